@@ -1,0 +1,31 @@
+// The two colorizers: source bytes in, markup bytes out.
+//
+// Both take the dialect (none: empty result), the line-number choice, the settings and the word
+// lists as plain inputs; loading the lists is the caller's first step. The text is bytes in the
+// system code page and holds no NUL (callers cut it at the first one); multi-byte characters
+// pass through byte by byte.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/conversion_settings.h"
+#include "engine/markup_dialect.h"
+#include "engine/syntax_tables.h"
+
+namespace tintra {
+
+struct ColorizeOptions {
+  DialectChoice dialect = MarkupDialect::HTML;
+  bool show_line_numbers = false;
+};
+
+// C and C++: block and line comments, double-quoted strings, listed words, line numbers.
+std::string ColorizeCpp(std::string_view text, const ConversionSettings& settings,
+                        const ColorizeOptions& options, const SyntaxTables& tables);
+
+// x86 assembly: ";" comments, double-quoted strings, listed words, line numbers.
+std::string ColorizeAsm(std::string_view text, const ConversionSettings& settings,
+                        const ColorizeOptions& options, const SyntaxTables& tables);
+
+}  // namespace tintra

@@ -1,0 +1,21 @@
+// The type string of a conversion and the colorizer it selects.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tintra {
+
+enum class SourceKind { Cpp, Asm, Unsupported };
+
+// The text after the last "." of `path`, exactly as typed; the whole path when it has no ".".
+std::string_view ExtensionOf(std::string_view path);
+
+// "c" and "cpp" select the C/C++ colorizer, "asm" the assembly one, compared ignoring ASCII case;
+// every other type string is unsupported.
+SourceKind KindOfType(std::string_view type);
+
+// The text up to its first NUL byte; the whole text when it has none.
+std::string_view TextBeforeNul(std::string_view text);
+
+}  // namespace tintra

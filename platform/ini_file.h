@@ -1,0 +1,44 @@
+// An INI file edited as text, with the behaviour of the classic private-profile functions.
+//
+// Section and key names match without regard to ASCII case. Reading a missing section or key
+// gives the caller's default. Writing a key replaces its value where it stands and keeps every
+// other line of the file byte for byte; a missing key is added at the end of its section, and a
+// missing section at the end of the file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_io.h"
+
+namespace tintra::platform {
+
+class IniFile {
+ public:
+  IniFile() = default;
+  explicit IniFile(std::string text) : text_(std::move(text)) {}
+
+  // A missing file reads as an empty one; any other read failure is an error.
+  static std::optional<IoError> Load(const std::string& path, IniFile& out);
+  std::optional<IoError> Save(const std::string& path) const;
+
+  const std::string& Text() const { return text_; }
+
+  // The value as written after "=", with blanks around it removed; empty when missing.
+  std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+  std::string GetString(std::string_view section, std::string_view key,
+                        std::string_view fallback) const;
+  // A decimal number: leading blanks, an optional sign, digits up to the first non-digit; a
+  // missing or empty value gives `fallback`, a value without digits gives 0.
+  std::int32_t GetInt(std::string_view section, std::string_view key,
+                      std::int32_t fallback) const;
+
+  void SetString(std::string_view section, std::string_view key, std::string_view value);
+
+ private:
+  std::string text_;
+};
+
+}  // namespace tintra::platform
