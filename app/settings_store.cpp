@@ -1,0 +1,104 @@
+#include "app/settings_store.h"
+
+#include <algorithm>
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/ini_file.h"
+
+namespace tintra {
+
+namespace {
+
+constexpr std::string_view kColorsSection = "COLORS";
+constexpr std::string_view kMiscSection = "MISC";
+
+struct ColorKey {
+  std::string_view key;
+  std::int32_t ConversionSettings::*member;
+};
+
+struct NumberKey {
+  std::string_view key;
+  std::int32_t ConversionSettings::*member;
+};
+
+// The order of these tables is the order of the keys in the file.
+constexpr std::array<ColorKey, 6> kColorKeys{{
+    {"Keyword", &ConversionSettings::m_clrKeyword},
+    {"Macro", &ConversionSettings::m_clrMacro},
+    {"Register", &ConversionSettings::m_clrRegister},
+    {"Quotation", &ConversionSettings::m_clrQuotation},
+    {"Comment", &ConversionSettings::m_clrComment},
+    {"LineNum", &ConversionSettings::m_clrLineNum},
+}};
+
+constexpr std::array<NumberKey, 5> kNumberKeys{{
+    {"Change_Tab_To_Space", &ConversionSettings::m_nTabToSpace},
+    {"Change_Space_To_Nbsp", &ConversionSettings::m_nSpaceToNbsp},
+    {"Change_CRLF_To_Br", &ConversionSettings::m_nCrlfToBr},
+    {"TAB_SPACE", &ConversionSettings::m_nTabSpace},
+    {"LINE_NUM_INDENT", &ConversionSettings::m_nLineNumIndent},
+}};
+
+std::string ColorText(std::int32_t value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%06" PRIX32, static_cast<std::uint32_t>(value));
+  return buffer;
+}
+
+std::string NumberText(std::int32_t value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%" PRId32, value);
+  return buffer;
+}
+
+// The value passes through a 7-byte C buffer: the text stops at its first NUL and after six
+// characters, then the C library reads it as hexadecimal ("12XY34" gives 0x12, "" gives 0).
+std::int32_t ParseColor(std::string_view text) {
+  char buffer[7] = {};
+  std::size_t length = std::min(text.size(), sizeof buffer - 1);
+  std::memcpy(buffer, text.data(), length);
+  return static_cast<std::int32_t>(std::strtol(buffer, nullptr, 16));
+}
+
+}  // namespace
+
+std::string SettingsPathIn(std::string_view folder) {
+  return std::string(folder) + "/" + std::string(kSettingsFileName);
+}
+
+ConversionSettings LoadSettings(const std::string& path) {
+  const ConversionSettings defaults;
+  ConversionSettings settings;
+  platform::IniFile file;
+  // A file that cannot be read gives the defaults, like a missing one.
+  if (platform::IniFile::Load(path, file)) return settings;
+  for (const ColorKey& color : kColorKeys) {
+    std::string text = file.GetString(kColorsSection, color.key, ColorText(defaults.*color.member));
+    settings.*color.member = ParseColor(text);
+  }
+  for (const NumberKey& number : kNumberKeys) {
+    settings.*number.member = file.GetInt(kMiscSection, number.key, defaults.*number.member);
+  }
+  return settings;
+}
+
+std::optional<platform::IoError> SaveSettings(const std::string& path,
+                                              const ConversionSettings& settings) {
+  platform::IniFile file;
+  // A file that exists but cannot be read is not replaced: its other lines would be lost.
+  if (auto error = platform::IniFile::Load(path, file)) return error;
+  for (const ColorKey& color : kColorKeys) {
+    file.SetString(kColorsSection, color.key, ColorText(settings.*color.member));
+  }
+  for (const NumberKey& number : kNumberKeys) {
+    file.SetString(kMiscSection, number.key, NumberText(settings.*number.member));
+  }
+  return file.Save(path);
+}
+
+}  // namespace tintra
