@@ -1,10 +1,10 @@
 // The desktop's colour picker and open-file dialog.
 #pragma once
 
-#include <optional>
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QWidget;
 

@@ -20,7 +20,9 @@ class Service {
 template <typename Interface>
 class ScopedService {
  public:
-  explicit ScopedService(Interface& implementation) { Service<Interface>::Install(&implementation); }
+  explicit ScopedService(Interface& implementation) {
+    Service<Interface>::Install(&implementation);
+  }
   ~ScopedService() { Service<Interface>::Install(nullptr); }
   ScopedService(const ScopedService&) = delete;
   ScopedService& operator=(const ScopedService&) = delete;

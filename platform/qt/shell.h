@@ -6,8 +6,8 @@
 // 31 no associated program, 32 library not found, or another value for an unknown failure.
 #pragma once
 
-#include <optional>
 #include <QString>
+#include <optional>
 
 namespace tintra::platform {
 

@@ -1,0 +1,45 @@
+// The dialog font and dialog units: dialog templates give positions and sizes in units of a
+// quarter of the font's average character width and an eighth of its character height, so a
+// dialog keeps its proportions whatever the font's pixel size.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace tintra::platform {
+
+// "宋体" at 9 points. Both that name and "SimSun" are substituted by an installed Song (Ming)
+// face, "AR PL UMing CN" or else "Noto Serif CJK SC", where no font of that name exists.
+QFont DialogFont();
+
+class DialogUnits {
+ public:
+  // Measures the font: the average width of the 52 letters A-Z a-z, rounded, and the height.
+  explicit DialogUnits(const QFont& font);
+  // Base units given directly (pixels per 4 horizontal and 8 vertical units).
+  DialogUnits(int average_char_width, int char_height);
+
+  QRect Map(int x, int y, int w, int h) const;
+  QSize MapSize(int w, int h) const;
+  int X(int units) const;
+  int Y(int units) const;
+
+  int AverageCharWidth() const { return average_char_width_; }
+  int CharHeight() const { return char_height_; }
+
+ private:
+  int average_char_width_;
+  int char_height_;
+};
+
+// Gives the dialog window a client area of the template's size (in dialog units) and makes it
+// fixed, as a dialog with a modal frame is.
+void SizeDialog(QWidget* dialog, const DialogUnits& units, int w, int h);
+
+// Places a child widget at a template rectangle (dialog units, relative to the client area).
+void PlaceChild(QWidget* child, const DialogUnits& units, int x, int y, int w, int h);
+
+}  // namespace tintra::platform
