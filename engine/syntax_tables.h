@@ -6,6 +6,7 @@
 // holding a byte that cannot occur in a word never matches.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,15 +38,21 @@ class SyntaxTables {
   std::vector<std::string> keywords_;
   std::vector<std::string> macros_;
   std::vector<std::string> registers_;
-  // Index structures are private to the implementation (see syntax_tables.cpp).
+  // A case-folded open-addressing hash of every entry that can match a word; the first list
+  // holding a word owns its slot, so a lookup is one probe sequence, never a scan of the lists.
   struct Slot {
     std::uint64_t hash = 0;
-    std::uint32_t offset = 0;  // into folded_words_
-    std::uint32_t length = 0;  // 0 marks an empty slot
+    std::size_t offset = 0;  // into folded_words_
+    std::size_t length = 0;  // 0 marks an empty slot
     WordClass word_class = WordClass::None;
   };
+  void Insert(std::string_view entry, WordClass word_class);
+
   std::vector<Slot> slots_;
   std::string folded_words_;
+  // Bit n set: some indexed word has length n (63 stands for every length from 63 on), a cheap
+  // refusal for the many source words no list holds.
+  std::uint64_t length_bits_ = 0;
 };
 
 }  // namespace tintra

@@ -1,0 +1,18 @@
+// x86 assembly: a ";" opens a comment to the end of the line; the rest is shared.
+#include "engine/colorizer.h"
+#include "engine/markup_writer.h"
+#include "engine/source_scanner.h"
+
+namespace tintra {
+
+std::string ColorizeAsm(std::string_view text, const ConversionSettings& settings,
+                        const ColorizeOptions& options, const SyntaxTables& tables) {
+  if (!options.dialect) return {};
+  MarkupWriter writer(*options.dialect, settings, options.show_line_numbers, text);
+  writer.BeginText();
+  SourceScanner scanner(text, writer, tables, ';');
+  scanner.Scan([&scanner](std::size_t at) { return scanner.LineComment(at); });
+  return writer.Finish();
+}
+
+}  // namespace tintra
