@@ -1,0 +1,138 @@
+// Throughput of the two colorizers on real and generated inputs.
+//
+//   engine_bench [benchmark flags] [input files...]
+//
+// Every input runs in both dialects with line numbers off and on. Beside each colorizer run
+// stands a floor run: a plain copy of the input into a fresh buffer the size of that run's
+// output, which reads every input byte and writes every output byte once, as the colorizer
+// must, and so shows how far the scanner itself is from the memory-bound limit.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_inputs.h"
+#include "engine/colorizer.h"
+#include "engine/syntax_file.h"
+
+namespace tintra::bench {
+namespace {
+
+struct Variant {
+  MarkupDialect dialect;
+  bool show_line_numbers;
+};
+
+constexpr Variant kVariants[] = {{MarkupDialect::HTML, false},
+                                 {MarkupDialect::HTML, true},
+                                 {MarkupDialect::UBB, false},
+                                 {MarkupDialect::UBB, true}};
+
+std::string VariantName(const Variant& variant) {
+  return std::string(variant.dialect == MarkupDialect::HTML ? "HTML" : "UBB") +
+         (variant.show_line_numbers ? "/lines" : "/plain");
+}
+
+std::string Colorize(const BenchInput& input, const SyntaxTables& tables, const Variant& variant) {
+  const ColorizeOptions options{variant.dialect, variant.show_line_numbers};
+  const ConversionSettings settings;
+  return input.kind == SourceKind::Asm ? ColorizeAsm(input.text, settings, options, tables)
+                                       : ColorizeCpp(input.text, settings, options, tables);
+}
+
+void ReportSizes(benchmark::State& state, const BenchInput& input, std::size_t output_size) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(input.text.size()));
+  state.counters["out/in"] =
+      input.text.empty() ? 0.0 : static_cast<double>(output_size) / input.text.size();
+}
+
+void RunColorizer(benchmark::State& state, const BenchInput& input, const SyntaxTables& tables,
+                  Variant variant) {
+  std::size_t output_size = 0;
+  for (auto _ : state) {
+    std::string markup = Colorize(input, tables, variant);
+    output_size = markup.size();
+    benchmark::DoNotOptimize(markup.data());
+    benchmark::ClobberMemory();
+  }
+  ReportSizes(state, input, output_size);
+}
+
+// Reads the input as often as it takes to fill the output size: read, expand, write.
+void RunFloor(benchmark::State& state, const BenchInput& input, std::size_t output_size) {
+  for (auto _ : state) {
+    std::string out;
+    out.reserve(output_size);
+    while (out.size() < output_size && !input.text.empty()) {
+      out.append(input.text, 0, std::min(input.text.size(), output_size - out.size()));
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  ReportSizes(state, input, output_size);
+}
+
+// Loads the word lists the way a conversion does, to show what the per-conversion reload costs.
+void RunLoadSyntax(benchmark::State& state, std::string type) {
+  SyntaxTables tables;
+  for (auto _ : state) {
+    LoadSyntaxTables(TINTRA_BENCH_STX_DIR, type, tables);
+    benchmark::DoNotOptimize(tables);
+  }
+}
+
+bool LoadTables(const std::string& type, SyntaxTables& tables) {
+  if (LoadSyntaxTables(TINTRA_BENCH_STX_DIR, type, tables) == SyntaxLoad::Loaded) return true;
+  std::cerr << "engine_bench: cannot open " << SyntaxFilePath(TINTRA_BENCH_STX_DIR, type) << "\n";
+  return false;
+}
+
+// Milliseconds for the big files, microseconds for the small ones, so both read as numbers.
+benchmark::TimeUnit UnitFor(const BenchInput& input) {
+  return input.text.size() >= (4u << 20) ? benchmark::kMillisecond : benchmark::kMicrosecond;
+}
+
+void RegisterInput(const BenchInput& input, const SyntaxTables& tables) {
+  const benchmark::TimeUnit unit = UnitFor(input);
+  for (const Variant& variant : kVariants) {
+    const std::string suffix = input.name + "/" + VariantName(variant);
+    benchmark::RegisterBenchmark(("Colorize/" + suffix).c_str(), RunColorizer, input, tables,
+                                 variant)
+        ->Unit(unit);
+    const std::size_t output_size = Colorize(input, tables, variant).size();
+    benchmark::RegisterBenchmark(("Floor/" + suffix).c_str(), RunFloor, input, output_size)
+        ->Unit(unit);
+  }
+}
+
+}  // namespace
+}  // namespace tintra::bench
+
+int main(int argc, char** argv) {
+  using namespace tintra::bench;
+  benchmark::Initialize(&argc, argv);
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--", 2) == 0) {
+      std::cerr << "engine_bench: unknown option " << argv[i] << "\n";
+      return 2;
+    }
+    paths.emplace_back(argv[i]);
+  }
+  for (const char* type : {"c", "cpp", "asm"}) {
+    benchmark::RegisterBenchmark((std::string("LoadSyntax/") + type).c_str(), RunLoadSyntax,
+                                 std::string(type))
+        ->Unit(benchmark::kMicrosecond);
+  }
+  for (const BenchInput& input : LoadBenchInputs(paths)) {
+    tintra::SyntaxTables tables;
+    if (!LoadTables(input.type, tables)) return 1;
+    RegisterInput(input, tables);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
