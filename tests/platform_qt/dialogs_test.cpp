@@ -1,0 +1,123 @@
+// The desktop's own message box and pickers, driven by a timer that answers the modal dialog
+// the way a user would.
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "platform/qt/message_boxes.h"
+#include "platform/qt/pickers.h"
+#include "tests/platform_qt/test_support.h"
+
+namespace tintra::platform {
+namespace {
+
+// Calls `answer` with the first modal widget that shows up, once.
+void AnswerNextModal(std::function<void(QWidget*)> answer) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      answer(modal);
+    }
+  });
+  timer->start();
+}
+
+struct IconCase {
+  MessageIcon icon;
+  QMessageBox::Icon expected;
+  friend void PrintTo(const IconCase& c, std::ostream* os) { *os << "icon " << int(c.icon); }
+};
+
+class MessageBoxTest : public ::testing::TestWithParam<IconCase> {};
+
+TEST_P(MessageBoxTest, ShowsTextCaptionIconAndOneOkButton) {
+  QString text, caption;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QList<QAbstractButton*>::size_type buttons = 0;
+  AnswerNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    caption = box->windowTitle();
+    icon = box->icon();
+    buttons = box->buttons().size();
+    ASSERT_NE(box->button(QMessageBox::Ok), nullptr);
+    box->button(QMessageBox::Ok)->click();
+  });
+  MessageBoxes::Desktop().Show(nullptr, "很抱歉，输出文件不存在！", "Tintra代码着色器 by Orvel",
+                               GetParam().icon);
+  EXPECT_EQ(text, QStringLiteral("很抱歉，输出文件不存在！"));
+  EXPECT_EQ(caption, QStringLiteral("Tintra代码着色器 by Orvel"));
+  EXPECT_EQ(icon, GetParam().expected);
+  EXPECT_EQ(buttons, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Icons, MessageBoxTest,
+    ::testing::Values(IconCase{MessageIcon::None, QMessageBox::NoIcon},
+                      IconCase{MessageIcon::Information, QMessageBox::Information},
+                      IconCase{MessageIcon::Error, QMessageBox::Critical},
+                      IconCase{MessageIcon::Exclamation, QMessageBox::Warning}));
+
+TEST(ColorPickerTest, StartsAtTheColourAndGivesTheChosenOne) {
+  QColor shown;
+  AnswerNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QColorDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    shown = dialog->currentColor();
+    dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+    dialog->accept();
+  });
+  const std::optional<QColor> picked = ColorPicker::Desktop().Pick(nullptr, QColor(0, 0, 255));
+  EXPECT_EQ(shown, QColor(0, 0, 255));
+  EXPECT_EQ(picked, QColor(0x12, 0x34, 0x56));
+}
+
+TEST(ColorPickerTest, CancelGivesNothing) {
+  AnswerNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(ColorPicker::Desktop().Pick(nullptr, QColor(0, 128, 0)), std::nullopt);
+}
+
+const QStringList kSourceFilters{"Asm Files (*.asm)", "C/C++ Files (*.cpp *.c)", "All Files (*.*)"};
+
+TEST(FileDialogsTest, OffersTheFiltersAndGivesTheChosenExistingFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString source = dir.filePath("a.asm");
+  testing::WriteFile(source, "mov eax, 1\r\n");
+  QStringList filters;
+  QString preselected;
+  QFileDialog::FileMode mode = QFileDialog::AnyFile;
+  AnswerNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    preselected = dialog->selectedNameFilter();
+    mode = dialog->fileMode();
+    dialog->selectFile(source);
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept is protected
+  });
+  const std::optional<QString> chosen =
+      FileDialogs::Desktop().OpenExistingFile(nullptr, kSourceFilters);
+  EXPECT_EQ(filters, kSourceFilters);
+  EXPECT_EQ(preselected, kSourceFilters.first());
+  EXPECT_EQ(mode, QFileDialog::ExistingFile);
+  EXPECT_EQ(chosen, source);
+}
+
+TEST(FileDialogsTest, CancelGivesNothing) {
+  AnswerNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(FileDialogs::Desktop().OpenExistingFile(nullptr, kSourceFilters), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tintra::platform
