@@ -66,21 +66,6 @@ QStringList IdsInList(const QString& path, const QString& mime_type) {
   return {};
 }
 
-QString AskXdgMime(const QString& mime_type) {
-  QProcess process;
-  process.setStandardErrorFile(QProcess::nullDevice());
-  process.start(QStringLiteral("xdg-mime"),
-                {QStringLiteral("query"), QStringLiteral("default"), mime_type});
-  if (!process.waitForFinished(kXdgMimeTimeoutMs)) {
-    process.kill();
-    process.waitForFinished();
-    return {};
-  }
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
-  const QString answer = QString::fromUtf8(process.readAllStandardOutput());
-  return answer.section(u'\n', 0, 0).trimmed();
-}
-
 }  // namespace
 
 QStringList ApplicationsFolders() {
@@ -120,8 +105,23 @@ QString DefaultDesktopEntryFromLists(const QString& mime_type) {
   return {};
 }
 
+QString XdgMimeDefault(const QString& mime_type) {
+  QProcess process;
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), mime_type});
+  if (!process.waitForFinished(kXdgMimeTimeoutMs)) {
+    process.kill();
+    process.waitForFinished();
+    return {};
+  }
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
+  const QString answer = QString::fromUtf8(process.readAllStandardOutput());
+  return answer.section(u'\n', 0, 0).trimmed();
+}
+
 QString DefaultDesktopEntry(const QString& mime_type) {
-  const QString answer = AskXdgMime(mime_type);
+  const QString answer = XdgMimeDefault(mime_type);
   if (!answer.isEmpty() && !LocateDesktopEntry(answer).isEmpty()) return answer;
   return DefaultDesktopEntryFromLists(mime_type);
 }

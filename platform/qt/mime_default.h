@@ -13,6 +13,10 @@ namespace tintra::platform {
 // and defaults.list files are read directly. Empty when nothing is registered.
 QString DefaultDesktopEntry(const QString& mime_type);
 
+// xdg-mime's answer alone; empty when xdg-mime is missing, fails, or knows no entry whose
+// program is installed (it skips entries whose Exec program is not on PATH).
+QString XdgMimeDefault(const QString& mime_type);
+
 // The first installed entry that the mimeapps.list / defaults.list files name for `mime_type`,
 // without asking xdg-mime.
 QString DefaultDesktopEntryFromLists(const QString& mime_type);

@@ -47,6 +47,18 @@ TEST_F(HtmlCommandTest, GivesTheRegisteredProgramWithItsPlaceholder) {
             QStringLiteral("\"/opt/Web Browser/browser\" --new-window \"%1\""));
 }
 
+TEST_F(HtmlCommandTest, XdgMimeAnswersForAnEntryWhoseProgramIsInstalled) {
+  const QString browser = Path("bin/web browser");
+  WriteFile(browser, "#!/bin/sh\n", testing::kExecutable);
+  Register("config/mimeapps.list", "gone.desktop;web.desktop;");
+  Install("usr/share/applications/gone.desktop", "tintra-no-such-browser %u");
+  Install("usr/share/applications/web.desktop", "\"" + browser.toUtf8() + "\" %u");
+  EXPECT_EQ(XdgMimeDefault("text/html"), "web.desktop");
+  EXPECT_EQ(Shell::Desktop().HtmlDocumentCommand(), "\"" + browser + "\" %1");
+  // The lists alone take the first installed entry, whatever its program.
+  EXPECT_EQ(DefaultDesktopEntryFromLists("text/html"), "gone.desktop");
+}
+
 TEST_F(HtmlCommandTest, TheUsersEntryHidesTheSystemOne) {
   Register("config/mimeapps.list", "web.desktop");
   Install("usr/share/applications/web.desktop", "system-browser %u");
