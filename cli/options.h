@@ -1,0 +1,43 @@
+// The command line of tintra-colorize: what to convert, how, and where the result goes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/markup_dialect.h"
+
+namespace tintra::cli {
+
+inline constexpr std::string_view kProgramName = "tintra-colorize";
+// Standing for standard input as a FILE and for standard output after -o.
+inline constexpr std::string_view kStandardStream = "-";
+
+struct Options {
+  std::optional<std::string> type;  // "asm", "cpp" or "c" as typed; else each file's extension
+  MarkupDialect dialect = MarkupDialect::HTML;
+  bool line_numbers = false;
+  bool document = false;  // the complete HTML page instead of the bare markup
+  bool quiet = false;     // no success message for written files
+  std::optional<std::string> output;
+  std::optional<std::string> output_dir;
+  std::optional<std::string> settings;
+  std::optional<std::string> stx_dir;
+  std::vector<std::string> inputs;  // never empty after parsing; "-" is standard input
+};
+
+enum class Action { Convert, ShowHelp, ShowVersion };
+
+struct ParsedCommandLine {
+  Action action = Action::Convert;
+  Options options;
+  std::string usage_error;  // not empty: the command line cannot be run
+};
+
+// `arguments` leaves out the program name.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+std::string HelpText();
+
+}  // namespace tintra::cli

@@ -1,0 +1,294 @@
+// tintra-colorize run as a program: files and pipes in, markup and messages out.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "engine/colorizer.h"
+#include "engine/html_document.h"
+#include "engine/messages.h"
+#include "engine/syntax_file.h"
+#include "tests/cli/run_program.h"
+#include "tests/platform/temp_folder.h"
+
+namespace tintra {
+namespace {
+
+using namespace std::string_literals;
+using testing::ProgramRun;
+using testing::ReadBytes;
+using testing::RunColorize;
+using testing::RunSetup;
+
+constexpr char kCppSyntax[] = "[Keyword]\nint\nreturn\n[Macro]\n#include\n";
+constexpr char kAsmSyntax[] = "[Keyword]\nmov\n[Register]\neax\n";
+constexpr char kCppSource[] = "#include <x>\r\nint main() { // hi\r\n  return \"s\";\r\n}\r\n";
+constexpr char kAsmSource[] = "mov eax, 1 ; load\r\n";
+
+const std::string kKeywordColor = FormatColor(ConversionSettings{}.m_clrKeyword);
+const std::string kCommentColor = FormatColor(ConversionSettings{}.m_clrComment);
+
+class ColorizeProgram : public ::testing::Test {
+ protected:
+  ColorizeProgram() {
+    std::filesystem::create_directory(folder_ / "stx");
+    folder_.Write("stx/cpp.stx", kCppSyntax);
+    folder_.Write("stx/c.stx", kCppSyntax);
+    folder_.Write("stx/asm.stx", kAsmSyntax);
+  }
+
+  // Every run works in the test's folder with the test's own syntax files.
+  ProgramRun Run(std::vector<std::string> arguments, RunSetup setup = {}) {
+    arguments.insert(arguments.begin(), {"--stx-dir", folder_ / "stx"});
+    if (setup.working_folder.empty()) setup.working_folder = folder_.Path();
+    return RunColorize(arguments, setup);
+  }
+
+  // What the engine makes of the text with the fixture's word lists.
+  std::string ExpectedMarkup(std::string_view syntax, std::string_view text, bool asm_source,
+                             ColorizeOptions options = {}) {
+    SyntaxTables tables = ParseSyntaxText(syntax);
+    return asm_source ? ColorizeAsm(text, ConversionSettings{}, options, tables)
+                      : ColorizeCpp(text, ConversionSettings{}, options, tables);
+  }
+
+  testing::TempFolder folder_;
+};
+
+TEST_F(ColorizeProgram, FileToDocument) {
+  folder_.Write("a.cpp", kCppSource);
+  const std::string output = folder_ / "a.cpp.htm";
+  ProgramRun run = Run({"--document", "-o", output, "a.cpp"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, text::OutputSucceeded(output) + "\n");
+  std::string document = ReadBytes(output);
+  EXPECT_TRUE(document.starts_with("<html>\r\n<title>")) << document;
+  EXPECT_TRUE(document.ends_with("</body>\r\n</html>")) << document;
+  EXPECT_EQ(document, BuildHtmlDocument(output, ExpectedMarkup(kCppSyntax, kCppSource, false)));
+  EXPECT_NE(document.find(kKeywordColor), std::string::npos);
+}
+
+TEST_F(ColorizeProgram, DocumentTitleNamesTheOutputInTheDocumentsCodePage) {
+  folder_.Write("a.c", "int x;");
+  ProgramRun run = Run({"-d", "-q", "-o", "输出.htm", "a.c"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(ReadBytes(folder_ / "输出.htm").find(" - [\xCA\xE4\xB3\xF6.htm]</title>"),
+            std::string::npos);
+  // To standard output the title names the source file.
+  run = Run({"-d", "a.c"});
+  EXPECT_NE(run.out.find(" - [a.c]</title>"), std::string::npos) << run.out;
+}
+
+TEST_F(ColorizeProgram, StandardInputWithTypeGivesExactlyTheMarkup) {
+  const std::string input = folder_.Write("in.asm", kAsmSource);
+  RunSetup setup;
+  setup.standard_input_file = input;
+  ProgramRun run = Run({"--type", "ASM", "--line-numbers", "--dialect", "UBB", "-"}, setup);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, ExpectedMarkup(kAsmSyntax, kAsmSource, true, {MarkupDialect::UBB, true}));
+  EXPECT_NE(run.out.find("[color="), std::string::npos);
+
+  // No FILE at all reads standard input too.
+  run = Run({"--type", "c"}, setup);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, ExpectedMarkup(kCppSyntax, kAsmSource, false));
+}
+
+TEST_F(ColorizeProgram, StandardInputNeedsAType) {
+  ProgramRun run = Run({"-"});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("--type"), std::string::npos) << run.err;
+}
+
+TEST_F(ColorizeProgram, TextEndsAtItsFirstNulByte) {
+  folder_.Write("nul.c", "int a; // one\0int b;"s);
+  ProgramRun run = Run({"nul.c"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, ExpectedMarkup(kCppSyntax, "int a; // one", false));
+}
+
+TEST_F(ColorizeProgram, MissingFileReportsTheReadErrorEvenWithAnUnsupportedExtension) {
+  for (const char* name : {"missing.c", "missing.txt"}) {
+    ProgramRun run = Run({name});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with(text::ReadError(name))) << run.err;
+    EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(ColorizeProgram, TypeComesFromTheExtensionAsTyped) {
+  folder_.Write("x.h", "int x;");
+  folder_.Write("my.dir.c", "");
+  std::filesystem::create_directory(folder_ / "my.dir");
+  folder_.Write("my.dir/file", "int x;");
+  folder_.Write("X.CPP", "int x;");
+
+  ProgramRun run = Run({"x.h"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, text::UnsupportedType("h") + "\n");
+  run = Run({"my.dir/file"});
+  EXPECT_EQ(run.err, text::UnsupportedType("dir/file") + "\n");
+  run = Run({"X.CPP"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find(kKeywordColor), std::string::npos) << "CPP finds cpp.stx";
+  // --type overrides the extension.
+  run = Run({"--type", "c", "x.h"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+}
+
+TEST_F(ColorizeProgram, MissingSyntaxFolderIsReportedAndTheConversionGoesOn) {
+  folder_.Write("a.Cpp", kCppSource);
+  ProgramRun run = RunColorize({"--stx-dir", folder_ / "nowhere", folder_ / "a.Cpp"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "Cpp\n"s + std::string(text::kSyntaxFileError) + "\n");
+  EXPECT_EQ(run.out, ExpectedMarkup("", kCppSource, false));
+  EXPECT_NE(run.out.find(kCommentColor), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(kKeywordColor), std::string::npos) << run.out;
+}
+
+TEST_F(ColorizeProgram, SyntaxFilesBesideTheProgramAreFoundFromAnyFolder) {
+  folder_.Write("a.c", "int x;");
+  RunSetup setup;
+  setup.working_folder = "/";
+  ProgramRun run = RunColorize({folder_ / "a.c"}, setup);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "") << "the build puts stx/ beside the program";
+}
+
+TEST_F(ColorizeProgram, UnwritableOutputFailsWithoutSuccessMessage) {
+  folder_.Write("a.c", "int x;");
+  folder_.Write("old.htm", "old content");
+  std::filesystem::create_directory(folder_ / "folder");
+  const std::string targets[] = {"/dev/full", folder_ / "missing/out.htm", folder_ / "folder",
+                                 folder_ / "old.htm/out.htm", ""};
+  for (const std::string& target : targets) {
+    ProgramRun run = Run({"--document", "-o", target, "a.c"});
+    EXPECT_EQ(run.exit_code, 1) << target;
+    EXPECT_TRUE(run.err.starts_with(text::CreateFileError(target))) << run.err;
+    EXPECT_EQ(run.err.find("成功"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(ReadBytes(folder_ / "old.htm"), "old content");
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "folder"));
+}
+
+TEST_F(ColorizeProgram, OutputThatIsTheInputIsRefused) {
+  const std::string source = folder_.Write("a.c", "int x;");
+  const std::string link = folder_ / "link.c";
+  std::filesystem::create_symlink(source, link);
+  for (const std::string& output : {"a.c"s, "./a.c"s, source, link}) {
+    ProgramRun run = Run({"-o", output, "a.c"});
+    EXPECT_EQ(run.exit_code, 1) << output;
+    EXPECT_NE(run.err.find("source file itself"), std::string::npos) << run.err;
+  }
+  RunSetup setup;
+  setup.standard_input_file = source;
+  ProgramRun run = Run({"--type", "c", "-o", "a.c"}, setup);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(ReadBytes(source), "int x;");
+}
+
+TEST_F(ColorizeProgram, SeveralFilesGoBesideThemselvesAndOneFailureStopsNothing) {
+  folder_.Write("a.c", "int a;");
+  folder_.Write("b.asm", kAsmSource);
+  ProgramRun run = Run({"a.c", "missing.c", "b.asm", "--dialect", "ubb"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadBytes(folder_ / "a.c.ubb"),
+            ExpectedMarkup(kCppSyntax, "int a;", false, {MarkupDialect::UBB}));
+  EXPECT_EQ(ReadBytes(folder_ / "b.asm.ubb"),
+            ExpectedMarkup(kAsmSyntax, kAsmSource, true, {MarkupDialect::UBB}));
+  EXPECT_NE(run.err.find(text::ReadError("missing.c")), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(text::OutputSucceeded("a.c.ubb")), std::string::npos) << run.err;
+}
+
+TEST_F(ColorizeProgram, OutputFolderTakesTheFileNames) {
+  std::filesystem::create_directories(folder_ / "src/one");
+  std::filesystem::create_directories(folder_ / "src/two");
+  std::filesystem::create_directory(folder_ / "out");
+  folder_.Write("src/one/a.c", "int a;");
+  folder_.Write("src/two/a.c", "int b;");
+  folder_.Write("src/b.c", "int c;");
+  ProgramRun run = Run({"--output-dir", "out", "-d", "src/one/a.c", "src/b.c", "src/two/a.c"});
+  EXPECT_EQ(run.exit_code, 1) << "the second a.c would overwrite the first";
+  EXPECT_NE(ReadBytes(folder_ / "out/a.c.htm").find("int"), std::string::npos);
+  EXPECT_NE(ReadBytes(folder_ / "out/b.c.htm").find("int"), std::string::npos);
+  EXPECT_NE(run.err.find("src/two/a.c was skipped"), std::string::npos) << run.err;
+}
+
+TEST_F(ColorizeProgram, SettingsComeFromTheNamedFileOrTintraIniHereAndAreNeverWritten) {
+  folder_.Write("a.c", "int x;");
+  folder_.Write("mine.ini", "[COLORS]\nKeyword=0000ff\n");
+  ProgramRun run = Run({"--settings", "mine.ini", "a.c"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("#FF0000"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "Tintra.ini"));
+
+  folder_.Write("Tintra.ini", "[colors]\nkeyword=00ff00\n");
+  run = Run({"a.c"});
+  EXPECT_NE(run.out.find("#00FF00"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadBytes(folder_ / "Tintra.ini"), "[colors]\nkeyword=00ff00\n");
+
+  run = Run({"--settings", "absent.ini", "a.c"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("absent.ini"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(ColorizeProgram, OddArgumentsDoNotCrash) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {{""}, 1},
+      {{std::string(100000, 'a') + ".c"}, 1},
+      {{"\xff\xfe\x80.c"}, 1},
+      {{"--type", "\xff"}, 2},
+      {{"--type"}, 2},
+      {{"--dialect", ""}, 2},
+      {{"--bogus", "a.c"}, 2},
+      {{"--document", "--dialect", "ubb", "a.c"}, 2},
+      {{"-o", "x", "a.c", "b.c"}, 2},
+      {{"--output-dir", "", "a.c"}, 2},
+      {{"-", "a.c", "--type", "c"}, 2},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = Run(c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_NE(Run({""}).err.find(text::kNoSourceFile), std::string::npos);
+}
+
+TEST_F(ColorizeProgram, ClosedStandardStreamsGiveCleanErrors) {
+  RunSetup closed_input;
+  closed_input.close_standard_input = true;
+  ProgramRun run = Run({"--type", "c", "-"}, closed_input);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(run.err.starts_with(text::ReadError("-"))) << run.err;
+
+  folder_.Write("a.c", "int x;");
+  RunSetup closed_output;
+  closed_output.close_standard_output = true;
+  run = Run({"a.c"}, closed_output);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+}
+
+TEST_F(ColorizeProgram, HelpAndVersion) {
+  ProgramRun run = Run({"--help"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(run.out.starts_with("Usage: tintra-colorize")) << run.out;
+  run = Run({"--version"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "tintra-colorize 0.35\n");
+}
+
+}  // namespace
+}  // namespace tintra
