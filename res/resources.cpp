@@ -38,7 +38,7 @@ const std::array<Picture, 11> kPictures = {{
     {kViewResultIcon, ":/tintra/icons/view_148.svg", kLarge, {}},
     {kSettingsHoverIcon, ":/tintra/icons/settings_hover_150.svg", kLarge, {}},
     {kSettingsIdleIcon, ":/tintra/icons/settings_idle_151.svg", kLarge, {}},
-    {kHandCursor, ":/tintra/icons/hand_156.svg", kLarge, {11, 1}},
+    {kHandCursor, ":/tintra/icons/hand_156.svg", kLarge, {11, 0}},
     {kOkIcon, ":/tintra/icons/ok_157.svg", kLarge, {}},
 }};
 
