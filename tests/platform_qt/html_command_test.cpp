@@ -48,13 +48,17 @@ TEST_F(HtmlCommandTest, GivesTheRegisteredProgramWithItsPlaceholder) {
 }
 
 TEST_F(HtmlCommandTest, XdgMimeAnswersForAnEntryWhoseProgramIsInstalled) {
-  const QString browser = Path("bin/web browser");
+  // xdg-mime takes the program as the Exec line's first word, quotes and all, so
+  // neither quotes nor blanks here.
+  const QString browser = Path("bin/web-browser");
   WriteFile(browser, "#!/bin/sh\n", testing::kExecutable);
-  Register("config/mimeapps.list", "gone.desktop;web.desktop;");
+  // xdg-mime passes over the user's list, whose entry has lost its program.
+  Register("config/mimeapps.list", "gone.desktop");
+  Register("etc/xdg/mimeapps.list", "web.desktop");
   Install("usr/share/applications/gone.desktop", "tintra-no-such-browser %u");
-  Install("usr/share/applications/web.desktop", "\"" + browser.toUtf8() + "\" %u");
+  Install("usr/share/applications/web.desktop", browser.toUtf8() + " %u");
   EXPECT_EQ(XdgMimeDefault("text/html"), "web.desktop");
-  EXPECT_EQ(Shell::Desktop().HtmlDocumentCommand(), "\"" + browser + "\" %1");
+  EXPECT_EQ(Shell::Desktop().HtmlDocumentCommand(), browser + " %1");
   // The lists alone take the first installed entry, whatever its program.
   EXPECT_EQ(DefaultDesktopEntryFromLists("text/html"), "gone.desktop");
 }
