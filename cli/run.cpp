@@ -12,10 +12,6 @@
 #include "platform/fd_io.h"
 #include "platform/file_io.h"
 
-#ifndef TINTRA_VERSION
-#define TINTRA_VERSION "0.35"
-#endif
-
 namespace tintra::cli {
 
 namespace {
