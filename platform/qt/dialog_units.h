@@ -1,6 +1,10 @@
 // The dialog font and dialog units: dialog templates give positions and sizes in units of a
 // quarter of the font's average character width and an eighth of its character height, so a
 // dialog keeps its proportions whatever the font's pixel size.
+//
+// With the dialog font on AR PL UMing CN at 96 dpi (9 pt = 12 px) the letters average 6 pixels
+// and the height is 12, as with SimSun on the original desktop: a 320 x 240 template becomes a
+// client area of 480 x 360 pixels, 135 x 212 becomes 203 x 318, 235 x 88 becomes 353 x 132.
 #pragma once
 
 #include <QFont>
