@@ -1,5 +1,6 @@
 #include "controls/tooltip_text.h"
 
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -41,6 +42,12 @@ QString FormatTooltip(const QString& text, const QFont& font, int max_width) {
     escaped.append(line.toHtmlEscaped());
   }
   return QStringLiteral("<p style='white-space:pre'>") + escaped.join(QStringLiteral("<br>")) +
+         QStringLiteral("</p>");
+}
+
+QString PlainTooltip(const QString& text) {
+  if (!Qt::mightBeRichText(text)) return text;
+  return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
          QStringLiteral("</p>");
 }
 

@@ -14,4 +14,7 @@ QStringList WrapTooltipLines(const QString& text, const QFont& font, int max_wid
 // The same lines as rich text for QWidget::setToolTip, so the tip is not wrapped again.
 QString FormatTooltip(const QString& text, const QFont& font, int max_width);
 
+// `text` for QWidget::setToolTip, shown exactly as written even where it looks like markup.
+QString PlainTooltip(const QString& text);
+
 }  // namespace tintra

@@ -1,0 +1,120 @@
+#include "controls/link_label.h"
+
+#include <QPainter>
+
+#include "controls/tooltip_text.h"
+#include "res/resources.h"
+
+namespace tintra {
+
+CLinkLabel::CLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setTextFormat(Qt::PlainText);
+  setMouseTracking(true);  // hover starts on a plain move over the text
+  hover_timer_.setInterval(kHoverPollMs);
+  connect(&hover_timer_, &QTimer::timeout, this, &CLinkLabel::CheckHoverExit);
+  ApplyTextColor();
+}
+
+CLinkLabel::~CLinkLabel() = default;
+
+void CLinkLabel::Attach() {
+  attached_ = true;
+  if (url_.isEmpty()) url_ = text();
+  if (text().isEmpty()) setText(url_);
+  MakeFonts();
+  FitToText();
+  LoadHandCursor();
+  // A mode chosen before attaching gives way; owners set theirs afterwards.
+  SetUnderlineMode(UnderlineMode::UnderlineOnHover);
+  setToolTip(PlainTooltip(url_));
+}
+
+void CLinkLabel::MakeFonts() {
+  plain_font_ = font();
+  underlined_font_ = plain_font_;
+  underlined_font_.setUnderline(true);
+}
+
+void CLinkLabel::LoadHandCursor() {
+  if (has_hand_cursor_) return;
+  bool loaded = false;
+  const QCursor hand = res::CursorResource(kHandCursorId, &loaded);
+  setCursor(loaded ? hand : QCursor(Qt::PointingHandCursor));
+  has_hand_cursor_ = true;
+}
+
+void CLinkLabel::showEvent(QShowEvent* event) {
+  if (!attached_) Attach();
+  QLabel::showEvent(event);
+}
+
+void CLinkLabel::SetUrl(const QString& url) {
+  url_ = url;
+  if (!attached_) return;
+  FitToText();
+  setToolTip(PlainTooltip(url_));
+}
+
+void CLinkLabel::SetUnderlineMode(UnderlineMode mode) {
+  if (mode == mode_) return;
+  mode_ = mode;
+  if (attached_) {
+    setFont(mode == UnderlineMode::UnderlineAlways ? underlined_font_ : plain_font_);
+    update();
+  }
+}
+
+void CLinkLabel::SetVisited(bool visited) {
+  visited_ = visited;
+  ApplyTextColor();
+}
+
+QColor CLinkLabel::TextColor() const {
+  if (hovered_) return hover_color_;
+  return visited_ ? visited_color_ : link_color_;
+}
+
+void CLinkLabel::ApplyTextColor() {
+  QPalette colours = palette();
+  colours.setColor(QPalette::WindowText, TextColor());
+  setPalette(colours);
+  update();
+}
+
+// The label keeps its top-left corner (or its right edge, or its centre, by alignment) and
+// takes the size of its text in the underlined font plus its frame.
+void CLinkLabel::FitToText() {
+  if (!attached_ || !fit_to_text_) return;
+  const QFontMetrics metrics(underlined_font_);
+  const QRect box = geometry();
+  const int cx = metrics.horizontalAdvance(text()) + box.width() - contentsRect().width();
+  const int cy = metrics.height() + box.height() - contentsRect().height();
+  QRect fitted = box;
+  if (alignment() & Qt::AlignVCenter) {
+    const int shrink = (box.height() - cy) / 2;
+    fitted.setTop(box.top() + shrink);
+    fitted.setBottom(box.bottom() - shrink);
+  } else {
+    fitted.setHeight(cy);
+  }
+  if (alignment() & Qt::AlignHCenter) {
+    const int shrink = (box.width() - cx) / 2;
+    fitted.setLeft(box.left() + shrink);
+    fitted.setRight(box.right() - shrink);
+  } else if (alignment() & Qt::AlignRight) {
+    fitted.setLeft(box.left() + box.width() - cx);
+  } else {
+    fitted.setWidth(cx);
+  }
+  setGeometry(fitted);
+}
+
+void CLinkLabel::paintEvent(QPaintEvent* event) {
+  {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Active, QPalette::Button));
+  }
+  QLabel::paintEvent(event);
+}
+
+}  // namespace tintra

@@ -1,0 +1,58 @@
+// How the link label follows the pointer and opens its target.
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMouseEvent>
+
+#include "controls/link_label.h"
+#include "controls/open_link.h"
+#include "platform/qt/message_boxes.h"
+#include "platform/qt/service.h"
+
+namespace tintra {
+
+void CLinkLabel::mouseMoveEvent(QMouseEvent* event) {
+  if (!hovered_) {
+    hovered_ = true;
+    if (mode_ == UnderlineMode::UnderlineOnHover) setFont(underlined_font_);
+    ApplyTextColor();
+    // Leaving is noticed by polling the pointer, so a missed leave can never keep it lit.
+    hover_timer_.start();
+  }
+  QLabel::mouseMoveEvent(event);
+}
+
+void CLinkLabel::CheckHoverExit() {
+  if (rect().contains(mapFromGlobal(QCursor::pos()))) return;
+  hovered_ = false;
+  hover_timer_.stop();
+  if (mode_ != UnderlineMode::UnderlineAlways) setFont(plain_font_);
+  ApplyTextColor();
+}
+
+void CLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    OnClicked();
+  }
+}
+
+void CLinkLabel::OnClicked() {
+  // Shown at once in the visited (or link) colour; the next move lights it again.
+  hovered_ = false;
+  const int result = OpenUrl(url_);
+  if (IsOpenSuccess(result)) {
+    SetVisited(true);
+    return;
+  }
+  ApplyTextColor();
+  platform::Service<platform::MessageBoxes>::Get().Beep();
+  ReportOpenError(result);
+}
+
+void CLinkLabel::ReportOpenError(int code) {
+  platform::Service<platform::MessageBoxes>::Get().Show(window(), OpenErrorMessage(code),
+                                                        QCoreApplication::applicationName(),
+                                                        platform::MessageIcon::Exclamation);
+}
+
+}  // namespace tintra
