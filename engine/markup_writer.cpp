@@ -1,5 +1,7 @@
 #include "engine/markup_writer.h"
 
+#include <cstring>
+
 namespace tintra {
 namespace {
 
@@ -36,8 +38,14 @@ std::string_view BreakText(MarkupDialect dialect, const ConversionSettings& sett
 
 std::uint64_t CountLines(std::string_view source) {
   std::uint64_t breaks = 0;
-  for (std::size_t i = 0; i + 1 < source.size(); ++i) {
-    breaks += (source[i] == '\r') & (source[i + 1] == '\n');
+  const char* at = source.data();
+  const char* const end = at + source.size();
+  // memchr skips the long stretches between line ends far faster than a byte loop.
+  while (at < end) {
+    const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
+    if (cr == nullptr) break;
+    at = static_cast<const char*>(cr) + 1;
+    breaks += at < end && *at == '\n';
   }
   return breaks + 1;
 }
@@ -63,9 +71,13 @@ void Increment(std::string& digits) {
   digits.insert(digits.begin(), '1');  // wider than the count: cannot happen, but stay a number
 }
 
-// Sizing the result once: markup is rarely smaller than the source, often half as large again.
-std::size_t EstimatedSize(std::string_view source) {
-  return source.size() + source.size() / 2 + 256;
+// Reserving once: HTML markup of real code is two to four times the source, bulletin board
+// markup up to twice; line numbers add a fixed run per line. Reserved memory that is never
+// written is never touched.
+std::size_t EstimatedSize(MarkupDialect dialect, std::string_view source, std::uint64_t lines,
+                          std::size_t line_overhead) {
+  const std::size_t factor = dialect == MarkupDialect::HTML ? 4 : 2;
+  return source.size() * factor + static_cast<std::size_t>(lines) * line_overhead + 256;
 }
 
 }  // namespace
@@ -87,8 +99,12 @@ MarkupWriter::MarkupWriter(MarkupDialect dialect, const ConversionSettings& sett
   quote_.assign(texts.quote);
   break_text_.assign(BreakText(dialect, settings));
   BuildRewrites(dialect, settings);
-  if (show_line_numbers_) BuildLineNumbers(settings, source);
-  out_.reserve(EstimatedSize(source));
+  std::uint64_t lines = 0;
+  if (show_line_numbers_) lines = BuildLineNumbers(settings, source);
+  const std::size_t line_overhead =
+      openings_[static_cast<std::size_t>(RunClass::LineNumber)].size() + line_digits_.size() +
+      line_number_tail_.size();
+  out_.Reserve(EstimatedSize(dialect, source, lines, line_overhead));
 }
 
 void MarkupWriter::BuildRewrites(MarkupDialect dialect, const ConversionSettings& settings) {
@@ -106,13 +122,16 @@ void MarkupWriter::BuildRewrites(MarkupDialect dialect, const ConversionSettings
   if (IsSwitchOn(settings.m_nTabToSpace)) add('\t', Repeat(texts.space_unit, settings.m_nTabSpace));
 }
 
-void MarkupWriter::BuildLineNumbers(const ConversionSettings& settings, std::string_view source) {
+std::uint64_t MarkupWriter::BuildLineNumbers(const ConversionSettings& settings,
+                                             std::string_view source) {
+  const std::uint64_t lines = CountLines(source);
   // Every number is as wide as the count of lines, padded with zeros.
-  line_digits_.assign(DecimalDigits(CountLines(source)) - 1, '0');
+  line_digits_.assign(DecimalDigits(lines) - 1, '0');
   line_digits_ += '1';
   // The indent is made of entities in HTML even when spaces are copied as they are.
   line_number_tail_ = closing_;
   line_number_tail_ += Repeat(TextsOf(dialect_).space_unit, settings.m_nLineNumIndent);
+  return lines;
 }
 
 void MarkupWriter::BeginText() {
@@ -121,13 +140,13 @@ void MarkupWriter::BeginText() {
 
 void MarkupWriter::LineNumberRun() {
   Open(RunClass::LineNumber);
-  out_.append(line_digits_);
-  out_.append(line_number_tail_);
+  out_.Append(line_digits_);
+  out_.Append(line_number_tail_);
   Increment(line_digits_);
 }
 
 bool MarkupWriter::LineBreak() {
-  out_.append(break_text_);
+  out_.Append(break_text_);
   if (show_line_numbers_) LineNumberRun();
   return show_line_numbers_;
 }

@@ -15,6 +15,7 @@
 
 #include "engine/conversion_settings.h"
 #include "engine/markup_dialect.h"
+#include "engine/output_buffer.h"
 
 namespace tintra {
 
@@ -37,20 +38,21 @@ class MarkupWriter {
   // True when `byte` is written as something other than itself.
   bool Rewrites(unsigned char byte) const { return rewrite_index_[byte] != 0; }
 
-  void Copy(std::string_view bytes) { out_.append(bytes); }
-  void Copy(char byte) { out_.push_back(byte); }
-  // One byte through the rewriting table ("<" to "&lt;", a tab to spaces, ...).
-  void Rewrite(unsigned char byte) { out_.append(rewrites_[rewrite_index_[byte]]); }
+  void Copy(std::string_view bytes) { out_.Append(bytes); }
+  void Copy(char byte) { out_.Append(byte); }
+  // One byte for which Rewrites holds, through the rewriting table ("<" to "&lt;", a tab to
+  // spaces, ...).
+  void Rewrite(unsigned char byte) { out_.Append(rewrites_[rewrite_index_[byte]]); }
 
-  void Open(RunClass run) { out_.append(openings_[static_cast<std::size_t>(run)]); }
-  void Close() { out_.append(closing_); }
+  void Open(RunClass run) { out_.Append(openings_[static_cast<std::size_t>(run)]); }
+  void Close() { out_.Append(closing_); }
   void Run(RunClass run, std::string_view bytes) {
     Open(run);
     Copy(bytes);
     Close();
   }
   // A string's delimiting quote, as the dialect writes it.
-  void Quote() { out_.append(quote_); }
+  void Quote() { out_.Append(quote_); }
 
   // The line-number run for line 1, when line numbers are shown; before any source byte.
   void BeginText();
@@ -62,16 +64,17 @@ class MarkupWriter {
   // line number and opened again after it, HTML nests the number inside the run.
   bool LineBreakInBlockComment();
 
-  std::string Finish() { return std::move(out_); }
+  std::string Finish() { return out_.Take(); }
 
  private:
   void LineNumberRun();
   void BuildRewrites(MarkupDialect dialect, const ConversionSettings& settings);
-  void BuildLineNumbers(const ConversionSettings& settings, std::string_view source);
+  // Returns the number of lines.
+  std::uint64_t BuildLineNumbers(const ConversionSettings& settings, std::string_view source);
 
   MarkupDialect dialect_;
   bool show_line_numbers_;
-  std::string out_;
+  OutputBuffer out_;
   std::array<std::string, static_cast<std::size_t>(RunClass::Count)> openings_;
   std::string closing_;
   std::string quote_;

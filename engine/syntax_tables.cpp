@@ -81,7 +81,8 @@ void SyntaxTables::BuildIndex() {
   folded_words_.clear();
   length_bits_ = 0;
   if (indexable == 0) return;
-  slots_.resize(std::bit_ceil(indexable * 2));
+  // At most a quarter full, so that a word no list holds usually meets an empty slot at once.
+  slots_.resize(std::bit_ceil(indexable * 4));
   // Lists in lookup order: a word already indexed keeps the class of the earlier list.
   const std::pair<const std::vector<std::string>*, WordClass> lists[] = {
       {&keywords_, WordClass::Keyword},
