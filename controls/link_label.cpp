@@ -1,11 +1,38 @@
 #include "controls/link_label.h"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 
 #include "controls/tooltip_text.h"
 #include "res/resources.h"
 
 namespace tintra {
+namespace {
+
+// Some faces (the Song faces among them) draw the underline below their line height; the label
+// must be tall enough for it, or the underline of a link would be cut off. Where the painter
+// puts it is found by drawing an underlined blank once.
+int UnderlinedTextHeight(const QFont& underlined) {
+  const QFontMetrics metrics(underlined);
+  QImage probe(metrics.horizontalAdvance(QLatin1Char(' ')) + 4, 2 * metrics.height() + 4,
+               QImage::Format_ARGB32_Premultiplied);
+  probe.fill(Qt::transparent);
+  QPainter painter(&probe);
+  painter.setFont(underlined);
+  painter.setPen(Qt::black);
+  painter.drawText(QPoint(0, metrics.ascent()), QStringLiteral(" "));
+  painter.end();
+  int bottom = metrics.height();
+  for (int y = probe.height() - 1; y >= bottom; --y) {
+    for (int x = 0; x < probe.width(); ++x) {
+      if (qAlpha(probe.pixel(x, y)) > 0) return y + 1;
+    }
+  }
+  return bottom;
+}
+
+}  // namespace
 
 CLinkLabel::CLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
   setTextFormat(Qt::PlainText);
@@ -88,7 +115,7 @@ void CLinkLabel::FitToText() {
   const QFontMetrics metrics(underlined_font_);
   const QRect box = geometry();
   const int cx = metrics.horizontalAdvance(text()) + box.width() - contentsRect().width();
-  const int cy = metrics.height() + box.height() - contentsRect().height();
+  const int cy = UnderlinedTextHeight(underlined_font_) + box.height() - contentsRect().height();
   QRect fitted = box;
   if (alignment() & Qt::AlignVCenter) {
     const int shrink = (box.height() - cy) / 2;

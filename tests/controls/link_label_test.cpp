@@ -357,6 +357,29 @@ class LinkLabelTest : public QObject {
     QCOMPARE(label.size(), QSize(metrics.horizontalAdvance("Tintra") + 4, metrics.height() + 4));
   }
 
+  void UnderlineIsNotCutOffInTheSongFace() {
+    QFont song("AR PL UMing CN", 9);
+    if (QFontInfo(song).family() != "AR PL UMing CN") QSKIP("the Song face is not installed");
+    song.setStyleStrategy(QFont::NoAntialias);
+    QWidget top;
+    CLinkLabel label("Tintra home page", &top);
+    label.setFont(song);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.setGeometry(0, 0, 200, 40);
+    label.Attach();
+    label.SetUnderlineMode(UnderlineMode::UnderlineAlways);
+    const QImage image = label.grab().toImage();
+    bool underline_row = false;
+    for (int y = 0; y < image.height() && !underline_row; ++y) {
+      int inked = 0;
+      for (int x = 0; x < image.width(); ++x) {
+        inked += image.pixelColor(x, y).rgb() == label.LinkColor().rgb() ? 1 : 0;
+      }
+      underline_row = inked > image.width() * 8 / 10;
+    }
+    QVERIFY(underline_row);
+  }
+
   void NeverAttachedLabelAttachesWhenShown() {
     QWidget top;
     CLinkLabel label("Tintra", &top);
