@@ -1,0 +1,169 @@
+#include "app/colorizer_dialog.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "app/about_dialog.h"
+#include "app/direct_text_edit.h"
+#include "app/main_dialog_texts.h"
+#include "app/settings_dialog.h"
+#include "app/settings_store.h"
+#include "app/text_edge.h"
+#include "app/window_effects.h"
+#include "controls/outline_hover_button.h"
+#include "engine/messages.h"
+#include "platform/executable_dir.h"
+#include "platform/qt/service.h"
+#include "res/resources.h"
+
+namespace tintra {
+
+namespace {
+
+constexpr int kExpandMs = 100;
+constexpr int kFadeOutMs = 200;
+
+}  // namespace
+
+CColorizerDlg::CColorizerDlg(QWidget* parent) : QDialog(parent) {
+  m_strSyntaxFolder = FromUtf8(platform::ExecutableDirectory()) + QStringLiteral("/stx");
+  CreateControls();
+  ConnectHandlers();
+  OnInitDialog();
+}
+
+CColorizerDlg::~CColorizerDlg() {
+  // A run that ends without the dialog being ended (the application quits under it) still
+  // keeps its settings.
+  SaveSettingsOnce();
+}
+
+void CColorizerDlg::OnInitDialog() {
+  setWindowTitle(FromUtf8(text::kMainDialogTitle));
+  setWindowIcon(QIcon(res::IconResource(res::kAppIcon)));
+  setAcceptDrops(true);
+  for (QLineEdit* edit : {m_editSource, m_editOutput}) edit->installEventFilter(this);
+  m_editDirectText->viewport()->installEventFilter(this);
+
+  m_radioHtml->setChecked(true);
+  m_radioModeFile->setChecked(true);
+  m_comboType->setCurrentIndex(0);
+  SetUpHoverButtons();
+  m_strCaption = FromUtf8(text::kCaption);
+  // The path is fixed now: a later change of the current folder (the open-file dialog may make
+  // one) does not move the file that is written at the end.
+  m_strIniPath = SettingsPathIn(platform::CurrentDirectory());
+  m_settings = LoadSettings(m_strIniPath);
+}
+
+void CColorizerDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_bShownOnce) return;
+  m_bShownOnce = true;
+  if (const QScreen* shown_on = screen()) {
+    move(shown_on->availableGeometry().center() - rect().center());
+  }
+  m_editSource->setFocus(Qt::OtherFocusReason);
+  ExpandFromCentre(this, kExpandMs);
+}
+
+void CColorizerDlg::closeEvent(QCloseEvent* event) {
+  // The window's close button fades the dialog out before it ends; Escape and Enter end it at
+  // once through done().
+  if (!isVisible()) {
+    QDialog::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  StartFadeOut();
+}
+
+void CColorizerDlg::StartFadeOut() {
+  if (m_bFading) return;
+  m_bFading = true;
+  FadeOut(this, kFadeOutMs, [this] {
+    m_bFading = false;
+    // Escape or Enter may have ended the dialog while it faded.
+    if (isVisible()) QDialog::reject();
+  });
+}
+
+void CColorizerDlg::keyPressEvent(QKeyEvent* event) {
+  const bool plain = event->modifiers() == Qt::NoModifier ||
+                     (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!plain || !enter) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  // A focused button takes Enter as a click; anywhere else Enter ends the dialog, as the OK
+  // command of a dialog without an OK button does.
+  if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+    if (button->isEnabled()) button->click();
+    return;
+  }
+  accept();
+}
+
+void CColorizerDlg::contextMenuEvent(QContextMenuEvent* event) {
+  // The window manager owns the system menu, so the About entry is offered here instead.
+  QMenu menu(this);
+  menu.addAction(FromUtf8(text::kAboutMenuEntry), this, &CColorizerDlg::OnAbout);
+  menu.exec(event->globalPos());
+}
+
+void CColorizerDlg::done(int result) {
+  QDialog::done(result);
+  SaveSettingsOnce();
+}
+
+void CColorizerDlg::SaveSettingsOnce() {
+  if (m_bSettingsSaved || m_strIniPath.empty()) return;
+  m_bSettingsSaved = true;
+  if (SaveSettings(m_strIniPath, m_settings)) {
+    // The window is gone by now; the box stands on its own.
+    platform::Service<platform::MessageBoxes>::Get().Show(
+        nullptr, FromUtf8(text::SaveSettingsError(m_strIniPath)), m_strCaption,
+        platform::MessageIcon::Error);
+  }
+}
+
+void CColorizerDlg::OnAbout() {
+  CAboutDlg about(this);
+  about.exec();
+}
+
+void CColorizerDlg::OnSettings() {
+  CSettingsDlg settings(m_settings, m_checkLineNumbers->GetCheck() == 1, this);
+  settings.exec();
+}
+
+void CColorizerDlg::ConnectHandlers() {
+  connect(m_btnConvert, &QPushButton::clicked, this, &CColorizerDlg::OnConvert);
+  connect(m_btnBrowse, &QPushButton::clicked, this, &CColorizerDlg::OnBrowseSource);
+  connect(m_btnAbout, &QPushButton::clicked, this, &CColorizerDlg::OnAbout);
+  connect(m_btnOpenOutput, &QPushButton::clicked, this, &CColorizerDlg::OnOpenOutput);
+  connect(m_btnSettings, &QPushButton::clicked, this, &CColorizerDlg::OnSettings);
+  connect(m_radioUbb, &QRadioButton::clicked, this, &CColorizerDlg::OnDialectUbb);
+  connect(m_radioHtml, &QRadioButton::clicked, this, &CColorizerDlg::OnDialectHtml);
+  connect(m_radioModeDirect, &QRadioButton::clicked, this, &CColorizerDlg::OnModeDirect);
+  connect(m_radioModeFile, &QRadioButton::clicked, this, &CColorizerDlg::OnModeFile);
+}
+
+void CColorizerDlg::Inform(const QString& text, platform::MessageIcon icon) {
+  platform::Service<platform::MessageBoxes>::Get().Show(this, text, m_strCaption, icon);
+}
+
+bool CColorizerDlg::IsFileMode() const {
+  return m_radioModeFile->isChecked();
+}
+
+}  // namespace tintra

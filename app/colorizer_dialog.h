@@ -1,0 +1,138 @@
+// The main dialog: the source and output file edits, the dialect, mode and line-number choices,
+// the Convert, About and Settings buttons and the large edit box that receives the markup.
+//
+// The dialog owns the conversion settings for the whole run: they are read from "Tintra.ini"
+// in the folder current at start and written back once, whichever way the dialog ends. Every
+// conversion reads the radios and the check box at that moment; nothing else is kept between
+// conversions but the paths and the type string of the last one.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/colorizer.h"
+#include "engine/conversion_settings.h"
+#include "engine/source_type.h"
+#include "engine/syntax_tables.h"
+#include "platform/qt/message_boxes.h"
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QVariantAnimation;
+
+namespace tintra {
+
+class CHoverButton;
+class COutlineHoverButton;
+class CDirectTextEdit;
+
+class CColorizerDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CColorizerDlg(QWidget* parent = nullptr);
+  ~CColorizerDlg() override;
+
+  // The folder the syntax files are read from; "stx" beside the executable unless set here.
+  void SetSyntaxFolder(const QString& folder) { m_strSyntaxFolder = folder; }
+
+  const ConversionSettings& Settings() const { return m_settings; }
+  const std::string& IniPath() const { return m_strIniPath; }
+  const QString& TypeString() const { return m_strType; }
+  const QString& SourcePath() const { return m_strSourcePath; }
+  const QString& OutputPath() const { return m_strOutputPath; }
+  const SyntaxTables& Tables() const { return m_tables; }
+
+  // Every way out of the dialog ends here: the settings are saved once, then the dialog ends.
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Building the dialog (colorizer_dialog_layout.cpp).
+  void CreateControls();
+  void CreateFileRows();
+  void CreateChoiceRows();
+  void CreateButtonsAndText();
+  void ConnectHandlers();
+  void SetUpHoverButtons();
+  void OnInitDialog();
+
+  // Handlers of the buttons and radios.
+  void OnConvert();
+  void OnBrowseSource();
+  void OnAbout();
+  void OnOpenOutput();
+  void OnSettings();
+  void OnDialectUbb();
+  void OnDialectHtml();
+  void OnModeDirect();
+  void OnModeFile();
+
+  // The convert command (convert_command.cpp).
+  void ConvertFile();
+  void ConvertDirect();
+  void RunColorizer(SourceKind kind, std::string_view text);
+  ColorizeOptions OptionsFromControls() const;
+  // Empties the word lists and refills them for m_strType (syntax_loader.cpp).
+  void LoadSyntaxFile();
+  // Writes the document or reports success, then the markup goes into the edit box
+  // (result_delivery.cpp).
+  void DeliverResult(std::string markup);
+  void ShowMarkupInTextBox(const std::string& markup);
+
+  // Choosing the source file (conversion_modes.cpp).
+  void SetSourceFile(const QString& path);
+  bool HandleFileDrop(QEvent* event);
+  void SetOutputControlsEnabled(bool enabled);
+
+  // The dialog's way out (colorizer_dialog.cpp).
+  void StartFadeOut();
+  void SaveSettingsOnce();
+
+  void Inform(const QString& text, platform::MessageIcon icon);
+  bool IsFileMode() const;
+
+  std::string m_strIniPath;
+  QString m_strSourcePath;
+  QString m_strOutputPath;
+  QString m_strType;
+  QString m_strCaption;
+  QString m_strSyntaxFolder;
+  SyntaxTables m_tables;
+  ConversionSettings m_settings;
+
+  QComboBox* m_comboType = nullptr;
+  QRadioButton* m_radioModeFile = nullptr;
+  QRadioButton* m_radioModeDirect = nullptr;
+  CHoverButton* m_btnSettings = nullptr;
+  COutlineHoverButton* m_btnOpenOutput = nullptr;
+  COutlineHoverButton* m_btnAbout = nullptr;
+  COutlineHoverButton* m_btnBrowse = nullptr;
+  COutlineHoverButton* m_btnConvert = nullptr;
+  CDirectTextEdit* m_editDirectText = nullptr;
+  QLineEdit* m_editSource = nullptr;
+  CHoverButton* m_checkLineNumbers = nullptr;
+  QRadioButton* m_radioUbb = nullptr;
+  QRadioButton* m_radioHtml = nullptr;
+  QLineEdit* m_editOutput = nullptr;
+
+  bool m_bShownOnce = false;
+  bool m_bFading = false;
+  bool m_bSettingsSaved = false;
+  QVariantAnimation* m_animation = nullptr;
+};
+
+}  // namespace tintra

@@ -1,0 +1,135 @@
+// The controls that prepare a conversion: the mode and dialect radios, the source file chosen
+// by browsing or dropping, and the button that opens the written document.
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QUrl>
+
+#include "app/colorizer_dialog.h"
+#include "app/direct_text_edit.h"
+#include "app/main_dialog_texts.h"
+#include "app/text_edge.h"
+#include "controls/outline_hover_button.h"
+#include "engine/messages.h"
+#include "platform/qt/pickers.h"
+#include "platform/qt/service.h"
+#include "platform/qt/shell.h"
+#include "platform/qt/shell_codes.h"
+
+namespace tintra {
+
+namespace {
+
+// The first url of a drop, when it names a local file.
+std::optional<QString> FirstDroppedFile(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls()) return std::nullopt;
+  const QList<QUrl> urls = mime->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return std::nullopt;
+  return urls.first().toLocalFile();
+}
+
+}  // namespace
+
+void CColorizerDlg::OnModeDirect() {
+  m_comboType->setEnabled(true);
+  m_editSource->setEnabled(false);
+  SetOutputControlsEnabled(false);
+  m_btnBrowse->setEnabled(false);
+  m_editDirectText->SetOriginalText(FromUtf8(text::kDirectModePlaceholder));
+  // The focus selects the whole placeholder, so that a paste replaces it.
+  m_editDirectText->setFocus(Qt::OtherFocusReason);
+  m_editDirectText->selectAll();
+}
+
+void CColorizerDlg::OnModeFile() {
+  m_comboType->setEnabled(false);
+  m_editSource->setEnabled(true);
+  if (!m_radioUbb->isChecked()) SetOutputControlsEnabled(true);
+  m_btnBrowse->setEnabled(true);
+  m_editDirectText->SetOriginalText(QString());
+}
+
+void CColorizerDlg::OnDialectUbb() {
+  SetOutputControlsEnabled(false);
+}
+
+void CColorizerDlg::OnDialectHtml() {
+  if (m_radioModeFile->isChecked()) SetOutputControlsEnabled(true);
+}
+
+void CColorizerDlg::SetOutputControlsEnabled(bool enabled) {
+  m_editOutput->setEnabled(enabled);
+  m_btnOpenOutput->setEnabled(enabled);
+}
+
+void CColorizerDlg::OnBrowseSource() {
+  const QStringList filters{FromUtf8(text::kAsmFilter), FromUtf8(text::kCppFilter),
+                            FromUtf8(text::kAllFilter)};
+  const std::optional<QString> chosen =
+      platform::Service<platform::FileDialogs>::Get().OpenExistingFile(this, filters);
+  if (chosen) SetSourceFile(*chosen);
+}
+
+void CColorizerDlg::SetSourceFile(const QString& path) {
+  m_editSource->setText(path);
+  m_editOutput->setText(path + QStringLiteral(".htm"));
+}
+
+void CColorizerDlg::OnOpenOutput() {
+  const QString path = m_editOutput->text().trimmed();
+  if (path.isEmpty()) {
+    Inform(FromUtf8(text::kNoOutputFile), platform::MessageIcon::Information);
+    return;
+  }
+  // Only a missing file is worth a word; the desktop tells about its other failures itself.
+  if (platform::Service<platform::Shell>::Get().Open(path) == platform::kShellFileNotFound) {
+    Inform(FromUtf8(text::kOutputMissing), platform::MessageIcon::Information);
+  }
+}
+
+// Files dropped anywhere on the dialog, in either mode, name the source; only the first of them
+// counts. Other drags (text into the edits) keep their usual meaning.
+bool CColorizerDlg::HandleFileDrop(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!FirstDroppedFile(drag->mimeData())) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const std::optional<QString> file = FirstDroppedFile(drop->mimeData());
+      if (!file) return false;
+      SetSourceFile(*file);
+      drop->acceptProposedAction();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void CColorizerDlg::dragEnterEvent(QDragEnterEvent* event) {
+  if (!HandleFileDrop(event)) QDialog::dragEnterEvent(event);
+}
+
+void CColorizerDlg::dragMoveEvent(QDragMoveEvent* event) {
+  if (!HandleFileDrop(event)) QDialog::dragMoveEvent(event);
+}
+
+void CColorizerDlg::dropEvent(QDropEvent* event) {
+  if (!HandleFileDrop(event)) QDialog::dropEvent(event);
+}
+
+bool CColorizerDlg::eventFilter(QObject* watched, QEvent* event) {
+  // The edits take drops themselves; files dropped on them are the dialog's.
+  if (HandleFileDrop(event)) return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace tintra

@@ -1,0 +1,95 @@
+// The Convert button: gathers the source text of the chosen mode, settles the type string and
+// runs the colorizer it selects.
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/colorizer_dialog.h"
+#include "app/direct_text_edit.h"
+#include "app/text_edge.h"
+#include "controls/hover_button.h"
+#include "engine/messages.h"
+#include "platform/file_io.h"
+
+namespace tintra {
+
+namespace {
+
+using platform::MessageIcon;
+
+struct DirectChoice {
+  const char* type;
+  SourceKind kind;
+};
+
+// The entries of the type list, in list order.
+constexpr DirectChoice kDirectChoices[] = {
+    {"asm", SourceKind::Asm},
+    {"cpp", SourceKind::Cpp},
+    {"c", SourceKind::Cpp},
+};
+
+}  // namespace
+
+void CColorizerDlg::OnConvert() {
+  if (IsFileMode()) {
+    ConvertFile();
+  } else {
+    ConvertDirect();
+  }
+}
+
+void CColorizerDlg::ConvertFile() {
+  m_strSourcePath = m_editSource->text().trimmed();
+  if (m_strSourcePath.isEmpty()) {
+    Inform(FromUtf8(text::kNoSourceFile), MessageIcon::Information);
+    return;
+  }
+  m_strType = FromUtf8(ExtensionOf(ToUtf8(m_strSourcePath)));
+
+  // The file is read before its type is judged: a missing file reports the read error.
+  std::string bytes;
+  if (platform::ReadWholeFile(QFile::encodeName(m_strSourcePath).toStdString(), bytes)) {
+    Inform(FromUtf8(text::ReadError(ToUtf8(m_strSourcePath))), MessageIcon::Error);
+    return;
+  }
+  const SourceKind kind = KindOfType(ToUtf8(m_strType));
+  if (kind == SourceKind::Unsupported) {
+    Inform(FromUtf8(text::UnsupportedType(ToUtf8(m_strType))), MessageIcon::Information);
+    return;
+  }
+  RunColorizer(kind, TextBeforeNul(bytes));
+}
+
+void CColorizerDlg::ConvertDirect() {
+  const int index = m_comboType->currentIndex();
+  if (index < 0 || index >= static_cast<int>(std::size(kDirectChoices))) return;
+  const std::string text = m_editDirectText->CodePageText();
+  m_strType = QString::fromLatin1(kDirectChoices[index].type);
+  RunColorizer(kDirectChoices[index].kind, text);
+}
+
+void CColorizerDlg::RunColorizer(SourceKind kind, std::string_view text) {
+  LoadSyntaxFile();
+  const ColorizeOptions options = OptionsFromControls();
+  std::string markup = kind == SourceKind::Asm ? ColorizeAsm(text, m_settings, options, m_tables)
+                                               : ColorizeCpp(text, m_settings, options, m_tables);
+  DeliverResult(markup);
+  ShowMarkupInTextBox(markup);
+}
+
+ColorizeOptions CColorizerDlg::OptionsFromControls() const {
+  ColorizeOptions options;
+  if (m_radioHtml->isChecked()) {
+    options.dialect = MarkupDialect::HTML;
+  } else if (m_radioUbb->isChecked()) {
+    options.dialect = MarkupDialect::UBB;
+  } else {
+    options.dialect = std::nullopt;
+  }
+  options.show_line_numbers = m_checkLineNumbers->GetCheck() == 1;
+  return options;
+}
+
+}  // namespace tintra

@@ -1,0 +1,44 @@
+// The large edit box of the main dialog: the user pastes source into it, and the markup of
+// every conversion comes back into it, selected and ready to be copied.
+//
+// Markup lines may end in CR LF, a lone CR or a lone LF; each is shown as a line of its own.
+// As long as the box holds the markup unchanged, what the user copies (or drags) out of it is
+// the markup itself, with its own line ends, not the box's rendering of it.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tintra {
+
+class CDirectTextEdit : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit CDirectTextEdit(QWidget* parent = nullptr);
+
+  // The box's text as code-page bytes with lines separated by CR LF.
+  std::string CodePageText() const;
+  // Shows code-page markup; one decode and one document load, whatever its size.
+  void SetCodePageText(std::string_view bytes);
+  // Shows `text`, each line on its own line; copies give back `text` while it is unchanged.
+  void SetOriginalText(const QString& text);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  QMimeData* createMimeDataFromSelection() const override;
+
+ private:
+  // Original text between two document positions, line ends as they came in.
+  QString OriginalBetween(int from, int to) const;
+  int OriginalIndexOf(int document_position) const;
+
+  QString original_;
+  // Document positions of the line breaks that were CR LF: two characters in the original, one
+  // in the document.
+  std::vector<int> crlf_positions_;
+};
+
+}  // namespace tintra

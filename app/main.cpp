@@ -1,0 +1,6 @@
+#include "app/colorizer_app.h"
+
+int main(int argc, char** argv) {
+  tintra::CColorizerApp app(argc, argv);
+  return app.InitInstance();
+}

@@ -1,0 +1,49 @@
+// Texts that belong to the main dialog alone (the shared messages are in engine/messages.h).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tintra::text {
+
+inline constexpr std::string_view kMainDialogTitle = "Tintra代码着色器 :: v0.35";
+// String 101: the About entry the window offers besides its buttons.
+inline constexpr std::string_view kAboutMenuEntry = "关于 Tintra代码着色器(&A)...";
+
+inline constexpr std::string_view kSourceFileLabel = "源 文 件：";
+inline constexpr std::string_view kOutputFileLabel = "输出文件：";
+inline constexpr std::string_view kSettingsGroup = "设置";
+inline constexpr std::string_view kTypeLabel = "类型";
+inline constexpr std::string_view kDialectHtml = "使用&HTML标签";
+inline constexpr std::string_view kDialectUbb = "使用&UBB标签";
+inline constexpr std::string_view kLineNumbers = "(&S)显示行号";
+inline constexpr std::string_view kModeFile = "通过文件转换(&F)";
+inline constexpr std::string_view kModeDirect = "直接转换(&D)";
+inline constexpr std::string_view kAboutButton = "关于(&A)";
+inline constexpr std::string_view kConvertButton = "转换(&T)";
+inline constexpr std::string_view kSettingsButton = "设置(&C)";
+
+inline constexpr std::string_view kLineNumbersTip = "设置是否需要显示行号";
+inline constexpr std::string_view kAboutTip = "关于本软件...";
+inline constexpr std::string_view kConvertTip = "开始转换";
+inline constexpr std::string_view kBrowseTip = "打开一个源代码文件...";
+inline constexpr std::string_view kOpenOutputTip = "查看着色效果...";
+inline constexpr std::string_view kSettingsTip = "参数设置...";
+
+// Shown in the large edit box when direct mode is chosen, selected so that a paste replaces it.
+inline constexpr std::string_view kDirectModePlaceholder =
+    "请在这里粘贴入要转换的内容。\r\n"
+    "并在“类型”处选择源代码的类型。\r\n"
+    "当转换完成后，内容会在这里显示。";
+
+// The open-file dialog's filters, the first one preselected.
+inline constexpr std::string_view kAsmFilter = "Asm Files (*.asm)";
+inline constexpr std::string_view kCppFilter = "C/C++ Files (*.cpp *.c)";
+inline constexpr std::string_view kAllFilter = "All Files (*.*)";
+
+// The settings used to be lost without a word when the file could not be written.
+inline std::string SaveSettingsError(std::string_view path) {
+  return "保存 " + std::string(path) + " 文件时出错！";
+}
+
+}  // namespace tintra::text

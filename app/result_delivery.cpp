@@ -1,0 +1,45 @@
+// Where the markup of a conversion goes: the HTML document file in file mode with HTML, a
+// success message otherwise, and in every case the large edit box.
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/colorizer_dialog.h"
+#include "app/direct_text_edit.h"
+#include "app/text_edge.h"
+#include "engine/html_document.h"
+#include "engine/messages.h"
+#include "platform/file_io.h"
+
+namespace tintra {
+
+using platform::MessageIcon;
+
+void CColorizerDlg::DeliverResult(std::string markup) {
+  if (m_radioUbb->isChecked() || !IsFileMode()) {
+    Inform(FromUtf8(text::kConvertSucceeded), MessageIcon::Information);
+    return;
+  }
+  // As typed: the path is neither trimmed nor otherwise tidied.
+  m_strOutputPath = m_editOutput->text();
+  const std::string document = BuildHtmlDocument(ToCodePage(m_strOutputPath), markup);
+  // A write that fails part way is an error too, never reported as success; the old file stays.
+  const std::optional<platform::IoError> error =
+      platform::WriteFileReplacing(QFile::encodeName(m_strOutputPath).toStdString(), document);
+  if (error) {
+    Inform(FromUtf8(text::CreateFileError(ToUtf8(m_strOutputPath))), MessageIcon::Error);
+    return;
+  }
+  Inform(FromUtf8(text::OutputSucceeded(ToUtf8(m_strOutputPath))), MessageIcon::Information);
+}
+
+void CColorizerDlg::ShowMarkupInTextBox(const std::string& markup) {
+  m_editDirectText->SetCodePageText(markup);
+  // Taking the focus selects all of it, ready to be copied; a box that kept the focus all along
+  // is selected all the same.
+  m_editDirectText->setFocus(Qt::OtherFocusReason);
+  m_editDirectText->selectAll();
+  m_editDirectText->ensureCursorVisible();
+}
+
+}  // namespace tintra
