@@ -2,7 +2,7 @@
 //
 // Colours hold red in bits 0-7, green in bits 8-15 and blue in bits 16-23; bits 24-31 are
 // ignored. A switch is on only when it holds exactly 1. The two counts are used as they are: a
-// count of 0 or less writes nothing.
+// count of 0 or less writes nothing, and a count above kMaxCountUnits writes that many units.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,23 @@ struct ConversionSettings {
 };
 
 inline bool IsSwitchOn(std::int32_t value) { return value == 1; }
+
+// The most units (spaces or "&nbsp;") a tab or a line-number indent is written as. The settings
+// file may hold any number, and a hand-edited TAB_SPACE=2000000000 would otherwise ask for 12 GB
+// of markup per tab. The settings dialog's ranges (1-16 and 1-10) lie far below the limit.
+inline constexpr std::int32_t kMaxCountUnits = 1000;
+
+// The number of units a count stands for: 0 for 0 or less, at most kMaxCountUnits.
+constexpr std::int32_t UnitsOfCount(std::int32_t count) {
+  return count <= 0 ? 0 : count > kMaxCountUnits ? kMaxCountUnits : count;
+}
+
+// `settings` with both counts brought within 0 to kMaxCountUnits; everything else unchanged.
+constexpr ConversionSettings WithBoundedCounts(ConversionSettings settings) {
+  settings.m_nTabSpace = UnitsOfCount(settings.m_nTabSpace);
+  settings.m_nLineNumIndent = UnitsOfCount(settings.m_nLineNumIndent);
+  return settings;
+}
 
 // "#RRGGBB" in upper-case hexadecimal: red from bits 0-7, green 8-15, blue 16-23.
 std::string FormatColor(std::int32_t value);

@@ -62,7 +62,9 @@ class CppComments {
 std::string ColorizeCpp(std::string_view text, const ConversionSettings& settings,
                         const ColorizeOptions& options, const SyntaxTables& tables) {
   if (!options.dialect) return {};
-  MarkupWriter writer(*options.dialect, settings, options.show_line_numbers, text);
+  // Absurd counts from a hand-edited settings file must not build gigabyte-long texts.
+  MarkupWriter writer(*options.dialect, WithBoundedCounts(settings), options.show_line_numbers,
+                      text);
   writer.BeginText();
   SourceScanner scanner(text, writer, tables, '/');
   CppComments comments(scanner);
