@@ -13,7 +13,7 @@ std::string ColorizeAsm(std::string_view text, const ConversionSettings& setting
                       text);
   writer.BeginText();
   SourceScanner scanner(text, writer, tables, ';');
-  scanner.Scan([&scanner](std::size_t at) { return scanner.LineComment(at); });
+  scanner.Scan([&scanner](const char* at) { return scanner.LineComment(at); });
   return writer.Finish();
 }
 

@@ -9,13 +9,12 @@ namespace {
 class CppComments {
  public:
   explicit CppComments(SourceScanner& scanner)
-      : scanner_(scanner), block_(scanner.ContentKinds({{'*', ByteKind::Star}})) {}
+      : scanner_(scanner), block_(SourceScanner::StopsAt({'*'})) {}
 
   // A "/" at `at`: "/*" opens a block comment, "//" a line comment, any other is copied.
-  std::size_t AtSlash(std::size_t at) {
-    const bool has_next = at + 1 < scanner_.size();
-    if (has_next && scanner_.ByteAt(at + 1) == '*') return BlockComment(at);
-    if (has_next && scanner_.ByteAt(at + 1) == '/') return scanner_.LineComment(at);
+  const char* AtSlash(const char* at) {
+    if (scanner_.NextIs(at, '*')) return BlockComment(at);
+    if (scanner_.NextIs(at, '/')) return scanner_.LineComment(at);
     scanner_.writer().Copy('/');
     return at + 1;
   }
@@ -23,30 +22,25 @@ class CppComments {
  private:
   // From "/*" to the first "*/" after it; the "*" of the opening never closes it, so "/*/" is
   // still open. An unterminated comment is closed at the end of the text.
-  std::size_t BlockComment(std::size_t at) {
+  const char* BlockComment(const char* at) {
     MarkupWriter& writer = scanner_.writer();
+    const char* const end = scanner_.end();
     writer.Open(RunClass::Comment);
-    writer.Copy("/*");
+    writer.Copy("/*", 2);
     at += 2;
     while (true) {
-      at = scanner_.CopyPlain(at, block_);
-      if (at == scanner_.size()) break;
-      switch (block_[scanner_.ByteAt(at)]) {
-        case ByteKind::Star:
-          if (at + 1 < scanner_.size() && scanner_.ByteAt(at + 1) == '/') {
-            writer.Copy("*/");
-            writer.Close();
-            return at + 2;
-          }
-          writer.Copy('*');
-          ++at;
-          break;
-        case ByteKind::CarriageReturn:
-          at = scanner_.CarriageReturn(at, &MarkupWriter::LineBreakInBlockComment);
-          break;
-        default:
-          writer.Rewrite(scanner_.ByteAt(at++));
-          break;
+      at = writer.Expand(at, end, block_);
+      if (at == end) break;
+      if (*at == '*') {
+        if (scanner_.NextIs(at, '/')) {
+          writer.Copy("*/", 2);
+          writer.Close();
+          return at + 2;
+        }
+        writer.Copy('*');
+        ++at;
+      } else {
+        at = scanner_.CarriageReturn(at, &MarkupWriter::LineBreakInBlockComment);
       }
     }
     writer.Close();
@@ -54,7 +48,7 @@ class CppComments {
   }
 
   SourceScanner& scanner_;
-  ByteKinds block_;
+  ByteSet block_;
 };
 
 }  // namespace
@@ -68,7 +62,7 @@ std::string ColorizeCpp(std::string_view text, const ConversionSettings& setting
   writer.BeginText();
   SourceScanner scanner(text, writer, tables, '/');
   CppComments comments(scanner);
-  scanner.Scan([&comments](std::size_t at) { return comments.AtSlash(at); });
+  scanner.Scan([&comments](const char* at) { return comments.AtSlash(at); });
   return writer.Finish();
 }
 

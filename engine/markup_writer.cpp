@@ -59,25 +59,13 @@ std::size_t DecimalDigits(std::uint64_t value) {
   return digits;
 }
 
-// Adds one to a zero-padded decimal number in place.
-void Increment(std::string& digits) {
-  for (std::size_t i = digits.size(); i-- > 0;) {
-    if (digits[i] != '9') {
-      ++digits[i];
-      return;
-    }
-    digits[i] = '0';
-  }
-  digits.insert(digits.begin(), '1');  // wider than the count: cannot happen, but stay a number
-}
-
 // Reserving once: HTML markup of real code is two to four times the source, bulletin board
 // markup up to twice; line numbers add a fixed run per line. Reserved memory that is never
 // written is never touched.
 std::size_t EstimatedSize(MarkupDialect dialect, std::string_view source, std::uint64_t lines,
                           std::size_t line_overhead) {
   const std::size_t factor = dialect == MarkupDialect::HTML ? 4 : 2;
-  return source.size() * factor + static_cast<std::size_t>(lines) * line_overhead + 256;
+  return source.size() * factor + static_cast<std::size_t>(lines) * line_overhead + 4096;
 }
 
 }  // namespace
@@ -85,70 +73,123 @@ std::size_t EstimatedSize(MarkupDialect dialect, std::string_view source, std::u
 MarkupWriter::MarkupWriter(MarkupDialect dialect, const ConversionSettings& settings,
                            bool show_line_numbers, std::string_view source)
     : dialect_(dialect), show_line_numbers_(show_line_numbers) {
+  BuildTexts(dialect, settings);
+  BuildSlots(dialect, settings);
+  std::uint64_t lines = 0;
+  if (show_line_numbers_) lines = BuildLineNumbers(settings, source);
+  PlacePieces();
+  out_.Reserve(EstimatedSize(dialect, source, lines, line_run_size_));
+}
+
+void MarkupWriter::BuildTexts(MarkupDialect dialect, const ConversionSettings& settings) {
   const DialectTexts& texts = TextsOf(dialect);
   const std::int32_t colors[] = {settings.m_clrKeyword,  settings.m_clrMacro,
                                  settings.m_clrRegister, settings.m_clrQuotation,
                                  settings.m_clrComment,  settings.m_clrLineNum};
-  for (std::size_t run = 0; run < openings_.size(); ++run) {
-    std::string& opening = openings_[run];
+  for (std::size_t run = 0; run < opening_texts_.size(); ++run) {
+    std::string& opening = opening_texts_[run];
     opening.assign(texts.opening_prefix);
     opening += FormatColor(colors[run]);
     opening += texts.opening_suffix;
   }
-  closing_.assign(texts.closing);
-  quote_.assign(texts.quote);
-  break_text_.assign(BreakText(dialect, settings));
-  BuildRewrites(dialect, settings);
-  std::uint64_t lines = 0;
-  if (show_line_numbers_) lines = BuildLineNumbers(settings, source);
-  const std::size_t line_overhead =
-      openings_[static_cast<std::size_t>(RunClass::LineNumber)].size() + line_digits_.size() +
-      line_number_tail_.size();
-  out_.Reserve(EstimatedSize(dialect, source, lines, line_overhead));
+  closing_text_.assign(texts.closing);
+  quote_text_.assign(texts.quote);
+  break_text_text_.assign(BreakText(dialect, settings));
 }
 
-void MarkupWriter::BuildRewrites(MarkupDialect dialect, const ConversionSettings& settings) {
+void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& settings) {
   const DialectTexts& texts = TextsOf(dialect);
-  std::size_t next = 1;
-  auto add = [&](unsigned char byte, std::string text) {
-    if (text.size() == 1 && text[0] == static_cast<char>(byte)) return;  // copied as it is
-    rewrites_[next] = std::move(text);
-    rewrite_index_[byte] = static_cast<std::uint8_t>(next++);
-  };
-  add('<', std::string(texts.lt));
-  add('>', std::string(texts.gt));
-  if (dialect == MarkupDialect::HTML && IsSwitchOn(settings.m_nSpaceToNbsp)) add(' ', "&nbsp;");
+  for (int byte = 0; byte < 256; ++byte) long_rewrites_[byte].assign(1, static_cast<char>(byte));
+  long_rewrites_['<'] = texts.lt;
+  long_rewrites_['>'] = texts.gt;
+  if (dialect == MarkupDialect::HTML && IsSwitchOn(settings.m_nSpaceToNbsp)) {
+    long_rewrites_[' '] = "&nbsp;";
+  }
   // A tab is always the same number of units, whatever column it stands in.
-  if (IsSwitchOn(settings.m_nTabToSpace)) add('\t', Repeat(texts.space_unit, settings.m_nTabSpace));
+  if (IsSwitchOn(settings.m_nTabToSpace)) {
+    long_rewrites_['\t'] = Repeat(texts.space_unit, settings.m_nTabSpace);
+  }
+  for (const std::string& text : long_rewrites_) fixed_slots_ = fixed_slots_ && text.size() <= 32;
+  if (!fixed_slots_) return;
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string& text = long_rewrites_[byte];
+    std::memcpy(slots_[byte].data(), text.data(), text.size());
+    slot_sizes_[byte] = static_cast<std::uint8_t>(text.size());
+  }
 }
 
 std::uint64_t MarkupWriter::BuildLineNumbers(const ConversionSettings& settings,
                                              std::string_view source) {
   const std::uint64_t lines = CountLines(source);
   // Every number is as wide as the count of lines, padded with zeros.
-  line_digits_.assign(DecimalDigits(lines) - 1, '0');
-  line_digits_ += '1';
+  std::string digits(DecimalDigits(lines) - 1, '0');
+  digits += '1';
+  line_run_ = break_text_text_;
+  line_break_size_ = line_run_.size();
+  line_run_ += opening_texts_[static_cast<std::size_t>(RunClass::LineNumber)];
+  digits_at_ = line_run_.size();
+  digits_size_ = digits.size();
+  line_run_ += digits;
+  line_run_ += closing_text_;
   // The indent is made of entities in HTML even when spaces are copied as they are.
-  line_number_tail_ = closing_;
-  line_number_tail_ += Repeat(TextsOf(dialect_).space_unit, settings.m_nLineNumIndent);
+  line_run_ += Repeat(TextsOf(dialect_).space_unit, settings.m_nLineNumIndent);
+  line_run_size_ = line_run_.size();
+  line_run_.append(kSlack, '\0');
   return lines;
 }
 
+void MarkupWriter::PlacePieces() {
+  std::string* texts[] = {&opening_texts_[0], &opening_texts_[1], &opening_texts_[2],
+                          &opening_texts_[3], &opening_texts_[4], &opening_texts_[5],
+                          &closing_text_,     &quote_text_,       &break_text_text_};
+  Piece* pieces[] = {&openings_[0], &openings_[1], &openings_[2], &openings_[3], &openings_[4],
+                     &openings_[5], &closing_,     &quote_,       &break_text_};
+  constexpr std::size_t kCount = sizeof pieces / sizeof pieces[0];
+  static_assert(kCount == sizeof texts / sizeof texts[0]);
+  std::size_t offsets[kCount];
+  for (std::size_t i = 0; i < kCount; ++i) {
+    offsets[i] = pool_.size();
+    pool_ += *texts[i];
+    pool_.append(kSlack, '\0');
+  }
+  // The pool is complete: from here on its bytes stay where they are.
+  for (std::size_t i = 0; i < kCount; ++i) {
+    *pieces[i] = Piece{pool_.data() + offsets[i], texts[i]->size()};
+  }
+}
+
+const char* MarkupWriter::ExpandAny(const char* at, const char* end, const ByteSet& stops) {
+  while (at < end && !stops[static_cast<unsigned char>(*at)]) {
+    out_.Append(long_rewrites_[static_cast<unsigned char>(*at++)]);
+  }
+  return at;
+}
+
 void MarkupWriter::BeginText() {
-  if (show_line_numbers_) LineNumberRun();
+  if (!show_line_numbers_) return;
+  const Piece run{line_run_.data() + line_break_size_, line_run_size_ - line_break_size_};
+  Put(run);
+  NextLineNumber();
 }
 
-void MarkupWriter::LineNumberRun() {
-  Open(RunClass::LineNumber);
-  out_.Append(line_digits_);
-  out_.Append(line_number_tail_);
-  Increment(line_digits_);
+void MarkupWriter::BreakAndLineNumber() {
+  Put(Piece{line_run_.data(), line_run_size_});
+  NextLineNumber();
 }
 
-bool MarkupWriter::LineBreak() {
-  out_.Append(break_text_);
-  if (show_line_numbers_) LineNumberRun();
-  return show_line_numbers_;
+// Adds one to the zero-padded number in place.
+void MarkupWriter::NextLineNumber() {
+  for (std::size_t i = digits_at_ + digits_size_; i-- > digits_at_;) {
+    if (line_run_[i] != '9') {
+      ++line_run_[i];
+      return;
+    }
+    line_run_[i] = '0';
+  }
+  // Wider than the count: cannot happen, but stay a number.
+  line_run_.insert(line_run_.begin() + static_cast<std::ptrdiff_t>(digits_at_), '1');
+  ++digits_size_;
+  ++line_run_size_;
 }
 
 bool MarkupWriter::LineBreakInBlockComment() {

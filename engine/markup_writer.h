@@ -2,9 +2,8 @@
 //
 // A scanner reports what it found ("a keyword here", "a comment opens", "a line break") and the
 // writer turns that into bytes. Every text a conversion needs (run openings per class, the
-// closing, the replacement of each rewritten byte, the break text, the line-number run) is built
-// once when the writer is made, so the scan itself only appends ready strings and copies
-// unchanged stretches of source in bulk.
+// closing, the replacement of each byte, the break text with the line-number run) is built once
+// when the writer is made, into padded storage, so the scan itself only moves ready blocks.
 #pragma once
 
 #include <array>
@@ -29,37 +28,71 @@ enum class RunClass : std::uint8_t {
   Count
 };
 
+// A 256-entry byte set: which bytes end a stretch in one context of a scanner.
+using ByteSet = std::array<bool, 256>;
+
 class MarkupWriter {
  public:
   // With line numbers on, `source` is counted once to fix the width of every number.
   MarkupWriter(MarkupDialect dialect, const ConversionSettings& settings, bool show_line_numbers,
                std::string_view source);
+  MarkupWriter(const MarkupWriter&) = delete;
+  MarkupWriter& operator=(const MarkupWriter&) = delete;
 
-  // True when `byte` is written as something other than itself.
-  bool Rewrites(unsigned char byte) const { return rewrite_index_[byte] != 0; }
+  // Writes the bytes from `at` on through the byte-rewriting table ("<" to "&lt;", a tab to
+  // spaces, every other byte as it is) up to the first byte in `stops` or `end`; returns where
+  // it stopped.
+  const char* Expand(const char* at, const char* end, const ByteSet& stops) {
+    return fixed_slots_ ? ExpandFixed(at, end, stops) : ExpandAny(at, end, stops);
+  }
 
-  void Copy(std::string_view bytes) { out_.Append(bytes); }
-  void Copy(char byte) { out_.Append(byte); }
-  // One byte for which Rewrites holds, through the rewriting table ("<" to "&lt;", a tab to
-  // spaces, ...).
-  void Rewrite(unsigned char byte) { out_.Append(rewrites_[rewrite_index_[byte]]); }
+  // `bytes` unchanged; `readable` bytes from bytes.data() on may be read (at least its size).
+  void Copy(std::string_view bytes, std::size_t readable) {
+    char* out = out_.Claim(bytes.size() + kSlack);
+    if (readable >= 32 + kSlack) {
+      CopyPadded(out, bytes.data(), bytes.size());
+    } else {
+      std::memcpy(out, bytes.data(), bytes.size());
+    }
+    out_.Commit(out + bytes.size());
+  }
+  void Copy(char byte) {
+    char* out = out_.Claim(1);
+    *out = byte;
+    out_.Commit(out + 1);
+  }
 
-  void Open(RunClass run) { out_.Append(openings_[static_cast<std::size_t>(run)]); }
-  void Close() { out_.Append(closing_); }
-  void Run(RunClass run, std::string_view bytes) {
-    Open(run);
-    Copy(bytes);
-    Close();
+  void Open(RunClass run) { Put(openings_[static_cast<std::size_t>(run)]); }
+  void Close() { Put(closing_); }
+  // A whole word run: opening, the word, closing.
+  void Run(RunClass run, std::string_view word, std::size_t readable) {
+    const Piece& opening = openings_[static_cast<std::size_t>(run)];
+    char* out = out_.Claim(opening.size + word.size() + closing_.size + 3 * kSlack);
+    out = PutAt(out, opening);
+    if (readable >= 32 + kSlack) {
+      CopyPadded(out, word.data(), word.size());
+    } else {
+      std::memcpy(out, word.data(), word.size());
+    }
+    out = PutAt(out + word.size(), closing_);
+    out_.Commit(out);
   }
   // A string's delimiting quote, as the dialect writes it.
-  void Quote() { out_.Append(quote_); }
+  void Quote() { Put(quote_); }
 
   // The line-number run for line 1, when line numbers are shown; before any source byte.
   void BeginText();
   // A CR LF at the top level or inside a string: the break text, then the next line-number run
   // when line numbers are shown. True when the LF was consumed with it; otherwise the LF stays
   // in the source and is copied as an ordinary byte.
-  bool LineBreak();
+  bool LineBreak() {
+    if (!show_line_numbers_) {
+      Put(break_text_);
+      return false;
+    }
+    BreakAndLineNumber();
+    return true;
+  }
   // A CR LF inside a block comment. Bulletin boards get the comment's run closed around the
   // line number and opened again after it, HTML nests the number inside the run.
   bool LineBreakInBlockComment();
@@ -67,22 +100,76 @@ class MarkupWriter {
   std::string Finish() { return out_.Take(); }
 
  private:
-  void LineNumberRun();
-  void BuildRewrites(MarkupDialect dialect, const ConversionSettings& settings);
+  // A text in `pool_`, followed there by at least kSlack readable bytes.
+  struct Piece {
+    const char* data = nullptr;
+    std::size_t size = 0;
+  };
+  static char* PutAt(char* out, const Piece& piece) {
+    CopyPadded(out, piece.data, piece.size);
+    return out + piece.size;
+  }
+  void Put(const Piece& piece) {
+    char* out = out_.Claim(piece.size + kSlack);
+    out_.Commit(PutAt(out, piece));
+  }
+
+  // Every replacement fits a 32-byte slot: one block move per byte, no branch on its kind.
+  const char* ExpandFixed(const char* at, const char* end, const ByteSet& stops) {
+    constexpr std::size_t kBlock = 256;
+    while (at < end) {
+      const char* block_end = at + std::min<std::size_t>(kBlock, end - at);
+      char* out = out_.Claim(kBlock * 32 + kSlack);
+      while (at < block_end && !stops[static_cast<unsigned char>(*at)]) {
+        const auto byte = static_cast<unsigned char>(*at++);
+        std::memcpy(out, slots_[byte].data(), 32);
+        out += slot_sizes_[byte];
+      }
+      out_.Commit(out);
+      if (at < block_end) break;
+    }
+    return at;
+  }
+  // Some replacement is long (many spaces per tab): each byte claims its own room.
+  const char* ExpandAny(const char* at, const char* end, const ByteSet& stops);
+
+  void BreakAndLineNumber();
+  void BuildTexts(MarkupDialect dialect, const ConversionSettings& settings);
+  void BuildSlots(MarkupDialect dialect, const ConversionSettings& settings);
   // Returns the number of lines.
   std::uint64_t BuildLineNumbers(const ConversionSettings& settings, std::string_view source);
+  // Lays the texts out in `pool_` with padding after each, then points the pieces at them.
+  void PlacePieces();
+  void NextLineNumber();
 
   MarkupDialect dialect_;
   bool show_line_numbers_;
   OutputBuffer out_;
-  std::array<std::string, static_cast<std::size_t>(RunClass::Count)> openings_;
-  std::string closing_;
-  std::string quote_;
-  std::string break_text_;
-  std::array<std::uint8_t, 256> rewrite_index_{};  // 0: copied as it is
-  std::array<std::string, 5> rewrites_;
-  std::string line_number_tail_;  // closing and indent after the digits
-  std::string line_digits_;       // the next number, zero padded to the width of the count
+
+  // The texts while being built, then their places in the pool.
+  std::array<std::string, static_cast<std::size_t>(RunClass::Count)> opening_texts_;
+  std::string closing_text_;
+  std::string quote_text_;
+  std::string break_text_text_;
+  std::string pool_;
+  std::array<Piece, static_cast<std::size_t>(RunClass::Count)> openings_;
+  Piece closing_;
+  Piece quote_;
+  Piece break_text_;
+
+  // The replacement of every byte: itself, or its rewriting.
+  bool fixed_slots_ = true;
+  std::array<std::array<char, 32>, 256> slots_{};
+  std::array<std::uint8_t, 256> slot_sizes_{};
+  std::array<std::string, 256> long_rewrites_;  // used when fixed_slots_ is false
+
+  // Break text, line-number opening, the zero-padded number, closing and indent, laid out as one
+  // text with padding; the digits are counted up in place.
+  std::string line_run_;
+  std::size_t line_break_size_ = 0;  // the break text at its start
+  std::size_t digits_at_ = 0;
+  std::size_t digits_size_ = 0;
+  std::size_t line_run_size_ = 0;
 };
 
 }  // namespace tintra

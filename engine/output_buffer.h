@@ -1,81 +1,96 @@
 // The growing byte buffer a conversion writes its markup into.
 //
-// Markup is built from very many short pieces (a run opening, "&nbsp;", a word), so pieces of up
-// to 16 bytes are copied inline with a few overlapping word moves instead of a library call per
-// piece; longer stretches go through memcpy. Capacity is reserved once from an estimate (and
-// doubles when that was short), but the string's size, which the inline copies may write up to,
-// advances a chunk at a time: only the memory actually written is ever touched or zeroed.
+// Markup is built from very many short pieces (a run opening, "&nbsp;", a word). A writer claims
+// room for the worst case of what it is about to write, writes through a raw cursor and commits
+// how far it got: one predictable comparison per piece instead of a size check per byte.
+// Pieces are copied as whole fixed-size blocks from padded storage (see CopyPadded), which is
+// why every claim includes kSlack bytes beyond what is really written.
+//
+// Capacity is reserved once from an estimate (and doubles when that was short), but the
+// string's size, which the cursor may write up to, advances a chunk at a time: only memory that
+// is about to be written is ever touched, and the zeroing of a chunk happens while it is still
+// in cache.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 namespace tintra {
 
+// Bytes a fixed-size block copy may write beyond the end of its piece.
+inline constexpr std::size_t kSlack = 64;
+
+// Copies `count` bytes from `from`, which is readable for at least kSlack bytes past `count`
+// rounded up to 32, to `to`, which has room for as many. Short pieces, the common case, become
+// one or two fixed block moves instead of a library call.
+inline void CopyPadded(char* to, const char* from, std::size_t count) {
+  if (count <= 32) {
+    std::memcpy(to, from, 32);
+  } else if (count <= 64) {
+    std::memcpy(to, from, 64);
+  } else {
+    std::memcpy(to, from, count);
+  }
+}
+
 class OutputBuffer {
  public:
   OutputBuffer() = default;
-  explicit OutputBuffer(std::size_t expected_size) {
-    bytes_.resize(std::max<std::size_t>(expected_size, 64));
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+  // Capacity for `total` bytes in all, so that no growth happens before that.
+  void Reserve(std::size_t total) {
+    if (total > bytes_.capacity()) {
+      const std::size_t used = Used();
+      bytes_.reserve(total);
+      Rebase(used);
+    }
   }
 
-  // Makes room for `total` bytes in all, so that no growth happens before that.
-  void Reserve(std::size_t total) {
-    if (total > bytes_.size()) bytes_.resize(total);
+  // The cursor, with at least `room` writable bytes behind it.
+  char* Claim(std::size_t room) {
+    if (room > static_cast<std::size_t>(limit_ - cursor_)) Grow(room);
+    return cursor_;
   }
+  // Everything up to `end` (a position at or after the claimed cursor) is written.
+  void Commit(char* end) { cursor_ = end; }
 
   void Append(std::string_view piece) {
-    if (piece.size() > bytes_.size() - size_) Grow(piece.size());
-    CopyBytes(bytes_.data() + size_, piece.data(), piece.size());
-    size_ += piece.size();
-  }
-  void Append(char byte) {
-    if (size_ == bytes_.size()) Grow(1);
-    bytes_[size_++] = byte;
+    char* at = Claim(piece.size());
+    std::memcpy(at, piece.data(), piece.size());
+    Commit(at + piece.size());
   }
 
   std::string Take() {
-    bytes_.resize(size_);
-    size_ = 0;
+    bytes_.resize(Used());
+    cursor_ = limit_ = nullptr;
     return std::move(bytes_);
   }
 
  private:
-  static void CopyBytes(char* to, const char* from, std::size_t count) {
-    if (count > 16) {
-      std::memcpy(to, from, count);
-    } else if (count >= 8) {
-      CopyEnds<std::uint64_t>(to, from, count);
-    } else if (count >= 4) {
-      CopyEnds<std::uint32_t>(to, from, count);
-    } else if (count > 0) {
-      to[0] = from[0];
-      to[count / 2] = from[count / 2];
-      to[count - 1] = from[count - 1];
-    }
+  std::size_t Used() const {
+    return cursor_ ? static_cast<std::size_t>(cursor_ - bytes_.data()) : 0;
   }
-  // Copies `count` bytes (between one and two words) as a first and a last word that overlap.
-  template <typename Word>
-  static void CopyEnds(char* to, const char* from, std::size_t count) {
-    Word head, tail;
-    std::memcpy(&head, from, sizeof head);
-    std::memcpy(&tail, from + count - sizeof tail, sizeof tail);
-    std::memcpy(to, &head, sizeof head);
-    std::memcpy(to + count - sizeof tail, &tail, sizeof tail);
+  void Rebase(std::size_t used) {
+    cursor_ = bytes_.data() + used;
+    limit_ = bytes_.data() + bytes_.size();
   }
-  void Grow(std::size_t at_least) {
-    constexpr std::size_t kChunk = 64 * 1024;
-    const std::size_t needed = size_ + at_least;
+  void Grow(std::size_t room) {
+    constexpr std::size_t kChunk = 256 * 1024;
+    const std::size_t used = Used();
+    const std::size_t needed = used + room;
     if (needed > bytes_.capacity()) bytes_.reserve(std::max(needed, bytes_.capacity() * 2));
-    bytes_.resize(std::max(needed, std::min(bytes_.capacity(), size_ + kChunk)));
+    bytes_.resize(std::max(needed, std::min(bytes_.capacity(), used + kChunk)));
+    Rebase(used);
   }
 
   std::string bytes_;
-  std::size_t size_ = 0;
+  char* cursor_ = nullptr;
+  char* limit_ = nullptr;
 };
 
 }  // namespace tintra

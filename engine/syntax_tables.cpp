@@ -12,52 +12,55 @@ namespace {
 
 constexpr std::uint64_t kCaseBits = 0x2020202020202020ULL;
 
-constexpr unsigned char FoldAscii(unsigned char byte) {
-  return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + 32) : byte;
-}
-
-std::uint64_t LoadChunk(const char* bytes, std::size_t count) {
+// Setting bit 5 of every byte folds A-Z onto a-z and keeps all other word bytes apart (and
+// non-zero), so words are compared and hashed eight folded bytes at a time.
+std::uint64_t FoldedChunk(const char* bytes, std::size_t count, bool may_read_eight) {
   std::uint64_t chunk = 0;
-  std::memcpy(&chunk, bytes, count);
+  if (count >= 8) {
+    std::memcpy(&chunk, bytes, 8);
+    return chunk | kCaseBits;
+  }
+  if (std::endian::native == std::endian::little && may_read_eight) {
+    std::memcpy(&chunk, bytes, 8);
+    const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * count);
+    return (chunk | kCaseBits) & kept;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t folded = static_cast<unsigned char>(bytes[i]) | 0x20u;
+    if constexpr (std::endian::native == std::endian::little) {
+      chunk |= folded << (8 * i);
+    } else {
+      chunk |= folded << (56 - 8 * i);
+    }
+  }
   return chunk;
 }
 
-std::uint64_t MixChunk(std::uint64_t hash, std::uint64_t chunk) {
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t chunk) {
   hash = (hash ^ chunk) * 0x9E3779B97F4A7C15ULL;
   return hash ^ (hash >> 29);
 }
 
-// Setting bit 5 of every byte folds A-Z onto a-z and keeps all other word bytes apart, so words
-// can be hashed eight bytes at a time; the byte-wise comparison after a hit stays exact.
-std::uint64_t HashFolded(std::string_view word) {
-  std::uint64_t hash = 0xCBF29CE484222325ULL ^ word.size();
-  std::size_t i = 0;
-  for (; i + 8 <= word.size(); i += 8)
-    hash = MixChunk(hash, LoadChunk(word.data() + i, 8) | kCaseBits);
-  if (i < word.size())
-    hash = MixChunk(hash, LoadChunk(word.data() + i, word.size() - i) | kCaseBits);
-  hash *= 0xFF51AFD7ED558CCDULL;
-  return hash ^ (hash >> 33);
+// The word as its folded chunks: the head, and the hash over all of them and the length.
+struct FoldedWord {
+  std::uint64_t head;
+  std::uint64_t hash;
+};
+
+FoldedWord Fold(std::string_view word, std::size_t readable) {
+  const std::uint64_t head = FoldedChunk(word.data(), word.size(), readable >= 8);
+  std::uint64_t hash = head * 0x9E3779B97F4A7C15ULL;
+  for (std::size_t at = 8; at < word.size(); at += 8) {
+    hash = Mix(hash, FoldedChunk(word.data() + at, word.size() - at, readable - at >= 8));
+  }
+  if (word.size() > 8) hash ^= word.size();
+  return {head, hash ^ (hash >> 32)};
 }
 
 bool CanMatchAWord(std::string_view entry) {
   return !entry.empty() && std::all_of(entry.begin(), entry.end(), [](char c) {
     return IsWordChar(static_cast<unsigned char>(c));
   });
-}
-
-// `folded` holds the entry folded to lower case and is at least as long as `word`.
-bool EqualsFolded(std::string_view word, const char* folded) {
-  for (std::size_t k = 0; k < word.size(); ++k) {
-    if (FoldAscii(static_cast<unsigned char>(word[k])) != static_cast<unsigned char>(folded[k])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::uint64_t LengthBit(std::size_t length) {
-  return std::uint64_t{1} << std::min<std::size_t>(length, 63);
 }
 
 }  // namespace
@@ -77,12 +80,17 @@ void SyntaxTables::BuildIndex() {
   for (const auto* list : {&keywords_, &macros_, &registers_}) {
     indexable += std::count_if(list->begin(), list->end(), CanMatchAWord);
   }
-  slots_.clear();
-  folded_words_.clear();
+  heads_.clear();
+  entries_.clear();
+  rest_.clear();
   length_bits_ = 0;
   if (indexable == 0) return;
-  // At most a quarter full, so that a word no list holds usually meets an empty slot at once.
-  slots_.resize(std::bit_ceil(indexable * 4));
+  // At most half full, so that a word no list holds usually meets an empty slot at once, and
+  // small enough that the heads of a few hundred entries stay in the first-level cache.
+  const std::size_t slots = std::bit_ceil(indexable * 2);
+  heads_.assign(slots, 0);
+  entries_.assign(slots, Entry{});
+  shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
   // Lists in lookup order: a word already indexed keeps the class of the earlier list.
   const std::pair<const std::vector<std::string>*, WordClass> lists[] = {
       {&keywords_, WordClass::Keyword},
@@ -96,35 +104,32 @@ void SyntaxTables::BuildIndex() {
 }
 
 void SyntaxTables::Insert(std::string_view entry, WordClass word_class) {
-  const std::uint64_t hash = HashFolded(entry);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    Slot& slot = slots_[i];
-    if (slot.length == 0) {
-      slot = Slot{hash, folded_words_.size(), entry.size(), word_class};
-      for (char c : entry)
-        folded_words_.push_back(static_cast<char>(FoldAscii(static_cast<unsigned char>(c))));
-      length_bits_ |= LengthBit(entry.size());
-      return;
-    }
-    if (slot.hash == hash && slot.length == entry.size() &&
-        EqualsFolded(entry, folded_words_.data() + slot.offset)) {
-      return;  // an equal entry of the same or an earlier list already decides
-    }
+  if (Probe(entry, entry.size()) != WordClass::None) return;  // an earlier equal entry decides
+  const FoldedWord folded = Fold(entry, entry.size());
+  const std::size_t mask = heads_.size() - 1;
+  std::size_t i = (folded.hash * 0x9E3779B97F4A7C15ULL) >> shift_;
+  while (heads_[i] != 0) i = (i + 1) & mask;
+  heads_[i] = folded.head;
+  entries_[i] = Entry{entry.size(), rest_.size(), word_class};
+  for (std::size_t at = 8; at < entry.size(); at += 8) {
+    rest_.push_back(FoldedChunk(entry.data() + at, entry.size() - at, false));
   }
+  length_bits_ |= LengthBit(entry.size());
 }
 
-WordClass SyntaxTables::ClassifyWord(std::string_view word) const {
-  if (slots_.empty() || (length_bits_ & LengthBit(word.size())) == 0) return WordClass::None;
-  const std::uint64_t hash = HashFolded(word);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (slot.length == 0) return WordClass::None;
-    if (slot.hash == hash && slot.length == word.size() &&
-        EqualsFolded(word, folded_words_.data() + slot.offset)) {
-      return slot.word_class;
+WordClass SyntaxTables::Probe(std::string_view word, std::size_t readable) const {
+  if (heads_.empty()) return WordClass::None;
+  const FoldedWord folded = Fold(word, readable);
+  const std::size_t mask = heads_.size() - 1;
+  for (std::size_t i = (folded.hash * 0x9E3779B97F4A7C15ULL) >> shift_;; i = (i + 1) & mask) {
+    if (heads_[i] == 0) return WordClass::None;
+    if (heads_[i] != folded.head || entries_[i].length != word.size()) continue;
+    const Entry& entry = entries_[i];
+    bool equal = true;
+    for (std::size_t at = 8, k = entry.rest; equal && at < word.size(); at += 8, ++k) {
+      equal = rest_[k] == FoldedChunk(word.data() + at, word.size() - at, readable - at >= 8);
     }
+    if (equal) return entry.word_class;
   }
 }
 

@@ -30,26 +30,39 @@ class SyntaxTables {
   void Clear();
 
   // `word` is a non-empty run of bytes for which IsWordChar holds.
-  WordClass ClassifyWord(std::string_view word) const;
+  WordClass ClassifyWord(std::string_view word) const { return ClassifyWord(word, word.size()); }
+  // The same, for a scanner that knows `readable` bytes from word.data() on may be read
+  // (at least word.size()): the word is then loaded eight bytes at a time.
+  WordClass ClassifyWord(std::string_view word, std::size_t readable) const {
+    if (heads_.empty() || (length_bits_ & LengthBit(word.size())) == 0) return WordClass::None;
+    return Probe(word, readable);
+  }
 
  private:
+  static std::uint64_t LengthBit(std::size_t length) {
+    return std::uint64_t{1} << (length < 63 ? length : 63);
+  }
   void BuildIndex();
+  WordClass Probe(std::string_view word, std::size_t readable) const;
 
   std::vector<std::string> keywords_;
   std::vector<std::string> macros_;
   std::vector<std::string> registers_;
   // A case-folded open-addressing hash of every entry that can match a word; the first list
   // holding a word owns its slot, so a lookup is one probe sequence, never a scan of the lists.
-  struct Slot {
-    std::uint64_t hash = 0;
-    std::size_t offset = 0;  // into folded_words_
-    std::size_t length = 0;  // 0 marks an empty slot
+  // The probe walks `heads_` alone (the first eight folded bytes, 0 for an empty slot), which
+  // settles most lookups; the rest of an entry is compared only when its head matches.
+  struct Entry {
+    std::size_t length = 0;
+    std::size_t rest = 0;  // index into rest_ of the folded chunks after the first
     WordClass word_class = WordClass::None;
   };
   void Insert(std::string_view entry, WordClass word_class);
 
-  std::vector<Slot> slots_;
-  std::string folded_words_;
+  std::vector<std::uint64_t> heads_;
+  std::vector<Entry> entries_;
+  std::vector<std::uint64_t> rest_;
+  unsigned shift_ = 64;  // 64 minus the number of index bits
   // Bit n set: some indexed word has length n (63 stands for every length from 63 on), a cheap
   // refusal for the many source words no list holds.
   std::uint64_t length_bits_ = 0;
