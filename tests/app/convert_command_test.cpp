@@ -1,0 +1,434 @@
+// The Convert button driven as a user drives it: file mode from a typed or chosen path to the
+// written document and the edit box, direct mode for each type, every failure message with its
+// icon, and the syntax files as the dialog reads them.
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "app/colorizer_dialog.h"
+#include "app/direct_text_edit.h"
+#include "app/text_edge.h"
+#include "controls/hover_button.h"
+#include "engine/html_document.h"
+#include "engine/messages.h"
+#include "main_dialog_support.h"
+
+using tintra::CColorizerDlg;
+using tintra::CDirectTextEdit;
+using tintra::main_dialog::ControlId;
+using tintra::platform::MessageIcon;
+using namespace tintra::testing;
+
+Q_DECLARE_METATYPE(MessageIcon)
+
+namespace {
+
+const QString kCaption = QStringLiteral("Tintra代码着色器 by Orvel");
+const QString kSucceeded = QStringLiteral("转换成功！");
+
+// GB2312 source: "return NULL; // 中文" CR LF "char c;".
+const QByteArray kCppSource = "return NULL; // \xD6\xD0\xCE\xC4\r\nchar c;";
+// Its markup with the fixture's cpp.stx (return keyword, NULL macro), the default settings.
+const QByteArray kCppMarkup =
+    "<font color=#0000FF>return</font>&nbsp;<font color=#FF0000>NULL</font>;&nbsp;"
+    "<font color=#008000>//&nbsp;\xD6\xD0\xCE\xC4</font><br>\nchar&nbsp;c;";
+
+std::string Bytes(const QByteArray& bytes) {
+  return bytes.toStdString();
+}
+
+// The main dialog on the screen, in a fresh current folder, with the recorders installed and
+// the syntax files of the fixtures.
+struct Running {
+  TemporaryCurrentDir cwd;
+  Desktop desktop;
+  CColorizerDlg dialog;
+
+  Running() {
+    dialog.SetSyntaxFolder(FixturePath(QStringLiteral("stx")));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  }
+
+  template <typename Control>
+  Control* Find(ControlId id) {
+    return FindControl<Control>(&dialog, id);
+  }
+  CDirectTextEdit* Box() { return Find<CDirectTextEdit>(ControlId::DirectText); }
+  void Click(ControlId id) {
+    QWidget* control = Find<QWidget>(id);
+    QVERIFY(control != nullptr);
+    // Radios take the click on their indicator, buttons anywhere.
+    const QPoint where = qobject_cast<QRadioButton*>(control) ? QPoint(6, control->height() / 2)
+                                                              : control->rect().center();
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, where);
+  }
+  // Types printable ASCII, pastes everything else (lines, Chinese), as a user would.
+  void Type(ControlId id, const QString& text) { Enter(Find<QWidget>(id), text); }
+  static void Enter(QWidget* edit, const QString& text) {
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](QChar c) { return c.unicode() >= 32 && c.unicode() < 128; });
+    if (ascii) {
+      QTest::keyClicks(edit, text);
+      return;
+    }
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  }
+  QString Source(const QString& name, const QByteArray& bytes) {
+    const QString path = cwd.FilePath(name);
+    WriteBytes(path, bytes);
+    return path;
+  }
+  QStringList Texts() const {
+    QStringList texts;
+    for (const ShownMessage& message : desktop.boxes.shown) texts.append(message.text);
+    return texts;
+  }
+  // The box holds `markup` (code-page bytes), all selected and focused.
+  void ExpectBoxShows(const QByteArray& markup) {
+    QCOMPARE(Box()->CodePageText(), Bytes(QByteArray(markup).replace("\n", "\r\n")));
+    QCOMPARE(Box()->textCursor().selectionStart(), 0);
+    QCOMPARE(Box()->textCursor().selectionEnd(), Box()->document()->characterCount() - 1);
+    QVERIFY(Box()->hasFocus());
+  }
+};
+
+void ExpectOneMessage(const Running& run, const QString& text, MessageIcon icon) {
+  QCOMPARE(run.desktop.boxes.shown.size(), 1);
+  const ShownMessage& shown = run.desktop.boxes.shown.first();
+  QCOMPARE(shown.text, text);
+  QCOMPARE(shown.caption, kCaption);
+  QCOMPARE(shown.icon, icon);
+  QVERIFY(shown.has_owner);
+}
+
+}  // namespace
+
+class ConvertCommandTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ChosenFileIsWrittenAsDocumentAndShownInTheBox() {
+    Running run;
+    const QString source = run.Source(QStringLiteral("a.cpp"), kCppSource);
+    run.desktop.files.answer = source;
+    run.Click(ControlId::Browse);
+    QCOMPARE(run.Find<QLineEdit>(ControlId::OutputPath)->text(), source + ".htm");
+
+    run.Click(ControlId::Convert);
+
+    const QString output = source + ".htm";
+    ExpectOneMessage(run, QStringLiteral("输出文件 ") + output + QStringLiteral(" 成功！"),
+                     MessageIcon::Information);
+    const QByteArray document = ReadBytes(output);
+    const QByteArray head = "<html>\r\n<title>Tintra\xB4\xFA\xC2\xEB\xD7\xC5\xC9\xAB\xC6\xF7 " +
+                            QByteArray("www.orvel.net - [") + output.toUtf8() + "]</title>\r\n";
+    QVERIFY2(document.startsWith(head), document.left(120).constData());
+    QCOMPARE(Bytes(document), tintra::BuildHtmlDocument(Bytes(output.toUtf8()), Bytes(kCppMarkup)));
+    run.ExpectBoxShows(kCppMarkup);
+    QCOMPARE(run.dialog.TypeString(), QStringLiteral("cpp"));
+    QCOMPARE(run.dialog.OutputPath(), output);
+  }
+
+  void OutputPathWithChineseIsTitledInTheCodePage() {
+    Running run;
+    const QString source = run.Source(QStringLiteral("a.c"), "char c;");
+    run.Type(ControlId::SourcePath, source);
+    const QString output = run.cwd.FilePath(QStringLiteral("输出.htm"));
+    run.Type(ControlId::OutputPath, output);
+    run.Click(ControlId::Convert);
+    const QByteArray document = ReadBytes(output);
+    QVERIFY(document.contains("- [" + QByteArray(tintra::ToCodePage(output).c_str()) + "]"));
+    QVERIFY(document.contains("<font color=#0000FF>char</font>"));
+  }
+
+  void DirectModeColoursEachType_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("markup");
+    QTest::newRow("ASM") << 0 << QStringLiteral("mov eax, 1 ; done\nint") << "asm"
+                         << QByteArray(
+                                "<font color=#0000FF>mov</font>&nbsp;<font "
+                                "color=#808000>eax</font>,&nbsp;1&nbsp;<font "
+                                "color=#008000>;&nbsp;done</font><br>\nint");
+    QTest::newRow("C++") << 1 << QStringLiteral("return NULL; // 中文\nchar c;") << "cpp"
+                         << kCppMarkup;
+    QTest::newRow("C") << 2 << QStringLiteral("return NULL;\nchar c;") << "c"
+                       << QByteArray(
+                              "return&nbsp;NULL;<br>\n<font color=#0000FF>char</font>"
+                              "&nbsp;c;");
+  }
+
+  void DirectModeColoursEachType() {
+    QFETCH(int, index);
+    QFETCH(QString, typed);
+    QFETCH(QString, type);
+    QFETCH(QByteArray, markup);
+    Running run;
+    run.Click(ControlId::ModeDirect);
+    run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(index);
+    Running::Enter(run.Box(), typed);
+
+    run.Click(ControlId::Convert);
+
+    ExpectOneMessage(run, kSucceeded, MessageIcon::Information);
+    run.ExpectBoxShows(markup);
+    QCOMPARE(run.dialog.TypeString(), type);
+  }
+
+  void DirectModeConvertsThePlaceholderAndEmptyText() {
+    Running run;
+    run.Click(ControlId::ModeDirect);
+    run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(2);
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.Box()->blockCount(), 3);
+    QVERIFY(run.Box()->toPlainText().contains(QStringLiteral("“类型”")));
+    QVERIFY(run.Box()->toPlainText().contains(QStringLiteral("<br>")));
+
+    run.Box()->clear();
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.Texts(), QStringList({kSucceeded, kSucceeded}));
+    QCOMPARE(run.Box()->CodePageText(), std::string());
+  }
+
+  void DirectModeWithoutSelectionDoesNothing() {
+    Running run;
+    run.Click(ControlId::ModeDirect);
+    run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(-1);
+    run.Click(ControlId::Convert);
+    QVERIFY(run.desktop.boxes.shown.isEmpty());
+    QVERIFY(run.Box()->toPlainText().startsWith(QStringLiteral("请在这里粘贴入要转换的内容。")));
+    QCOMPARE(run.dialog.TypeString(), QString());
+  }
+
+  // Typed path (in the temporary folder unless it is blank), the file made for it, and what
+  // the user is told.
+  void FileModeFailures_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("existing");  // file to make; "dir:" + name makes a folder
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<MessageIcon>("icon");
+    QTest::addColumn<QString>("type");  // the type string afterwards
+    const QString read_error = QStringLiteral("读取 %1 文件时出错！");
+    const QString unsupported = QStringLiteral("很抱歉！本软件的目前版本不支持 *.%1 的文件！");
+    QTest::newRow("empty") << ""
+                           << "" << QStringLiteral("您忘啦？请先选择源文件！")
+                           << MessageIcon::Information << "";
+    QTest::newRow("blanks") << "   "
+                            << "" << QStringLiteral("您忘啦？请先选择源文件！")
+                            << MessageIcon::Information << "";
+    QTest::newRow("missing unsupported")
+        << "x.txt"
+        << "" << read_error.arg("@/x.txt") << MessageIcon::Error << "txt";
+    QTest::newRow("missing cpp") << "gone.cpp"
+                                 << "" << read_error.arg("@/gone.cpp") << MessageIcon::Error
+                                 << "cpp";
+    QTest::newRow("folder") << "d.asm"
+                            << "dir:d.asm" << read_error.arg("@/d.asm") << MessageIcon::Error
+                            << "asm";
+    QTest::newRow("header") << "x.h"
+                            << "x.h" << unsupported.arg("h") << MessageIcon::Information << "h";
+    QTest::newRow("dot in folder only")
+        << "my.dir/file"
+        << "my.dir/file" << unsupported.arg("dir/file") << MessageIcon::Information << "dir/file";
+    QTest::newRow("trailing dot") << "x."
+                                  << "x." << unsupported.arg("") << MessageIcon::Information << "";
+  }
+
+  void FileModeFailures() {
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(QString, text);
+    QFETCH(MessageIcon, icon);
+    QFETCH(QString, type);
+    Running run;
+    if (existing.startsWith("dir:")) {
+      QVERIFY(QDir(run.cwd.Path()).mkpath(existing.mid(4)));
+    } else if (!existing.isEmpty()) {
+      QDir(run.cwd.Path()).mkpath(QFileInfo(existing).path());
+      run.Source(existing, "int x;");
+    }
+    const QString path = typed.trimmed().isEmpty() ? typed : run.cwd.FilePath(typed);
+    run.Type(ControlId::SourcePath, path);
+    run.Box()->setPlainText(QStringLiteral("kept"));
+
+    run.Click(ControlId::Convert);
+
+    ExpectOneMessage(run, QString(text).replace("@", run.cwd.Path()), icon);
+    QCOMPARE(run.dialog.TypeString(), type);
+    QCOMPARE(run.Box()->toPlainText(), QStringLiteral("kept"));
+    QCOMPARE(QDir(run.cwd.Path()).entryList(QStringList{"*.htm"}, QDir::Files), QStringList());
+  }
+
+  void PathWithoutDotIsItsOwnExtension() {
+    Running run;
+    // A relative path: the whole of it is the extension.
+    run.Source(QStringLiteral("readme"), "text");
+    run.Type(ControlId::SourcePath, QStringLiteral("readme"));
+    run.Click(ControlId::Convert);
+    ExpectOneMessage(run, QStringLiteral("很抱歉！本软件的目前版本不支持 *.readme 的文件！"),
+                     MessageIcon::Information);
+  }
+
+  void TypeStringKeepsTheCaseTypedAndFindsTheSyntaxFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("coloured");
+    QTest::newRow("X.CPP") << "X.CPP" << QByteArray("int") << QByteArray("#0000FF>int<");
+    QTest::newRow("x.Asm") << "x.Asm" << QByteArray("eax") << QByteArray("#808000>eax<");
+    QTest::newRow("y.C") << "y.C" << QByteArray("char") << QByteArray("#0000FF>char<");
+  }
+
+  void TypeStringKeepsTheCaseTypedAndFindsTheSyntaxFile() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, coloured);
+    Running run;
+    run.Type(ControlId::SourcePath, run.Source(name, source));
+    run.Type(ControlId::OutputPath, run.cwd.FilePath("out.htm"));
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.dialog.TypeString(), QFileInfo(name).suffix());
+    QCOMPARE(run.desktop.boxes.shown.size(), 1);  // the success, no syntax-file messages
+    QVERIFY(ReadBytes(run.cwd.FilePath("out.htm")).contains(coloured));
+  }
+
+  void SourcePathIsTrimmedButTheEditKeepsItsBlanks() {
+    Running run;
+    const QString source = run.Source(QStringLiteral("a.cpp"), kCppSource);
+    const QString typed = QStringLiteral("  ") + source + QStringLiteral(" \t");
+    run.Type(ControlId::SourcePath, typed);
+    run.Type(ControlId::OutputPath, source + ".htm");
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.dialog.SourcePath(), source);
+    QCOMPARE(run.Find<QLineEdit>(ControlId::SourcePath)->text(), typed);
+    run.ExpectBoxShows(kCppMarkup);
+  }
+
+  void TextEndsAtTheFirstNulAndAnEmptyFileStillConverts_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("markup");
+    QTest::newRow("nul") << QByteArray("int a;\0int b;", 13)
+                         << QByteArray("<font color=#0000FF>int</font>&nbsp;a;");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+  }
+
+  void TextEndsAtTheFirstNulAndAnEmptyFileStillConverts() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, markup);
+    Running run;
+    const QString source = run.Source(QStringLiteral("n.cpp"), bytes);
+    run.Type(ControlId::SourcePath, source);
+    run.Type(ControlId::OutputPath, source + ".htm");
+    run.Box()->setPlainText(QStringLiteral("old"));
+    run.Click(ControlId::Convert);
+    QCOMPARE(Bytes(ReadBytes(source + ".htm")),
+             tintra::BuildHtmlDocument(Bytes((source + ".htm").toUtf8()), Bytes(markup)));
+    run.ExpectBoxShows(markup);
+  }
+
+  void UbbInFileModeLeavesAnExistingOutputAlone() {
+    Running run;
+    const QString source = run.Source(QStringLiteral("a.cpp"), kCppSource);
+    const QString output = run.cwd.FilePath(QStringLiteral("a.htm"));
+    WriteBytes(output, "old content");
+    run.Type(ControlId::SourcePath, source);
+    run.Type(ControlId::OutputPath, output);
+    run.Click(ControlId::DialectUbb);
+    run.Click(ControlId::Convert);
+    ExpectOneMessage(run, kSucceeded, MessageIcon::Information);
+    QCOMPARE(ReadBytes(output), QByteArray("old content"));
+    QVERIFY(run.Box()->toPlainText().startsWith(QStringLiteral("[color=#0000FF]return[/color]")));
+    QCOMPARE(run.Box()->blockCount(), 2);  // the UBB break is a lone CR
+  }
+
+  void FailedDocumentWriteIsAnErrorNeverASuccess_data() {
+    QTest::addColumn<QString>("output");
+    QTest::newRow("missing folder") << "@/no/such/folder/a.htm";
+    QTest::newRow("folder itself") << "@";
+    QTest::newRow("empty") << "";
+  }
+
+  void FailedDocumentWriteIsAnErrorNeverASuccess() {
+    QFETCH(QString, output);
+    Running run;
+    output.replace("@", run.cwd.Path());
+    run.Type(ControlId::SourcePath, run.Source(QStringLiteral("a.cpp"), kCppSource));
+    run.Type(ControlId::OutputPath, output);
+    run.Click(ControlId::Convert);
+    // The empty path reads with two blanks between the pieces.
+    ExpectOneMessage(run, QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！"),
+                     MessageIcon::Error);
+    run.ExpectBoxShows(kCppMarkup);
+  }
+
+  void MissingSyntaxFolderShowsBothMessagesAndStillColoursComments() {
+    Running run;
+    run.dialog.SetSyntaxFolder(run.cwd.FilePath(QStringLiteral("no-stx")));
+    run.Click(ControlId::ModeDirect);
+    run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(0);
+    run.Box()->setPlainText(QStringLiteral("mov eax, 1 ; done"));
+    run.Click(ControlId::Convert);
+
+    const QList<ShownMessage>& shown = run.desktop.boxes.shown;
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown[0].text, QStringLiteral("asm"));
+    QCOMPARE(shown[0].caption, QCoreApplication::applicationName());
+    QCOMPARE(shown[0].icon, MessageIcon::None);
+    QCOMPARE(shown[1].text, QStringLiteral("打开stx文件出错！"));
+    QCOMPARE(shown[1].caption, kCaption);
+    QCOMPARE(shown[1].icon, MessageIcon::Error);
+    QCOMPARE(shown[2].text, kSucceeded);
+    run.ExpectBoxShows("mov&nbsp;eax,&nbsp;1&nbsp;<font color=#008000>;&nbsp;done</font>");
+    QVERIFY(run.dialog.Tables().Empty());
+  }
+
+  void WordListsAreReadAfreshForEveryConversion() {
+    Running run;
+    run.Click(ControlId::ModeDirect);
+    auto* types = run.Find<QComboBox>(ControlId::SourceType);
+    types->setCurrentIndex(1);
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.dialog.Tables().Keywords(), (std::vector<std::string>{"int", "return"}));
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.dialog.Tables().Keywords().size(), std::size_t{2});
+    types->setCurrentIndex(0);
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.dialog.Tables().Keywords(), std::vector<std::string>{"mov"});
+    QVERIFY(run.dialog.Tables().Macros().empty());
+  }
+
+  void NeitherDialectGivesEmptyMarkupThatIsStillDelivered() {
+    Running run;
+    auto* html = run.Find<QRadioButton>(ControlId::DialectHtml);
+    html->group()->setExclusive(false);
+    html->setChecked(false);
+    run.Click(ControlId::ModeDirect);
+    run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(1);
+    run.Click(ControlId::Convert);
+    ExpectOneMessage(run, kSucceeded, MessageIcon::Information);
+    QCOMPARE(run.Box()->CodePageText(), std::string());
+  }
+
+  void LineNumbersFollowTheCheckBoxAtConversionTime() {
+    Running run;
+    run.Click(ControlId::ModeDirect);
+    run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(2);
+    run.Box()->setPlainText(QStringLiteral("char"));
+    run.Click(ControlId::LineNumbers);
+    QCOMPARE(run.Find<tintra::CHoverButton>(ControlId::LineNumbers)->GetCheck(), 1);
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.Box()->toPlainText(),
+             QStringLiteral("<font color=#808080>1</font>&nbsp;&nbsp;<font "
+                            "color=#0000FF>char</font>"));
+  }
+};
+
+QTEST_MAIN(ConvertCommandTest)
+#include "convert_command_test.moc"

@@ -1,0 +1,117 @@
+// Text at the toolkit's edge: the large edit box's text reaches the engine as GB18030 bytes with
+// CR LF line breaks, markup comes back with each of its lines shown on its own line, and a copy
+// of the unchanged box gives back the markup exactly, line ends included.
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QtTest>
+
+#include "app/direct_text_edit.h"
+#include "app/text_edge.h"
+
+using tintra::CDirectTextEdit;
+
+namespace {
+
+// "中文" in GB2312, "€" (outside GB2312) in GB18030's two-byte form, "😀" in its four-byte form.
+const std::string kChineseGb = "\xD6\xD0\xCE\xC4";
+const std::string kEuroGb = "\xA2\xE3";
+const std::string kEmojiGb = "\x94\x39\xFC\x36";
+const std::string kNoBreakSpaceGb = "\x81\x30\x84\x32";
+
+QString CopiedText(CDirectTextEdit& edit) {
+  QApplication::clipboard()->clear();
+  edit.copy();
+  return QApplication::clipboard()->text();
+}
+
+}  // namespace
+
+class TextEdgeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void CodePageRoundTripsEveryCharacter() {
+    const QString text = QStringLiteral("中文 € 😀 a\u00A0b");
+    const std::string bytes = tintra::ToCodePage(text);
+    QCOMPARE(bytes, kChineseGb + " " + kEuroGb + " " + kEmojiGb + " a" + kNoBreakSpaceGb + "b");
+    QCOMPARE(tintra::FromCodePage(bytes), text);
+  }
+
+  void TypedLinesReachTheEngineJoinedByCrLf() {
+    CDirectTextEdit edit;
+    edit.setPlainText(QStringLiteral("int a;\n中文\n\nend"));
+    QCOMPARE(edit.CodePageText(), "int a;\r\n" + kChineseGb + "\r\n\r\nend");
+  }
+
+  void PastedLineEndsOfEveryKindBecomeCrLf() {
+    CDirectTextEdit edit;
+    edit.insertPlainText(QStringLiteral("a\r\nb\rc\nd"));
+    QCOMPARE(edit.CodePageText(), std::string("a\r\nb\r\nc\r\nd"));
+  }
+
+  void SoftLineBreaksAndNoBreakSpacesSurvive() {
+    CDirectTextEdit edit;
+    edit.setPlainText(QStringLiteral("a\u2028b\u00A0c"));
+    QCOMPARE(edit.CodePageText(), "a\r\nb" + kNoBreakSpaceGb + "c");
+  }
+
+  void EmptyBoxGivesEmptyText() {
+    CDirectTextEdit edit;
+    QCOMPARE(edit.CodePageText(), std::string());
+  }
+
+  void EveryMarkupLineShowsOnItsOwnLine() {
+    CDirectTextEdit edit;
+    // HTML breaks end in LF, UBB breaks are a lone CR, a switched-off <br> leaves CR LF.
+    edit.SetCodePageText("one<br>\ntwo\rthree\r\nfour");
+    QCOMPARE(edit.blockCount(), 4);
+    QCOMPARE(edit.document()->findBlockByNumber(0).text(), QStringLiteral("one<br>"));
+    QCOMPARE(edit.document()->findBlockByNumber(1).text(), QStringLiteral("two"));
+    QCOMPARE(edit.document()->findBlockByNumber(3).text(), QStringLiteral("four"));
+  }
+
+  void CopyOfTheWholeUnchangedBoxIsTheExactMarkup() {
+    CDirectTextEdit edit;
+    const std::string markup = "[color=#0000FF]int[/color] x;\r" + kChineseGb +
+                               "<br>\n\r\n&nbsp;\u00A0\r\n" + kEmojiGb + "\r\n";
+    edit.SetCodePageText(markup);
+    edit.selectAll();
+    QCOMPARE(tintra::ToCodePage(CopiedText(edit)), markup);
+  }
+
+  void CopyOfPartOfTheUnchangedBoxKeepsItsLineEnds() {
+    CDirectTextEdit edit;
+    edit.SetCodePageText("ab\r\ncd\nef\r\ngh");
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(1);                            // after "a"
+    cursor.setPosition(10, QTextCursor::KeepAnchor);  // before "h"
+    edit.setTextCursor(cursor);
+    QCOMPARE(CopiedText(edit), QStringLiteral("b\r\ncd\nef\r\ng"));
+  }
+
+  void CopyOfAnEditedBoxFollowsWhatItShows() {
+    CDirectTextEdit edit;
+    edit.SetCodePageText("ab\r\ncd");
+    edit.moveCursor(QTextCursor::End);
+    edit.insertPlainText(QStringLiteral("!"));
+    edit.selectAll();
+    QCOMPARE(CopiedText(edit), QStringLiteral("ab\ncd!"));
+  }
+
+  void FocusSelectsTheWholeText() {
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* edit = new CDirectTextEdit(&window);
+    edit->setPlainText(QStringLiteral("first\nsecond"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    edit->setFocus(Qt::TabFocusReason);
+    QCOMPARE(edit->textCursor().selectedText(), QStringLiteral("first\u2029second"));
+  }
+};
+
+QTEST_MAIN(TextEdgeTest)
+#include "text_edge_test.moc"
