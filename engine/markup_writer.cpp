@@ -99,20 +99,25 @@ void MarkupWriter::BuildTexts(MarkupDialect dialect, const ConversionSettings& s
 
 void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& settings) {
   const DialectTexts& texts = TextsOf(dialect);
-  for (int byte = 0; byte < 256; ++byte) long_rewrites_[byte].assign(1, static_cast<char>(byte));
-  long_rewrites_['<'] = texts.lt;
-  long_rewrites_['>'] = texts.gt;
-  if (dialect == MarkupDialect::HTML && IsSwitchOn(settings.m_nSpaceToNbsp)) {
-    long_rewrites_[' '] = "&nbsp;";
-  }
+  std::size_t count = 0;
+  auto add = [&](unsigned char byte, std::string text) {
+    rewrite_index_[byte] = static_cast<std::uint8_t>(++count);
+    rewrites_[count] = std::move(text);
+  };
+  add('<', std::string(texts.lt));
+  add('>', std::string(texts.gt));
+  if (dialect == MarkupDialect::HTML && IsSwitchOn(settings.m_nSpaceToNbsp)) add(' ', "&nbsp;");
   // A tab is always the same number of units, whatever column it stands in.
-  if (IsSwitchOn(settings.m_nTabToSpace)) {
-    long_rewrites_['\t'] = Repeat(texts.space_unit, settings.m_nTabSpace);
-  }
-  for (const std::string& text : long_rewrites_) fixed_slots_ = fixed_slots_ && text.size() <= 32;
+  if (IsSwitchOn(settings.m_nTabToSpace)) add('\t', Repeat(texts.space_unit, settings.m_nTabSpace));
+  for (std::size_t i = 1; i <= count; ++i) fixed_slots_ = fixed_slots_ && rewrites_[i].size() <= 32;
   if (!fixed_slots_) return;
   for (int byte = 0; byte < 256; ++byte) {
-    const std::string& text = long_rewrites_[byte];
+    slots_[byte][0] = static_cast<char>(byte);
+    slot_sizes_[byte] = 1;
+  }
+  for (int byte = 0; byte < 256; ++byte) {
+    if (rewrite_index_[byte] == 0) continue;
+    const std::string& text = rewrites_[rewrite_index_[byte]];
     std::memcpy(slots_[byte].data(), text.data(), text.size());
     slot_sizes_[byte] = static_cast<std::uint8_t>(text.size());
   }
@@ -160,7 +165,12 @@ void MarkupWriter::PlacePieces() {
 
 const char* MarkupWriter::ExpandAny(const char* at, const char* end, const ByteSet& stops) {
   while (at < end && !stops[static_cast<unsigned char>(*at)]) {
-    out_.Append(long_rewrites_[static_cast<unsigned char>(*at++)]);
+    const auto byte = static_cast<unsigned char>(*at++);
+    if (rewrite_index_[byte] == 0) {
+      Copy(static_cast<char>(byte));
+    } else {
+      out_.Append(rewrites_[rewrite_index_[byte]]);
+    }
   }
   return at;
 }

@@ -159,9 +159,10 @@ class MarkupWriter {
 
   // The replacement of every byte: itself, or its rewriting.
   bool fixed_slots_ = true;
-  std::array<std::array<char, 32>, 256> slots_{};
-  std::array<std::uint8_t, 256> slot_sizes_{};
-  std::array<std::string, 256> long_rewrites_;  // used when fixed_slots_ is false
+  std::array<std::array<char, 32>, 256> slots_;  // filled only when fixed_slots_
+  std::array<std::uint8_t, 256> slot_sizes_;
+  std::array<std::uint8_t, 256> rewrite_index_{};  // 0: copied as it is, else into rewrites_
+  std::array<std::string, 5> rewrites_;
 
   // Break text, line-number opening, the zero-padded number, closing and indent, laid out as one
   // text with padding; the digits are counted up in place.
