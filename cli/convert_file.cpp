@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 #include "engine/colorizer.h"
 #include "engine/html_document.h"
@@ -25,11 +28,23 @@ void Report(std::ostream& messages, std::string_view text, const platform::IoErr
   messages << text << " (" << error.what << ")\n";
 }
 
+std::optional<platform::IoError> ReadSourceBytes(const ConversionJob& job,
+                                                 const ConversionContext& context,
+                                                 std::string& text) {
+  if (job.input != kStandardStream) {
+    return platform::ReadWholeFileAtMost(job.input, text, kMaxSourceBytes);
+  }
+  if (context.streams.input_closed) return platform::ErrorFromErrno(EBADF);
+  return platform::ReadToEndAtMost(STDIN_FILENO, text, kMaxSourceBytes);
+}
+
 std::optional<platform::IoError> ReadSource(const ConversionJob& job,
                                             const ConversionContext& context, std::string& text) {
-  if (job.input != kStandardStream) return platform::ReadWholeFile(job.input, text);
-  if (context.streams.input_closed) return platform::ErrorFromErrno(EBADF);
-  return platform::ReadToEnd(STDIN_FILENO, text);
+  auto error = ReadSourceBytes(job, context, text);
+  if (error && error->errnum == EFBIG) {
+    error->what += "; at most " + std::to_string(kMaxSourceBytes >> 20) + " MiB are converted";
+  }
+  return error;
 }
 
 std::string ColorizeText(std::string_view type, std::string_view text,
@@ -70,9 +85,7 @@ bool Deliver(const ConversionJob& job, const ConversionContext& context, std::st
   return true;
 }
 
-}  // namespace
-
-bool ConvertFile(const ConversionJob& job, const ConversionContext& context) {
+bool ConvertOne(const ConversionJob& job, const ConversionContext& context) {
   if (job.input.empty()) {
     Report(context.messages, text::kNoSourceFile);
     return false;
@@ -96,6 +109,21 @@ bool ConvertFile(const ConversionJob& job, const ConversionContext& context) {
   std::string markup = ColorizeText(type, TextBeforeNul(source), context);
   if (!context.options.document) return Deliver(job, context, markup);
   return Deliver(job, context, DocumentFor(job, markup));
+}
+
+}  // namespace
+
+bool ConvertFile(const ConversionJob& job, const ConversionContext& context) {
+  // The markup is written only once it is complete, so a failed allocation leaves every file
+  // as it was.
+  try {
+    return ConvertOne(job, context);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  Report(context.messages, std::string(kProgramName) + ": not enough memory to convert " +
+                               job.input + "; nothing was written");
+  return false;
 }
 
 }  // namespace tintra::cli

@@ -1,6 +1,7 @@
 // One conversion of the command line: read the source, colour it, write the result.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -11,6 +12,11 @@
 
 namespace tintra::cli {
 
+// The largest source the command line converts: far beyond real source files (a 10 MB
+// amalgamation is large), while its markup, several times the source, still fits the memory of
+// a small machine. Longer files and streams are refused with the read error.
+inline constexpr std::size_t kMaxSourceBytes = std::size_t{128} << 20;
+
 struct ConversionContext {
   const Options& options;
   ConversionSettings settings;
@@ -20,7 +26,8 @@ struct ConversionContext {
 };
 
 // False when the job failed; the reason has then been written to the messages. A missing
-// syntax file is reported there too but is no failure: the words just stay uncoloured.
+// syntax file is reported there too but is no failure: the words just stay uncoloured. Running
+// out of memory fails this job only, and nothing is written for it.
 bool ConvertFile(const ConversionJob& job, const ConversionContext& context);
 
 }  // namespace tintra::cli

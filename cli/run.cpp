@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "app/settings_store.h"
 #include "cli/convert_file.h"
@@ -26,6 +29,24 @@ bool FileExists(const std::string& path) {
   return ::access(path.c_str(), F_OK) == 0;
 }
 
+// Counts past the engine's limit convert as the limit; the file asks for more, so say so.
+void WarnAboutHugeCounts(const std::string& path, const ConversionSettings& settings,
+                         std::ostream& messages) {
+  const std::pair<std::string_view, std::int32_t> counts[] = {
+      {"TAB_SPACE", settings.m_nTabSpace}, {"LINE_NUM_INDENT", settings.m_nLineNumIndent}};
+  for (const auto& [key, value] : counts) {
+    if (value <= kMaxCountUnits) continue;
+    messages << kProgramName << ": " << path << ": " << key << "=" << value << " is more than "
+             << kMaxCountUnits << "; " << kMaxCountUnits << " is used\n";
+  }
+}
+
+ConversionSettings LoadSettingsFrom(const std::string& path, std::ostream& messages) {
+  ConversionSettings settings = LoadSettings(path);
+  WarnAboutHugeCounts(path, settings, messages);
+  return settings;
+}
+
 // An explicit settings file must be readable; the one in the current folder is used only when
 // it is there. Neither is ever written.
 std::optional<ConversionSettings> ResolveSettings(const Options& options, std::ostream& messages) {
@@ -33,7 +54,7 @@ std::optional<ConversionSettings> ResolveSettings(const Options& options, std::o
     std::string folder = platform::CurrentDirectory();
     std::string path = SettingsPathIn(folder);
     if (folder.empty() || !FileExists(path)) return ConversionSettings{};
-    return LoadSettings(path);
+    return LoadSettingsFrom(path, messages);
   }
   std::string bytes;
   if (auto error = platform::ReadWholeFile(*options.settings, bytes)) {
@@ -41,7 +62,7 @@ std::optional<ConversionSettings> ResolveSettings(const Options& options, std::o
              << ")\n";
     return std::nullopt;
   }
-  return LoadSettings(*options.settings);
+  return LoadSettingsFrom(*options.settings, messages);
 }
 
 std::string SyntaxFolder(const Options& options) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/fd_io.h"
 
@@ -106,6 +107,11 @@ std::string ResolvedTarget(const std::string& path) {
 }  // namespace
 
 std::optional<IoError> ReadWholeFile(const std::string& path, std::string& out) {
+  return ReadWholeFileAtMost(path, out, std::numeric_limits<std::size_t>::max() - 1);
+}
+
+std::optional<IoError> ReadWholeFileAtMost(const std::string& path, std::string& out,
+                                           std::size_t limit) {
   out.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return ErrorFromErrno(errno);
@@ -115,7 +121,8 @@ std::optional<IoError> ReadWholeFile(const std::string& path, std::string& out) 
   if (S_ISDIR(status.st_mode)) return ErrorFromErrno(EISDIR);
   // Files under /proc report a size of 0 and still have content: those are read to their end.
   std::size_t size = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
-  if (auto error = ReadToEnd(fd, out, size)) {
+  if (size > limit) return ErrorFromErrno(EFBIG);
+  if (auto error = ReadToEndAtMost(fd, out, limit, size)) {
     out.clear();
     return error;
   }

@@ -1,6 +1,7 @@
 // Whole-file reads and writes that report every failure.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ struct IoError {
 // Reads the whole file into `out` with one allocation of its size. A folder, a file that
 // vanishes or a read that fails part way is an error; `out` is then left empty.
 std::optional<IoError> ReadWholeFile(const std::string& path, std::string& out);
+
+// As ReadWholeFile, but a file of more than `limit` bytes is an EFBIG error ("File too large"):
+// a regular file is refused from its size without being read, other files once the limit is
+// passed.
+std::optional<IoError> ReadWholeFileAtMost(const std::string& path, std::string& out,
+                                           std::size_t limit);
 
 // Replaces the file's content with `bytes`. A regular file (or a new one) is written to a
 // temporary file beside it that is renamed into place, so a failure leaves the old content; a
