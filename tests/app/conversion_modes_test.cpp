@@ -207,6 +207,10 @@ class ConversionModesTest : public QObject {
     run.Click(ControlId::ModeDirect);
     QVERIFY(DropOn(run.Box()->viewport(), FileDrag({"/src/a.asm"})));
     QCOMPARE(run.Find<QLineEdit>(ControlId::SourcePath)->text(), QStringLiteral("/src/a.asm"));
+    // A disabled edit passes the drop on to the dialog.
+    QVERIFY(DropOn(run.Find(ControlId::SourcePath), FileDrag({"/src/b.asm"})));
+    QCOMPARE(run.Find<QLineEdit>(ControlId::SourcePath)->text(), QStringLiteral("/src/b.asm"));
+    QVERIFY(DropOn(run.Box()->viewport(), FileDrag({"/src/a.asm"})));
     QCOMPARE(run.Find<QLineEdit>(ControlId::OutputPath)->text(), QStringLiteral("/src/a.asm.htm"));
     QVERIFY(run.Find<QRadioButton>(ControlId::ModeDirect)->isChecked());
     QVERIFY(!run.Find(ControlId::SourcePath)->isEnabled());
