@@ -26,7 +26,9 @@ struct ConversionSettings {
   friend bool operator==(const ConversionSettings&, const ConversionSettings&) = default;
 };
 
-inline bool IsSwitchOn(std::int32_t value) { return value == 1; }
+inline bool IsSwitchOn(std::int32_t value) {
+  return value == 1;
+}
 
 // The most units (spaces or "&nbsp;") a tab or a line-number indent is written as. The settings
 // file may hold any number, and a hand-edited TAB_SPACE=2000000000 would otherwise ask for 12 GB

@@ -9,7 +9,7 @@ namespace {
 class CppComments {
  public:
   explicit CppComments(SourceScanner& scanner)
-      : scanner_(scanner), block_(SourceScanner::StopsAt({'*'})) {}
+      : scanner_(scanner), block_(scanner.StopsAt({'*'})) {}
 
   // A "/" at `at`: "/*" opens a block comment, "//" a line comment, any other is copied.
   const char* AtSlash(const char* at) {

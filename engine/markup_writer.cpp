@@ -109,8 +109,10 @@ void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& s
   if (dialect == MarkupDialect::HTML && IsSwitchOn(settings.m_nSpaceToNbsp)) add(' ', "&nbsp;");
   // A tab is always the same number of units, whatever column it stands in.
   if (IsSwitchOn(settings.m_nTabToSpace)) add('\t', Repeat(texts.space_unit, settings.m_nTabSpace));
-  for (std::size_t i = 1; i <= count; ++i) fixed_slots_ = fixed_slots_ && rewrites_[i].size() <= 32;
-  if (!fixed_slots_) return;
+  for (std::size_t i = 1; i <= count; ++i) {
+    if (rewrites_[i].size() > 16) slot_width_ = 32;
+  }
+  groups_ = rewrite_index_[' '] == 0;
   for (int byte = 0; byte < 256; ++byte) {
     slots_[byte][0] = static_cast<char>(byte);
     slot_sizes_[byte] = 1;
@@ -118,9 +120,24 @@ void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& s
   for (int byte = 0; byte < 256; ++byte) {
     if (rewrite_index_[byte] == 0) continue;
     const std::string& text = rewrites_[rewrite_index_[byte]];
+    if (text.size() > 32) continue;  // written on its own, see StretchKinds
     std::memcpy(slots_[byte].data(), text.data(), text.size());
     slot_sizes_[byte] = static_cast<std::uint8_t>(text.size());
   }
+}
+
+ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops) const {
+  ByteSet kinds;
+  for (int byte = 0; byte < 256; ++byte) {
+    const bool long_rewrite =
+        rewrite_index_[byte] != 0 && rewrites_[rewrite_index_[byte]].size() > slot_width_;
+    kinds[byte] = long_rewrite                ? StretchByte::Long
+                  : rewrite_index_[byte] != 0 ? StretchByte::Rewrite
+                                              : StretchByte::Copy;
+  }
+  kinds['\r'] = StretchByte::Stop;
+  for (unsigned char byte : stops) kinds[byte] = StretchByte::Stop;
+  return kinds;
 }
 
 std::uint64_t MarkupWriter::BuildLineNumbers(const ConversionSettings& settings,
@@ -161,18 +178,6 @@ void MarkupWriter::PlacePieces() {
   for (std::size_t i = 0; i < kCount; ++i) {
     *pieces[i] = Piece{pool_.data() + offsets[i], texts[i]->size()};
   }
-}
-
-const char* MarkupWriter::ExpandAny(const char* at, const char* end, const ByteSet& stops) {
-  while (at < end && !stops[static_cast<unsigned char>(*at)]) {
-    const auto byte = static_cast<unsigned char>(*at++);
-    if (rewrite_index_[byte] == 0) {
-      Copy(static_cast<char>(byte));
-    } else {
-      out_.Append(rewrites_[rewrite_index_[byte]]);
-    }
-  }
-  return at;
 }
 
 void MarkupWriter::BeginText() {

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -28,8 +30,14 @@ enum class RunClass : std::uint8_t {
   Count
 };
 
-// A 256-entry byte set: which bytes end a stretch in one context of a scanner.
-using ByteSet = std::array<bool, 256>;
+// What a byte means to the bulk copy of one context of a scanner.
+enum class StretchByte : std::uint8_t {
+  Copy,     // written as it is
+  Rewrite,  // written as its replacement from the rewriting table
+  Stop,     // ends the stretch: the scanner decides
+  Long,     // its replacement is too long for a slot: written on its own, the stretch goes on
+};
+using ByteSet = std::array<StretchByte, 256>;
 
 class MarkupWriter {
  public:
@@ -40,11 +48,24 @@ class MarkupWriter {
   MarkupWriter& operator=(const MarkupWriter&) = delete;
 
   // Writes the bytes from `at` on through the byte-rewriting table ("<" to "&lt;", a tab to
-  // spaces, every other byte as it is) up to the first byte in `stops` or `end`; returns where
-  // it stopped.
-  const char* Expand(const char* at, const char* end, const ByteSet& stops) {
-    return fixed_slots_ ? ExpandFixed(at, end, stops) : ExpandAny(at, end, stops);
+  // spaces, every other byte as it is) up to the first Stop byte of `kinds` or `end`; returns
+  // where it stopped.
+  const char* Expand(const char* at, const char* end, const ByteSet& kinds) {
+    while (true) {
+      if (slot_width_ == 32) {
+        at = ExpandFixed<32, false>(at, end, kinds);
+      } else if (groups_) {
+        at = ExpandFixed<16, true>(at, end, kinds);
+      } else {
+        at = ExpandFixed<16, false>(at, end, kinds);
+      }
+      if (at == end || kinds[static_cast<unsigned char>(*at)] != StretchByte::Long) return at;
+      out_.Append(rewrites_[rewrite_index_[static_cast<unsigned char>(*at++)]]);
+    }
   }
+  // Stop bytes at the given bytes and at CR, with the bytes that this writer cannot fit into a
+  // slot marked Long.
+  ByteSet StretchKinds(std::initializer_list<unsigned char> stops) const;
 
   // `bytes` unchanged; `readable` bytes from bytes.data() on may be read (at least its size).
   void Copy(std::string_view bytes, std::size_t readable) {
@@ -114,24 +135,42 @@ class MarkupWriter {
     out_.Commit(PutAt(out, piece));
   }
 
-  // Every replacement fits a 32-byte slot: one block move per byte, no branch on its kind.
-  const char* ExpandFixed(const char* at, const char* end, const ByteSet& stops) {
+  // One block move per byte from its slot, no branch on what the byte is. The narrowest slot
+  // that fits every short replacement keeps it to one store per byte. Where rewritten bytes are
+  // rare (spaces stay spaces), eight bytes that are all copied as they are move at once.
+  template <std::size_t kWidth, bool kGroups>
+  const char* ExpandFixed(const char* at, const char* end, const ByteSet& kinds) {
     constexpr std::size_t kBlock = 256;
     while (at < end) {
       const char* block_end = at + std::min<std::size_t>(kBlock, end - at);
-      char* out = out_.Claim(kBlock * 32 + kSlack);
-      while (at < block_end && !stops[static_cast<unsigned char>(*at)]) {
-        const auto byte = static_cast<unsigned char>(*at++);
-        std::memcpy(out, slots_[byte].data(), 32);
-        out += slot_sizes_[byte];
+      char* out = out_.Claim(kBlock * kWidth + kSlack);
+      while (true) {
+        if constexpr (kGroups) {
+          while (block_end - at >= 8 && AllCopied(at, kinds)) {
+            std::memcpy(out, at, 8);
+            out += 8;
+            at += 8;
+          }
+        }
+        const char* step_end = kGroups ? std::min(block_end, at + 8) : block_end;
+        while (at < step_end && kinds[static_cast<unsigned char>(*at)] < StretchByte::Stop) {
+          const auto byte = static_cast<unsigned char>(*at++);
+          std::memcpy(out, slots_[byte].data(), kWidth);
+          out += slot_sizes_[byte];
+        }
+        if (at < step_end || at == block_end) break;
       }
       out_.Commit(out);
       if (at < block_end) break;
     }
     return at;
   }
-  // Some replacement is long (many spaces per tab): each byte claims its own room.
-  const char* ExpandAny(const char* at, const char* end, const ByteSet& stops);
+  static bool AllCopied(const char* at, const ByteSet& kinds) {
+    auto kind = [&](int i) {
+      return static_cast<unsigned>(kinds[static_cast<unsigned char>(at[i])]);
+    };
+    return (kind(0) | kind(1) | kind(2) | kind(3) | kind(4) | kind(5) | kind(6) | kind(7)) == 0;
+  }
 
   void BreakAndLineNumber();
   void BuildTexts(MarkupDialect dialect, const ConversionSettings& settings);
@@ -157,9 +196,10 @@ class MarkupWriter {
   Piece quote_;
   Piece break_text_;
 
-  // The replacement of every byte: itself, or its rewriting.
-  bool fixed_slots_ = true;
-  std::array<std::array<char, 32>, 256> slots_;  // filled only when fixed_slots_
+  // The replacement of every byte: itself, or its rewriting when that fits the slot width.
+  std::size_t slot_width_ = 16;
+  bool groups_ = false;  // spaces are copied as they are
+  std::array<std::array<char, 32>, 256> slots_;
   std::array<std::uint8_t, 256> slot_sizes_;
   std::array<std::uint8_t, 256> rewrite_index_{};  // 0: copied as it is, else into rewrites_
   std::array<std::string, 5> rewrites_;

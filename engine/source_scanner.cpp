@@ -14,16 +14,11 @@ SourceScanner::SourceScanner(std::string_view text, MarkupWriter& writer,
       comment_lead_(comment_lead) {
   for (int byte = 0; byte < 256; ++byte) word_[byte] = IsWordChar(static_cast<unsigned char>(byte));
   top_level_ = StopsAt({'"', comment_lead});
-  for (int byte = 0; byte < 256; ++byte) top_level_[byte] = top_level_[byte] || word_[byte];
+  for (int byte = 0; byte < 256; ++byte) {
+    if (word_[byte]) top_level_[byte] = StretchByte::Stop;
+  }
   line_comment_ = StopsAt({});
   string_ = StopsAt({'"'});
-}
-
-ByteSet SourceScanner::StopsAt(std::initializer_list<unsigned char> bytes) {
-  ByteSet stops{};
-  stops['\r'] = true;
-  for (unsigned char byte : bytes) stops[byte] = true;
-  return stops;
 }
 
 const char* SourceScanner::Word(const char* at) {

@@ -7,6 +7,7 @@
 // ";").
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
@@ -46,9 +47,11 @@ class SourceScanner {
   // top level. Returns the position of that CR, or the end of the text.
   const char* LineComment(const char* at);
 
-  // A byte set for text inside a comment or string: CR always stops a stretch, and so do the
-  // given bytes.
-  static ByteSet StopsAt(std::initializer_list<unsigned char> bytes);
+  // The bytes that end a stretch of text inside a comment or string: CR always, and the given
+  // bytes.
+  ByteSet StopsAt(std::initializer_list<unsigned char> bytes) const {
+    return writer_.StretchKinds(bytes);
+  }
 
   // A CR at `at`: a line break when LF follows (written by `line_break`, a writer member), a
   // plain byte otherwise. Returns the position after what was consumed.
@@ -76,7 +79,7 @@ class SourceScanner {
   MarkupWriter& writer_;
   const SyntaxTables& tables_;
   unsigned char comment_lead_;
-  ByteSet word_{};
+  std::array<bool, 256> word_{};
   ByteSet top_level_{};
   ByteSet line_comment_{};
   ByteSet string_{};
