@@ -2,13 +2,13 @@
 // made in template order, which is also their tab order.
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include "app/colorizer_dialog.h"
 #include "app/direct_text_edit.h"
+#include "app/group_frame.h"
 #include "app/main_dialog_ids.h"
 #include "app/main_dialog_texts.h"
 #include "app/text_edge.h"
@@ -71,7 +71,7 @@ QRadioButton* MakeRadio(QWidget* dialog, QButtonGroup* group, std::string_view c
 void CColorizerDlg::CreateControls() {
   setFont(platform::DialogFont());
   platform::SizeDialog(this, platform::DialogUnits(font()), 320, 240);
-  Place(new QGroupBox(FromUtf8(text::kSettingsGroup), this), {7, 7, 306, 101});
+  Place(new CGroupFrame(FromUtf8(text::kSettingsGroup), this), {7, 7, 306, 101});
   CreateFileRows();
   CreateChoiceRows();
   CreateButtonsAndText();
