@@ -47,13 +47,20 @@ struct FoldedWord {
   std::uint64_t hash;
 };
 
+// The hash of a word of at most eight bytes, and the start of the hash of a longer one.
+std::uint64_t HashOfHead(std::uint64_t head) {
+  const std::uint64_t hash = head * 0x9E3779B97F4A7C15ULL;
+  return hash ^ (hash >> 32);
+}
+
 FoldedWord Fold(std::string_view word, std::size_t readable) {
   const std::uint64_t head = FoldedChunk(word.data(), word.size(), readable >= 8);
+  if (word.size() <= 8) return {head, HashOfHead(head)};
   std::uint64_t hash = head * 0x9E3779B97F4A7C15ULL;
   for (std::size_t at = 8; at < word.size(); at += 8) {
     hash = Mix(hash, FoldedChunk(word.data() + at, word.size() - at, readable - at >= 8));
   }
-  if (word.size() > 8) hash ^= word.size();
+  hash ^= word.size();
   return {head, hash ^ (hash >> 32)};
 }
 
@@ -81,14 +88,16 @@ void SyntaxTables::BuildIndex() {
     indexable += std::count_if(list->begin(), list->end(), CanMatchAWord);
   }
   heads_.clear();
+  short_classes_.clear();
   entries_.clear();
   rest_.clear();
   length_bits_ = 0;
   if (indexable == 0) return;
-  // At most half full, so that a word no list holds usually meets an empty slot at once, and
-  // small enough that the heads of a few hundred entries stay in the first-level cache.
-  const std::size_t slots = std::bit_ceil(indexable * 2);
+  // At most a quarter full, so that a word no list holds almost always meets an empty slot in
+  // its pair.
+  const std::size_t slots = std::bit_ceil(indexable * 4);
   heads_.assign(slots, 0);
+  short_classes_.assign(slots, WordClass::None);
   entries_.assign(slots, Entry{});
   shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
   // Lists in lookup order: a word already indexed keeps the class of the earlier list.
@@ -107,9 +116,10 @@ void SyntaxTables::Insert(std::string_view entry, WordClass word_class) {
   if (Probe(entry, entry.size()) != WordClass::None) return;  // an earlier equal entry decides
   const FoldedWord folded = Fold(entry, entry.size());
   const std::size_t mask = heads_.size() - 1;
-  std::size_t i = (folded.hash * 0x9E3779B97F4A7C15ULL) >> shift_;
+  std::size_t i = FirstSlot(folded.hash);
   while (heads_[i] != 0) i = (i + 1) & mask;
   heads_[i] = folded.head;
+  if (entry.size() <= 8) short_classes_[i] = word_class;
   entries_[i] = Entry{entry.size(), rest_.size(), word_class};
   for (std::size_t at = 8; at < entry.size(); at += 8) {
     rest_.push_back(FoldedChunk(entry.data() + at, entry.size() - at, false));
@@ -117,11 +127,26 @@ void SyntaxTables::Insert(std::string_view entry, WordClass word_class) {
   length_bits_ |= LengthBit(entry.size());
 }
 
+WordClass SyntaxTables::ClassifyShort(const char* word, std::size_t length) const {
+  const std::uint64_t head = FoldedChunk(word, length, true);
+  const std::size_t first = FirstSlot(HashOfHead(head));
+  const std::uint64_t head0 = heads_[first];
+  const std::uint64_t head1 = heads_[first + 1];
+  const WordClass class0 = head0 == head ? short_classes_[first] : WordClass::None;
+  const WordClass class1 = head1 == head ? short_classes_[first + 1] : WordClass::None;
+  const WordClass found = class0 != WordClass::None ? class0 : class1;
+  // Neither neighbour holds the word and neither is empty: the probe goes on beyond the pair.
+  if (found == WordClass::None && head0 != 0 && head1 != 0) {
+    return Probe(std::string_view(word, length), 8);
+  }
+  return found;
+}
+
 WordClass SyntaxTables::Probe(std::string_view word, std::size_t readable) const {
   if (heads_.empty()) return WordClass::None;
   const FoldedWord folded = Fold(word, readable);
   const std::size_t mask = heads_.size() - 1;
-  for (std::size_t i = (folded.hash * 0x9E3779B97F4A7C15ULL) >> shift_;; i = (i + 1) & mask) {
+  for (std::size_t i = FirstSlot(folded.hash);; i = (i + 1) & mask) {
     if (heads_[i] == 0) return WordClass::None;
     if (heads_[i] != folded.head || entries_[i].length != word.size()) continue;
     const Entry& entry = entries_[i];

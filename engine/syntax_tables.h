@@ -35,6 +35,7 @@ class SyntaxTables {
   // (at least word.size()): the word is then loaded eight bytes at a time.
   WordClass ClassifyWord(std::string_view word, std::size_t readable) const {
     if (heads_.empty() || (length_bits_ & LengthBit(word.size())) == 0) return WordClass::None;
+    if (word.size() <= 8 && readable >= 8) return ClassifyShort(word.data(), word.size());
     return Probe(word, readable);
   }
 
@@ -42,8 +43,15 @@ class SyntaxTables {
   static std::uint64_t LengthBit(std::size_t length) {
     return std::uint64_t{1} << (length < 63 ? length : 63);
   }
+  // The first slot of the pair where the probe for `hash` starts.
+  std::size_t FirstSlot(std::uint64_t hash) const {
+    return static_cast<std::size_t>((hash * 0xD6E8FEB86659FD93ULL) >> shift_) & ~std::size_t{1};
+  }
   void BuildIndex();
   WordClass Probe(std::string_view word, std::size_t readable) const;
+  // A word of at most eight bytes, with eight readable: the two slots of its pair settle almost
+  // every lookup without a branch on what they hold.
+  WordClass ClassifyShort(const char* word, std::size_t length) const;
 
   std::vector<std::string> keywords_;
   std::vector<std::string> macros_;
@@ -51,7 +59,8 @@ class SyntaxTables {
   // A case-folded open-addressing hash of every entry that can match a word; the first list
   // holding a word owns its slot, so a lookup is one probe sequence, never a scan of the lists.
   // The probe walks `heads_` alone (the first eight folded bytes, 0 for an empty slot), which
-  // settles most lookups; the rest of an entry is compared only when its head matches.
+  // settles most lookups; the rest of an entry is compared only when its head matches. Probes
+  // start at the first slot of a pair, so one look at two neighbours usually decides.
   struct Entry {
     std::size_t length = 0;
     std::size_t rest = 0;  // index into rest_ of the folded chunks after the first
@@ -60,6 +69,9 @@ class SyntaxTables {
   void Insert(std::string_view entry, WordClass word_class);
 
   std::vector<std::uint64_t> heads_;
+  // Per slot: the class of an entry of at most eight bytes (whose head is the whole entry), else
+  // None.
+  std::vector<WordClass> short_classes_;
   std::vector<Entry> entries_;
   std::vector<std::uint64_t> rest_;
   unsigned shift_ = 64;  // 64 minus the number of index bits
