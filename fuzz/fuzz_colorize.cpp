@@ -1,0 +1,183 @@
+// Both scanners on arbitrary bytes, with every option combination taken from the input's first
+// bytes. Checked on each run:
+// - the same input gives the same bytes twice, and no dialect gives no markup;
+// - every run the writer opens it closes; a run nests only as a line number inside a comment or
+//   a string; with line numbers on there is exactly one line-number run per line;
+// - in HTML every "<" and ">" of the output belongs to a tag the writer wrote, so none of the
+//   source's reaches the output unrewritten, and there is one "<br>" per CR LF when asked for.
+// UBB copies the source's own bracket text, so there the writer's runs are counted as the
+// output's openings and closings less the ones the source already held: the fixed word lists
+// hold no word of that bracket text, and no delimiter a scanner acts on occurs in it, so each of
+// them reaches the output intact and none is formed across a boundary.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/colorizer.h"
+#include "fuzz/fuzz_check.h"
+
+namespace tintra {
+namespace {
+
+constexpr std::size_t kOptionBytes = 6;
+// The six runs in the order of their colours in the settings.
+constexpr std::size_t kRuns = 6;
+constexpr std::size_t kQuotation = 3;
+constexpr std::size_t kComment = 4;
+constexpr std::size_t kLineNumber = 5;
+
+struct Setup {
+  ConversionSettings settings;
+  ColorizeOptions options;
+  std::array<std::string, kRuns> colors;  // as the markup writes them, all different
+};
+
+// 0, 1, 2 and -1: on, off, and two values that count as off.
+std::int32_t SwitchValue(unsigned bits) {
+  constexpr std::int32_t kValues[] = {0, 1, 2, -1};
+  return kValues[bits & 3];
+}
+
+// Mostly small counts, sometimes the extremes a hand-edited file may hold.
+std::int32_t CountValue(std::uint8_t byte) {
+  if (byte == 0x7F) return 2000000000;
+  if (byte == 0x80) return INT32_MIN;
+  return static_cast<std::int8_t>(byte) % 24;
+}
+
+Setup SetupFrom(const std::uint8_t* bytes) {
+  Setup setup;
+  const unsigned dialect = bytes[0] & 3;
+  if (dialect == 1) setup.options.dialect = MarkupDialect::UBB;
+  if (dialect == 2) setup.options.dialect = std::nullopt;
+  setup.options.show_line_numbers = (bytes[0] & 4) != 0;
+  ConversionSettings& s = setup.settings;
+  s.m_nTabToSpace = SwitchValue(bytes[0] >> 3);
+  s.m_nSpaceToNbsp = SwitchValue(bytes[0] >> 5);
+  s.m_nCrlfToBr = SwitchValue(bytes[1]);
+  s.m_nTabSpace = CountValue(bytes[2]);
+  s.m_nLineNumIndent = CountValue(bytes[3]);
+  std::int32_t* colors[] = {&s.m_clrKeyword,   &s.m_clrMacro,   &s.m_clrRegister,
+                            &s.m_clrQuotation, &s.m_clrComment, &s.m_clrLineNum};
+  for (std::size_t run = 0; run < kRuns; ++run) {
+    // The red byte tells the runs apart; the top byte, which is ignored, varies too.
+    const std::uint32_t value = std::uint32_t{bytes[4]} << 24 | std::uint32_t{bytes[5]} << 16 |
+                                std::uint32_t{bytes[1]} << 8 | static_cast<std::uint32_t>(run);
+    *colors[run] = static_cast<std::int32_t>(value);
+    setup.colors[run] = FormatColor(*colors[run]);
+  }
+  return setup;
+}
+
+// None of these words can be part of "[color=#RRGGBB]" or "[/color]".
+const SyntaxTables& Tables() {
+  static const SyntaxTables tables({"int", "return", "#include", "mov", "a", "x.y", "?"},
+                                   {"NULL", "INT", "__FILE__", "mov eax"},
+                                   {"eax", "al", "r8", "ds:"});
+  return tables;
+}
+
+std::size_t Count(std::string_view text, std::string_view piece) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(piece); at != std::string_view::npos;
+       at = text.find(piece, at + piece.size())) {
+    ++count;
+  }
+  return count;
+}
+
+std::size_t LineCount(std::string_view text) {
+  return Count(text, "\r\n") + 1;
+}
+
+std::string Opening(MarkupDialect dialect, const std::string& color) {
+  return dialect == MarkupDialect::HTML ? "<font color=" + color + ">" : "[color=" + color + "]";
+}
+
+// Walks the tags of HTML markup; returns the number of line-number runs.
+std::size_t CheckHtmlTags(std::string_view markup, const Setup& setup, std::size_t* breaks) {
+  std::vector<std::size_t> open_runs;
+  std::size_t line_numbers = 0;
+  *breaks = 0;
+  for (std::size_t at = 0; at < markup.size(); ++at) {
+    FUZZ_CHECK(markup[at] != '>');  // every ">" ends a tag and is skipped with it
+    if (markup[at] != '<') continue;
+    std::string_view rest = markup.substr(at);
+    if (rest.starts_with("<br>")) {
+      ++*breaks;
+      at += 3;
+    } else if (rest.starts_with("</font>")) {
+      FUZZ_CHECK(!open_runs.empty());
+      open_runs.pop_back();
+      at += 6;
+    } else {
+      std::size_t run = 0;
+      while (run < kRuns && !rest.starts_with(Opening(MarkupDialect::HTML, setup.colors[run]))) {
+        ++run;
+      }
+      FUZZ_CHECK(run < kRuns);  // a "<" of the source came through
+      if (!open_runs.empty()) {
+        FUZZ_CHECK(run == kLineNumber && open_runs.size() == 1);
+        FUZZ_CHECK(open_runs.back() == kComment || open_runs.back() == kQuotation);
+      }
+      line_numbers += run == kLineNumber;
+      open_runs.push_back(run);
+      at += Opening(MarkupDialect::HTML, setup.colors[run]).size() - 1;
+    }
+  }
+  FUZZ_CHECK(open_runs.empty());
+  return line_numbers;
+}
+
+void CheckUbbRuns(std::string_view markup, std::string_view source, const Setup& setup) {
+  std::size_t opened = 0;
+  for (const std::string& color : setup.colors) {
+    const std::string opening = Opening(MarkupDialect::UBB, color);
+    FUZZ_CHECK(Count(markup, opening) >= Count(source, opening));
+    opened += Count(markup, opening) - Count(source, opening);
+  }
+  const std::size_t closed = Count(markup, "[/color]") - Count(source, "[/color]");
+  FUZZ_CHECK(Count(markup, "[/color]") >= Count(source, "[/color]"));
+  FUZZ_CHECK(opened == closed);
+  const std::string line_opening = Opening(MarkupDialect::UBB, setup.colors[kLineNumber]);
+  const std::size_t line_numbers = Count(markup, line_opening) - Count(source, line_opening);
+  FUZZ_CHECK(line_numbers == (setup.options.show_line_numbers ? LineCount(source) : 0));
+}
+
+void CheckOne(decltype(&ColorizeCpp) colorize, std::string_view source, const Setup& setup) {
+  const std::string markup = colorize(source, setup.settings, setup.options, Tables());
+  FUZZ_CHECK(markup == colorize(source, setup.settings, setup.options, Tables()));
+  if (!setup.options.dialect) {
+    FUZZ_CHECK(markup.empty());
+    return;
+  }
+  if (*setup.options.dialect == MarkupDialect::UBB) {
+    CheckUbbRuns(markup, source, setup);
+    return;
+  }
+  std::size_t breaks = 0;
+  const std::size_t line_numbers = CheckHtmlTags(markup, setup, &breaks);
+  FUZZ_CHECK(line_numbers == (setup.options.show_line_numbers ? LineCount(source) : 0));
+  const bool br = IsSwitchOn(setup.settings.m_nCrlfToBr);
+  FUZZ_CHECK(breaks == (br ? Count(source, "\r\n") : 0));
+}
+
+}  // namespace
+}  // namespace tintra
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < tintra::kOptionBytes) return 0;
+  const tintra::Setup setup = tintra::SetupFrom(data);
+  // A buffer of exactly the text's size, so that any read past its end is caught.
+  const std::size_t length = size - tintra::kOptionBytes;
+  std::unique_ptr<char[]> text(new char[length]);
+  std::copy(data + tintra::kOptionBytes, data + size, text.get());
+  const std::string_view source(text.get(), length);
+  tintra::CheckOne(&tintra::ColorizeCpp, source, setup);
+  tintra::CheckOne(&tintra::ColorizeAsm, source, setup);
+  return 0;
+}
