@@ -5,16 +5,23 @@
 
 namespace tintra {
 
-std::string ColorizeAsm(std::string_view text, const ConversionSettings& settings,
+void AppendColorizedAsm(std::string& out, std::string_view text, const ConversionSettings& settings,
                         const ColorizeOptions& options, const SyntaxTables& tables) {
-  if (!options.dialect) return {};
+  if (!options.dialect) return;
   // Absurd counts from a hand-edited settings file must not build gigabyte-long texts.
   MarkupWriter writer(*options.dialect, WithBoundedCounts(settings), options.show_line_numbers,
-                      text);
+                      text, std::move(out));
   writer.BeginText();
   SourceScanner scanner(text, writer, tables, ';');
   scanner.Scan([&scanner](const char* at) { return scanner.LineComment(at); });
-  return writer.Finish();
+  out = writer.Finish();
+}
+
+std::string ColorizeAsm(std::string_view text, const ConversionSettings& settings,
+                        const ColorizeOptions& options, const SyntaxTables& tables) {
+  std::string markup;
+  AppendColorizedAsm(markup, text, settings, options, tables);
+  return markup;
 }
 
 }  // namespace tintra

@@ -6,6 +6,7 @@
 // pass through byte by byte.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,19 @@ std::string ColorizeCpp(std::string_view text, const ConversionSettings& setting
 // x86 assembly: ";" comments, double-quoted strings, listed words, line numbers.
 std::string ColorizeAsm(std::string_view text, const ConversionSettings& settings,
                         const ColorizeOptions& options, const SyntaxTables& tables);
+
+// The same conversions, appended to what `out` already holds. A caller that prepares the buffer
+// (its capacity, the memory behind it) and puts text before and after the markup builds a whole
+// document without copying the markup.
+void AppendColorizedCpp(std::string& out, std::string_view text, const ConversionSettings& settings,
+                        const ColorizeOptions& options, const SyntaxTables& tables);
+void AppendColorizedAsm(std::string& out, std::string_view text, const ConversionSettings& settings,
+                        const ColorizeOptions& options, const SyntaxTables& tables);
+
+// The room a conversion of `text` reserves for its markup: a buffer with this much spare
+// capacity is used as it is. Real markup needs less; unusual text can need more, and then the
+// buffer grows.
+std::size_t MarkupCapacity(std::string_view text, const ConversionSettings& settings,
+                           const ColorizeOptions& options);
 
 }  // namespace tintra

@@ -53,17 +53,24 @@ class CppComments {
 
 }  // namespace
 
-std::string ColorizeCpp(std::string_view text, const ConversionSettings& settings,
+void AppendColorizedCpp(std::string& out, std::string_view text, const ConversionSettings& settings,
                         const ColorizeOptions& options, const SyntaxTables& tables) {
-  if (!options.dialect) return {};
+  if (!options.dialect) return;
   // Absurd counts from a hand-edited settings file must not build gigabyte-long texts.
   MarkupWriter writer(*options.dialect, WithBoundedCounts(settings), options.show_line_numbers,
-                      text);
+                      text, std::move(out));
   writer.BeginText();
   SourceScanner scanner(text, writer, tables, '/');
   CppComments comments(scanner);
   scanner.Scan([&comments](const char* at) { return comments.AtSlash(at); });
-  return writer.Finish();
+  out = writer.Finish();
+}
+
+std::string ColorizeCpp(std::string_view text, const ConversionSettings& settings,
+                        const ColorizeOptions& options, const SyntaxTables& tables) {
+  std::string markup;
+  AppendColorizedCpp(markup, text, settings, options, tables);
+  return markup;
 }
 
 }  // namespace tintra

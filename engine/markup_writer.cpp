@@ -1,5 +1,8 @@
 #include "engine/markup_writer.h"
 
+#include "engine/colorizer.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace tintra {
@@ -59,26 +62,46 @@ std::size_t DecimalDigits(std::uint64_t value) {
   return digits;
 }
 
+// The break text and line-number run written per line: break, opening with its "#RRGGBB",
+// the digits, closing, indent.
+std::size_t LineRunSize(MarkupDialect dialect, const ConversionSettings& settings,
+                        std::uint64_t lines) {
+  const DialectTexts& texts = TextsOf(dialect);
+  const std::size_t indent = static_cast<std::size_t>(std::max(settings.m_nLineNumIndent, 0));
+  return BreakText(dialect, settings).size() + texts.opening_prefix.size() + 7 +
+         texts.opening_suffix.size() + DecimalDigits(lines) + texts.closing.size() +
+         indent * texts.space_unit.size();
+}
+
 // Reserving once: HTML markup of real code is two to four times the source, bulletin board
 // markup up to twice; line numbers add a fixed run per line. Reserved memory that is never
 // written is never touched.
-std::size_t EstimatedSize(MarkupDialect dialect, std::string_view source, std::uint64_t lines,
-                          std::size_t line_overhead) {
+std::size_t EstimatedSize(MarkupDialect dialect, const ConversionSettings& settings,
+                          std::string_view source, std::uint64_t lines) {
   const std::size_t factor = dialect == MarkupDialect::HTML ? 4 : 2;
-  return source.size() * factor + static_cast<std::size_t>(lines) * line_overhead + 4096;
+  const std::size_t line_runs =
+      lines == 0 ? 0 : static_cast<std::size_t>(lines) * LineRunSize(dialect, settings, lines);
+  return source.size() * factor + line_runs + 4096;
 }
 
 }  // namespace
 
 MarkupWriter::MarkupWriter(MarkupDialect dialect, const ConversionSettings& settings,
-                           bool show_line_numbers, std::string_view source)
+                           bool show_line_numbers, std::string_view source, std::string start)
     : dialect_(dialect), show_line_numbers_(show_line_numbers) {
   BuildTexts(dialect, settings);
   BuildSlots(dialect, settings);
   std::uint64_t lines = 0;
   if (show_line_numbers_) lines = BuildLineNumbers(settings, source);
   PlacePieces();
-  out_.Reserve(EstimatedSize(dialect, source, lines, line_run_size_));
+  const std::size_t used = start.size();
+  out_.Adopt(std::move(start));
+  out_.Reserve(used + EstimatedSize(dialect, settings, source, lines));
+}
+
+std::size_t MarkupWriter::Capacity(MarkupDialect dialect, const ConversionSettings& settings,
+                                   bool show_line_numbers, std::string_view source) {
+  return EstimatedSize(dialect, settings, source, show_line_numbers ? CountLines(source) : 0);
 }
 
 void MarkupWriter::BuildTexts(MarkupDialect dialect, const ConversionSettings& settings) {
@@ -213,6 +236,13 @@ bool MarkupWriter::LineBreakInBlockComment() {
   const bool consumed = LineBreak();
   if (split_run) Open(RunClass::Comment);
   return consumed;
+}
+
+std::size_t MarkupCapacity(std::string_view text, const ConversionSettings& settings,
+                           const ColorizeOptions& options) {
+  if (!options.dialect) return 0;
+  return MarkupWriter::Capacity(*options.dialect, WithBoundedCounts(settings),
+                                options.show_line_numbers, text);
 }
 
 }  // namespace tintra

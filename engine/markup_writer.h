@@ -41,9 +41,14 @@ using ByteSet = std::array<StretchByte, 256>;
 
 class MarkupWriter {
  public:
-  // With line numbers on, `source` is counted once to fix the width of every number.
+  // With line numbers on, `source` is counted once to fix the width of every number. The markup
+  // goes after what `start` holds.
   MarkupWriter(MarkupDialect dialect, const ConversionSettings& settings, bool show_line_numbers,
-               std::string_view source);
+               std::string_view source, std::string start = {});
+
+  // The capacity a writer for `source` reserves for its markup.
+  static std::size_t Capacity(MarkupDialect dialect, const ConversionSettings& settings,
+                              bool show_line_numbers, std::string_view source);
   MarkupWriter(const MarkupWriter&) = delete;
   MarkupWriter& operator=(const MarkupWriter&) = delete;
 

@@ -42,6 +42,13 @@ class OutputBuffer {
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
+  // Goes on after the bytes `start` holds, in its memory when its capacity suffices.
+  void Adopt(std::string&& start) {
+    const std::size_t used = start.size();
+    bytes_ = std::move(start);
+    Rebase(used);
+  }
+
   // Capacity for `total` bytes in all, so that no growth happens before that.
   void Reserve(std::size_t total) {
     if (total > bytes_.capacity()) {
