@@ -1,12 +1,17 @@
 #include "cli/convert_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <string>
 
+#include "cli/large_buffer.h"
+#include "cli/output_file.h"
 #include "engine/colorizer.h"
 #include "engine/html_document.h"
 #include "engine/messages.h"
@@ -32,6 +37,12 @@ std::optional<platform::IoError> ReadSourceBytes(const ConversionJob& job,
                                                  const ConversionContext& context,
                                                  std::string& text) {
   if (job.input != kStandardStream) {
+    // The read fills the buffer it finds; a large one gets its memory the cheap way first.
+    struct stat status {};
+    if (::stat(job.input.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uint64_t>(status.st_size) <= kMaxSourceBytes) {
+      PrepareLargeBuffer(text, static_cast<std::size_t>(status.st_size) + 1);
+    }
     return platform::ReadWholeFileAtMost(job.input, text, kMaxSourceBytes);
   }
   if (context.streams.input_closed) return platform::ErrorFromErrno(EBADF);
@@ -47,26 +58,38 @@ std::optional<platform::IoError> ReadSource(const ConversionJob& job,
   return error;
 }
 
-std::string ColorizeText(std::string_view type, std::string_view text,
-                         const ConversionContext& context) {
+// The page's title names the output file in the page's own code page; a path whose bytes are
+// not UTF-8 is taken as it is.
+std::string TitlePath(const ConversionJob& job) {
+  const std::string& named = job.output.standard_output ? job.input : job.output.path;
+  // ASCII is the same in both code pages, and skipping the converter saves loading it.
+  if (std::all_of(named.begin(), named.end(), [](char c) { return (c & 0x80) == 0; })) {
+    return named;
+  }
+  return platform::Gb18030FromUtf8(named).value_or(named);
+}
+
+// The bytes to deliver: the markup, or the HTML page around it, built in one buffer that is
+// sized once, so the markup is never copied.
+std::string ConvertedBytes(const ConversionJob& job, std::string_view type, std::string_view text,
+                           const ConversionContext& context) {
   SyntaxTables tables;
   if (LoadSyntaxTables(context.stx_dir, type, tables) == SyntaxLoad::CannotOpen) {
     Report(context.messages, type);
     Report(context.messages, text::kSyntaxFileError);
   }
-  ColorizeOptions options{context.options.dialect, context.options.line_numbers};
+  const ColorizeOptions options{context.options.dialect, context.options.line_numbers};
+  const bool document = context.options.document;
+  std::string bytes = document ? HtmlDocumentHead(TitlePath(job)) : std::string();
+  PrepareLargeBuffer(bytes, bytes.size() + MarkupCapacity(text, context.settings, options) +
+                                (document ? kHtmlDocumentTail.size() : 0));
   if (KindOfType(type) == SourceKind::Asm) {
-    return ColorizeAsm(text, context.settings, options, tables);
+    AppendColorizedAsm(bytes, text, context.settings, options, tables);
+  } else {
+    AppendColorizedCpp(bytes, text, context.settings, options, tables);
   }
-  return ColorizeCpp(text, context.settings, options, tables);
-}
-
-// The page's title names the output file in the page's own code page; a path whose bytes are
-// not UTF-8 is taken as it is.
-std::string DocumentFor(const ConversionJob& job, const std::string& markup) {
-  const std::string& named = job.output.standard_output ? job.input : job.output.path;
-  std::string title_path = platform::Gb18030FromUtf8(named).value_or(named);
-  return BuildHtmlDocument(title_path, markup);
+  if (document) bytes += kHtmlDocumentTail;
+  return bytes;
 }
 
 bool Deliver(const ConversionJob& job, const ConversionContext& context, std::string_view bytes) {
@@ -77,7 +100,7 @@ bool Deliver(const ConversionJob& job, const ConversionContext& context, std::st
     Report(context.messages, std::string(kProgramName) + ": standard output", *error);
     return false;
   }
-  if (auto error = platform::WriteFileReplacing(job.output.path, bytes)) {
+  if (auto error = WriteOutputFile(job.output.path, bytes)) {
     Report(context.messages, text::CreateFileError(job.output.path), *error);
     return false;
   }
@@ -106,9 +129,7 @@ bool ConvertOne(const ConversionJob& job, const ConversionContext& context) {
                                  " is the source file itself; nothing was written");
     return false;
   }
-  std::string markup = ColorizeText(type, TextBeforeNul(source), context);
-  if (!context.options.document) return Deliver(job, context, markup);
-  return Deliver(job, context, DocumentFor(job, markup));
+  return Deliver(job, context, ConvertedBytes(job, type, TextBeforeNul(source), context));
 }
 
 }  // namespace

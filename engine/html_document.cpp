@@ -10,22 +10,27 @@ constexpr std::string_view kMetaLine =
 
 }  // namespace
 
+std::string HtmlDocumentHead(std::string_view output_path_gb2312) {
+  std::string head;
+  head.reserve(output_path_gb2312.size() + 160);
+  head += "<html>\r\n";
+  head += "<title>";
+  head += kProductNameGb2312;
+  head += ' ';
+  head += kAuthorSiteHost;
+  head += " - [";
+  head += output_path_gb2312;
+  head += "]</title>\r\n";
+  head += kMetaLine;
+  head += "<body>\r\n";
+  return head;
+}
+
 std::string BuildHtmlDocument(std::string_view output_path_gb2312, std::string_view markup) {
-  std::string document;
-  document.reserve(markup.size() + output_path_gb2312.size() + 160);
-  document += "<html>\r\n";
-  document += "<title>";
-  document += kProductNameGb2312;
-  document += ' ';
-  document += kAuthorSiteHost;
-  document += " - [";
-  document += output_path_gb2312;
-  document += "]</title>\r\n";
-  document += kMetaLine;
-  document += "<body>\r\n";
+  std::string document = HtmlDocumentHead(output_path_gb2312);
+  document.reserve(document.size() + markup.size() + kHtmlDocumentTail.size());
   document += markup;
-  document += "\r\n";
-  document += "</body>\r\n</html>";
+  document += kHtmlDocumentTail;
   return document;
 }
 

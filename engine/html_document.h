@@ -16,4 +16,9 @@ inline constexpr std::string_view kAuthorSiteHost = "www.orvel.net";
 // "<html>" CR LF "<title>" title text " - [" path "]</title>" ... "</body>" CR LF "</html>".
 std::string BuildHtmlDocument(std::string_view output_path_gb2312, std::string_view markup);
 
+// The same document in two parts, for building it around markup without a copy: everything
+// before the markup, and everything after it.
+std::string HtmlDocumentHead(std::string_view output_path_gb2312);
+inline constexpr std::string_view kHtmlDocumentTail = "\r\n</body>\r\n</html>";
+
 }  // namespace tintra
