@@ -197,7 +197,8 @@ void IniFile::SetString(std::string_view section, std::string_view key, std::str
   std::string entry = std::string(key) + "=" + std::string(value);
   if (found.section_line) {
     const Line& after = lines[found.last_entry_line];
-    bool terminated = after.end > after.content_end;
+    // Only an LF ends a line: a lone CR at the end of the file would glue the new entry to it.
+    bool terminated = after.end > after.begin && text_[after.end - 1] == '\n';
     std::string insert = terminated ? entry + std::string(line_end) : std::string(line_end) + entry;
     text_.insert(after.end, insert);
     return;
