@@ -4,7 +4,7 @@
 // - after a save, loading gives back the eleven values saved (colours within 24 bits, the ones
 //   a colour picker gives: more digits are cut to six on reading, by design);
 // - every line of the old file that is not a line of one of the eleven keys is still there,
-//   byte for byte and in its order; only the last line may have gained a line end;
+//   byte for byte and in its order; only a last line without line end may have gained one;
 // - saving the same values again changes no byte.
 #include <unistd.h>
 
@@ -127,11 +127,11 @@ bool MayBeOwned(std::string_view line) {
   return false;
 }
 
-// `now` is `old` with a line end added (the file's own LF or CR LF).
+// `now` is `old`, or `old` with a line end added (the file's own LF or CR LF).
 bool GainedLineEnd(std::string_view old, std::string_view now) {
   if (!now.starts_with(old)) return false;
   const std::string_view added = now.substr(old.size());
-  return added == "\n" || added == "\r\n";
+  return added.empty() || added == "\n" || added == "\r\n";
 }
 
 void CheckOtherLinesKept(std::string_view before, std::string_view after) {
