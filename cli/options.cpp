@@ -40,6 +40,17 @@ std::string SetDialect(Options& options, const std::string& value) {
   return {};
 }
 
+std::string SetJobs(Options& options, const std::string& value) {
+  unsigned long count = 0;
+  const bool digits_only =
+      !value.empty() && value.size() <= 6 &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (digits_only) count = std::stoul(value);
+  if (count == 0) return "--jobs needs a number of files from 1 on, not '" + value + "'";
+  options.jobs = static_cast<unsigned>(count);
+  return {};
+}
+
 // An empty folder name would put files at the root of the file system.
 ValueSetter SetFolder(std::optional<std::string> Options::*member, std::string name) {
   return [member, name](Options& options, const std::string& value) -> std::string {
@@ -65,6 +76,8 @@ const std::map<std::string, ValueSetter, std::less<>>& OptionsWithValue() {
       {"--output-dir", SetFolder(&Options::output_dir, "--output-dir")},
       {"--settings", SetPath(&Options::settings)},
       {"--stx-dir", SetFolder(&Options::stx_dir, "--stx-dir")},
+      {"--jobs", SetJobs},
+      {"-j", SetJobs},
   };
   return options;
 }
@@ -188,6 +201,8 @@ The markup bytes are GB2312 text, like the source they come from.
   --stx-dir DIR        the folder of the syntax files asm.stx, cpp.stx and c.stx;
                        default the folder "stx" beside the program
   -q, --quiet          no success message for written files
+  -j, --jobs N         convert at most N FILEs at once (default: one per processor);
+                       messages and results are the same as one after the other
   -h, --help           show this help and exit
   --version            show the version and exit
 

@@ -20,6 +20,7 @@ struct Options {
   bool line_numbers = false;
   bool document = false;  // the complete HTML page instead of the bare markup
   bool quiet = false;     // no success message for written files
+  unsigned jobs = 0;      // files converted at once; 0: one per processor
   std::optional<std::string> output;
   std::optional<std::string> output_dir;
   std::optional<std::string> settings;

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "app/settings_store.h"
+#include "cli/batch.h"
 #include "cli/convert_file.h"
 #include "cli/options.h"
 #include "cli/output_naming.h"
@@ -72,20 +75,21 @@ std::string SyntaxFolder(const Options& options) {
 }
 
 bool ConvertAll(const Options& options, const ConversionContext& context) {
-  bool all_converted = true;
+  std::vector<BatchTask> tasks;
   std::set<std::string> written;
-  for (const ConversionJob& job : PlanJobs(options)) {
+  for (ConversionJob& job : PlanJobs(options)) {
+    BatchTask task{std::move(job), std::nullopt};
     // Two FILEs of the same name in different folders would meet in one output file.
-    if (!job.output.standard_output && !written.insert(job.output.path).second) {
-      context.messages << kProgramName << ": " << job.output.path
-                       << " is the output of an earlier file already; " << job.input
-                       << " was skipped\n";
-      all_converted = false;
-      continue;
+    if (!task.job.output.standard_output && !written.insert(task.job.output.path).second) {
+      task.refusal = std::string(kProgramName) + ": " + task.job.output.path +
+                     " is the output of an earlier file already; " + task.job.input +
+                     " was skipped\n";
     }
-    all_converted = ConvertFile(job, context) && all_converted;
+    tasks.push_back(std::move(task));
   }
-  return all_converted;
+  const unsigned threads =
+      options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  return ConvertBatch(tasks, context, threads);
 }
 
 }  // namespace
