@@ -120,6 +120,13 @@ std::string_view LineEndOf(const std::string& text) {
   return feed != std::string::npos && feed > 0 && text[feed - 1] == '\r' ? "\r\n" : "\n";
 }
 
+// What ends a last line that has no line end yet. A lone CR there, which readers already leave
+// out of the line, becomes CR LF: adding a whole line end after it would make the CR part of
+// the line, and the next save would then change the line again.
+std::string_view EndOfLastLine(const std::string& text, std::string_view line_end) {
+  return !text.empty() && text.back() == '\r' ? "\n" : line_end;
+}
+
 // A line break inside a name or value would split the entry into lines of another meaning.
 std::string_view FirstLineOf(std::string_view text) {
   return text.substr(0, text.find_first_of("\r\n"));
@@ -199,11 +206,12 @@ void IniFile::SetString(std::string_view section, std::string_view key, std::str
     const Line& after = lines[found.last_entry_line];
     // Only an LF ends a line: a lone CR at the end of the file would glue the new entry to it.
     bool terminated = after.end > after.begin && text_[after.end - 1] == '\n';
-    std::string insert = terminated ? entry + std::string(line_end) : std::string(line_end) + entry;
+    std::string insert = terminated ? entry + std::string(line_end)
+                                    : std::string(EndOfLastLine(text_, line_end)) + entry;
     text_.insert(after.end, insert);
     return;
   }
-  if (!text_.empty() && text_.back() != '\n') text_ += line_end;
+  if (!text_.empty() && text_.back() != '\n') text_ += EndOfLastLine(text_, line_end);
   text_ += "[" + std::string(section) + "]" + std::string(line_end) + entry + std::string(line_end);
 }
 

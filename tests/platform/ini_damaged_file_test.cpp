@@ -27,6 +27,10 @@ TEST_P(DamagedIni, WrittenKeysReadBackAndOtherLinesStay) {
   EXPECT_EQ(file.Text(), GetParam().after);
   EXPECT_EQ(file.GetString("COLORS", "Keyword", "missing"), "0000FF");
   EXPECT_EQ(file.GetInt("MISC", "TAB_SPACE", -1), 8);
+  // Writing the same values again changes no byte.
+  file.SetString("COLORS", "Keyword", "0000FF");
+  file.SetString("MISC", "TAB_SPACE", "8");
+  EXPECT_EQ(file.Text(), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,9 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A header that ends the file with a lone CR: the new key goes on a line of its own.
         DamagedCase{"[COLORS]\r", "[COLORS]\r\nKeyword=0000FF\r\n[MISC]\r\nTAB_SPACE=8\r\n"},
         DamagedCase{"[COLORS]\r\nMacro=1\r",
-                    "[COLORS]\r\nMacro=1\r\r\nKeyword=0000FF\r\n[MISC]\r\nTAB_SPACE=8\r\n"},
-        // A value that ends the file with a lone CR is replaced before the CR.
+                    "[COLORS]\r\nMacro=1\r\nKeyword=0000FF\r\n[MISC]\r\nTAB_SPACE=8\r\n"},
+        // A value that ends the file with a lone CR is replaced before the CR, which becomes
+        // a line end.
         DamagedCase{"[MISC]\nTAB_SPACE=4\r", "[MISC]\nTAB_SPACE=8\r\n[COLORS]\nKeyword=0000FF\n"},
+        DamagedCase{"[MISC]\r\nTAB_SPACE=4\r",
+                    "[MISC]\r\nTAB_SPACE=8\r\n[COLORS]\r\nKeyword=0000FF\r\n"},
         // NUL bytes and binary lines are other lines like any.
         DamagedCase{"\0\xff\n[COLORS]\n\0=x\n"s,
                     "\0\xff\n[COLORS]\n\0=x\nKeyword=0000FF\n[MISC]\nTAB_SPACE=8\n"s}),
