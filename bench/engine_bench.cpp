@@ -1,6 +1,6 @@
 // Throughput of the two colorizers on real and generated inputs.
 //
-//   engine_bench [benchmark flags] [input files...]
+//   engine_bench [benchmark flags] [--reuse-memory] [input files...]
 //
 // Every input runs in both dialects with line numbers off and on. Beside each colorizer run
 // stands a floor run: a plain copy of the input into a fresh buffer the size of that run's
@@ -9,6 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <iostream>
 #include <string>
 #include <vector>
@@ -111,11 +114,28 @@ void RegisterInput(const BenchInput& input, const SyntaxTables& tables) {
 }  // namespace
 }  // namespace tintra::bench
 
+// With glibc, buffers above a size threshold are fresh mappings each time, so every run pays
+// the kernel for faulting in its output: what a one-shot conversion pays, and the number to
+// quote. --reuse-memory keeps freed memory in the process instead, which leaves the scanner's
+// own cost.
+void ReuseMemory() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#else
+  std::cerr << "engine_bench: --reuse-memory needs glibc; ignored\n";
+#endif
+}
+
 int main(int argc, char** argv) {
   using namespace tintra::bench;
   benchmark::Initialize(&argc, argv);
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--reuse-memory") == 0) {
+      ReuseMemory();
+      continue;
+    }
     if (std::strncmp(argv[i], "--", 2) == 0) {
       std::cerr << "engine_bench: unknown option " << argv[i] << "\n";
       return 2;

@@ -150,13 +150,7 @@ class MarkupWriter {
       const char* block_end = at + std::min<std::size_t>(kBlock, end - at);
       char* out = out_.Claim(kBlock * kWidth + kSlack);
       while (true) {
-        if constexpr (kGroups) {
-          while (block_end - at >= 8 && AllCopied(at, kinds)) {
-            std::memcpy(out, at, 8);
-            out += 8;
-            at += 8;
-          }
-        }
+        // Byte by byte first: most stretches between words end within a few bytes.
         const char* step_end = kGroups ? std::min(block_end, at + 8) : block_end;
         while (at < step_end && kinds[static_cast<unsigned char>(*at)] < StretchByte::Stop) {
           const auto byte = static_cast<unsigned char>(*at++);
@@ -164,6 +158,13 @@ class MarkupWriter {
           out += slot_sizes_[byte];
         }
         if (at < step_end || at == block_end) break;
+        if constexpr (kGroups) {
+          while (block_end - at >= 8 && AllCopied(at, kinds)) {
+            std::memcpy(out, at, 8);
+            out += 8;
+            at += 8;
+          }
+        }
       }
       out_.Commit(out);
       if (at < block_end) break;
