@@ -1,25 +1,24 @@
 #include "app/direct_text_edit.h"
 
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
 
+#include "app/shown_lines.h"
 #include "app/text_edge.h"
 
 namespace tintra {
 
 namespace {
 
-std::vector<int> CrLfDocumentPositions(const QString& text) {
-  std::vector<int> positions;
-  int document_position = 0;
-  for (qsizetype i = 0; i < text.size(); ++i, ++document_position) {
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-      positions.push_back(document_position);
-      ++i;
-    }
-  }
-  return positions;
+// The user state of a line that only continues the line before it on the screen. A line the
+// user splits with Enter starts without it; joining two lines removes the marked one.
+constexpr int kContinuesLine = 1;
+
+int CountBefore(const std::vector<int>& positions, int document_position) {
+  return static_cast<int>(std::lower_bound(positions.begin(), positions.end(), document_position) -
+                          positions.begin());
 }
 
 }  // namespace
@@ -27,7 +26,8 @@ std::vector<int> CrLfDocumentPositions(const QString& text) {
 CDirectTextEdit::CDirectTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
 std::string CDirectTextEdit::CodePageText() const {
-  return DocumentTextToCodePage(document()->toRawText());
+  return DocumentTextToCodePage(
+      DocumentBetween(0, document()->characterCount() - 1, QChar::ParagraphSeparator));
 }
 
 void CDirectTextEdit::SetCodePageText(std::string_view bytes) {
@@ -36,11 +36,24 @@ void CDirectTextEdit::SetCodePageText(std::string_view bytes) {
 
 void CDirectTextEdit::SetOriginalText(const QString& text) {
   original_ = text;
-  crlf_positions_ = CrLfDocumentPositions(original_);
+  ShownLines shown = LayOutForShowing(original_);
+  crlf_positions_ = std::move(shown.crlf_positions);
+  added_break_positions_ = std::move(shown.added_break_positions);
   // The document splits lines at CR LF, CR and LF alike; it starts unmodified, and the first
   // edit marks it modified, from when on copies follow the document.
-  setPlainText(original_);
+  setPlainText(shown.text);
+  MarkContinuedLines(added_break_positions_);
   document()->setModified(false);
+}
+
+void CDirectTextEdit::MarkContinuedLines(const std::vector<int>& added_break_positions) {
+  auto next = added_break_positions.begin();
+  for (QTextBlock block = document()->begin().next();
+       block.isValid() && next != added_break_positions.end(); block = block.next()) {
+    if (block.position() - 1 != *next) continue;
+    block.setUserState(kContinuesLine);
+    ++next;
+  }
 }
 
 void CDirectTextEdit::focusInEvent(QFocusEvent* event) {
@@ -52,11 +65,32 @@ void CDirectTextEdit::focusInEvent(QFocusEvent* event) {
 }
 
 QMimeData* CDirectTextEdit::createMimeDataFromSelection() const {
-  if (document()->isModified()) return QPlainTextEdit::createMimeDataFromSelection();
   const QTextCursor cursor = textCursor();
   auto* mime = new QMimeData;
-  mime->setText(OriginalBetween(cursor.selectionStart(), cursor.selectionEnd()));
+  if (document()->isModified()) {
+    // As the plain-text widget copies, without the breaks that only show long lines in pieces.
+    QString text = DocumentBetween(cursor.selectionStart(), cursor.selectionEnd(), u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    text.replace(QChar::Nbsp, u' ');
+    mime->setText(text);
+  } else {
+    mime->setText(OriginalBetween(cursor.selectionStart(), cursor.selectionEnd()));
+  }
   return mime;
+}
+
+QString CDirectTextEdit::DocumentBetween(int from, int to, QChar line_break) const {
+  QString text;
+  for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+       block = block.next()) {
+    // The break before this block lies inside the range.
+    if (block.position() > from && block.userState() != kContinuesLine) text.append(line_break);
+    const int start = std::max(from, block.position());
+    const int stop = std::min(to, block.position() + block.length() - 1);
+    if (stop > start)
+      text.append(QStringView(block.text()).sliced(start - block.position(), stop - start));
+  }
+  return text;
 }
 
 QString CDirectTextEdit::OriginalBetween(int from, int to) const {
@@ -66,10 +100,10 @@ QString CDirectTextEdit::OriginalBetween(int from, int to) const {
 }
 
 int CDirectTextEdit::OriginalIndexOf(int document_position) const {
-  // Every CR LF before the position takes one character more in the original.
-  const auto before =
-      std::lower_bound(crlf_positions_.begin(), crlf_positions_.end(), document_position);
-  return document_position + static_cast<int>(before - crlf_positions_.begin());
+  // Every CR LF before the position takes one character more in the original, every break
+  // added for showing one less.
+  return document_position + CountBefore(crlf_positions_, document_position) -
+         CountBefore(added_break_positions_, document_position);
 }
 
 }  // namespace tintra

@@ -2,8 +2,10 @@
 // every conversion comes back into it, selected and ready to be copied.
 //
 // Markup lines may end in CR LF, a lone CR or a lone LF; each is shown as a line of its own.
-// As long as the box holds the markup unchanged, what the user copies (or drags) out of it is
-// the markup itself, with its own line ends, not the box's rendering of it.
+// Very long lines are shown in pieces (shown_lines.h); those breaks are for the eye only and
+// never part of the text. As long as the box holds the markup unchanged, what the user copies
+// (or drags) out of it is the markup itself, with its own line ends, not the box's rendering
+// of it.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -34,11 +36,17 @@ class CDirectTextEdit : public QPlainTextEdit {
   // Original text between two document positions, line ends as they came in.
   QString OriginalBetween(int from, int to) const;
   int OriginalIndexOf(int document_position) const;
+  // The document's text between two positions, lines joined by `line_break` except where a line
+  // only continues a long one.
+  QString DocumentBetween(int from, int to, QChar line_break) const;
+  void MarkContinuedLines(const std::vector<int>& added_break_positions);
 
   QString original_;
   // Document positions of the line breaks that were CR LF: two characters in the original, one
   // in the document.
   std::vector<int> crlf_positions_;
+  // Document positions of the breaks added to show long lines in pieces: none in the original.
+  std::vector<int> added_break_positions_;
 };
 
 }  // namespace tintra

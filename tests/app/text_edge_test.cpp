@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "app/direct_text_edit.h"
+#include "app/shown_lines.h"
 #include "app/text_edge.h"
 
 using tintra::CDirectTextEdit;
@@ -98,6 +99,71 @@ class TextEdgeTest : public QObject {
     edit.insertPlainText(QStringLiteral("!"));
     edit.selectAll();
     QCOMPARE(CopiedText(edit), QStringLiteral("ab\ncd!"));
+  }
+
+  // HTML with line numbers is one line for the whole source. It is shown in short lines, so the
+  // box stays quick, but the text, its copies and what a conversion reads stay as they are.
+  void OneLineMarkupIsShownInShortLinesAndCopiedWhole() {
+    std::string markup;
+    for (int line = 1; line <= 400; ++line) {
+      markup += "<font color=#808080>" + std::to_string(line) + "</font>&nbsp;&nbsp;x" +
+                kChineseGb + "<br>";
+    }
+    markup += "end\r\nnext";
+    CDirectTextEdit edit;
+    edit.SetCodePageText(markup);
+    QCOMPARE(edit.blockCount(), 402);
+    QCOMPARE(edit.document()->findBlockByNumber(0).text(),
+             QStringLiteral("<font color=#808080>1</font>&nbsp;&nbsp;x中文<br>"));
+    QCOMPARE(edit.document()->findBlockByNumber(400).text(), QStringLiteral("end"));
+    QCOMPARE(edit.CodePageText(), markup);
+    edit.selectAll();
+    QCOMPARE(tintra::ToCodePage(CopiedText(edit)), markup);
+
+    // From inside line 2 to inside the last line: the shown breaks between are not copied.
+    const QTextBlock second = edit.document()->findBlockByNumber(1);
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(second.position() + 3);
+    cursor.setPosition(edit.document()->findBlockByNumber(401).position() + 2,
+                       QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+    const QString whole = tintra::FromCodePage(markup);
+    const qsizetype first = whole.indexOf(QStringLiteral("<font color=#808080>2<")) + 3;
+    QCOMPARE(CopiedText(edit), whole.mid(first, whole.indexOf(QStringLiteral("next")) + 2 - first));
+  }
+
+  void LongLinesWithoutBreakTagsAreCutButNotChanged() {
+    // A long line with no "<br>", and a surrogate pair right where a cut would fall.
+    const QString text = QString(tintra::kLongestShownLine - 1, u'a') + QStringLiteral("😀") +
+                         QString(2 * tintra::kLongestShownLine, u'b') + QStringLiteral("\rshort");
+    CDirectTextEdit edit;
+    edit.SetOriginalText(text);
+    QCOMPARE(edit.blockCount(), 5);
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+      QVERIFY(block.length() - 1 <= tintra::kLongestShownLine);
+      QVERIFY(!block.text().isEmpty() && !block.text().front().isLowSurrogate());
+    }
+    edit.selectAll();
+    QCOMPARE(CopiedText(edit), text);
+    QCOMPARE(edit.CodePageText(), tintra::ToCodePage(QString(text).replace(u'\r', "\r\n")));
+  }
+
+  void EditsOfALongLineKeepItOneLineWhereTheUserDidNotBreakIt() {
+    std::string markup;
+    for (int line = 1; line <= 600; ++line) markup += "<font color=#808080>1</font>x<br>";
+    CDirectTextEdit edit;
+    edit.SetCodePageText(markup);
+    QVERIFY(edit.blockCount() > 1);
+    // Enter typed at the start of the third shown line breaks the text there, and only there.
+    QTextCursor cursor(edit.document()->findBlockByNumber(2));
+    cursor.insertText(QStringLiteral("\n"));
+    QVERIFY(edit.document()->isModified());
+    const std::size_t third = 2 * std::string("<font color=#808080>1</font>x<br>").size();
+    std::string expected = markup;
+    expected.insert(third, "\r\n");
+    QCOMPARE(edit.CodePageText(), expected);
+    edit.selectAll();
+    QCOMPARE(tintra::ToCodePage(CopiedText(edit)), std::string(expected).replace(third, 2, "\n"));
   }
 
   void FocusSelectsTheWholeText() {
