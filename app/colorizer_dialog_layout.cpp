@@ -124,6 +124,9 @@ void CColorizerDlg::CreateButtonsAndText() {
   m_editDirectText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Enter starts a new line here; Tab still moves on to the next control, as in a dialog.
   m_editDirectText->setTabChangesFocus(true);
+  // Pasted tabs stop every 32 dialog units (eight average characters), as in a classic
+  // multi-line edit, rather than at the toolkit's far wider default.
+  m_editDirectText->setTabStopDistance(platform::DialogUnits(font()).X(32));
 }
 
 void CColorizerDlg::SetUpHoverButtons() {

@@ -161,6 +161,16 @@ class MainDialogTest : public QObject {
              QStringLiteral("ASMC++C"));
   }
 
+  void PastedTabsStopEveryEightAverageCharacters() {
+    TemporaryCurrentDir cwd;
+    Desktop desktop;
+    CColorizerDlg dialog;
+    const tintra::platform::DialogUnits units(dialog.font());
+    auto* box = Find<CDirectTextEdit>(dialog, ControlId::DirectText);
+    QCOMPARE(box->tabStopDistance(), 8.0 * units.AverageCharWidth());
+    QCOMPARE(box->tabStopDistance(), 48.0);
+  }
+
   void TabOrderFollowsTheTemplate() {
     TemporaryCurrentDir cwd;
     Desktop desktop;
