@@ -1,6 +1,8 @@
 // The controls that prepare a conversion: which controls each mode and dialect radio enables,
 // the placeholder of direct mode, the open-file dialog, files dropped anywhere on the dialog and
 // the button that opens the written document.
+#include <memory>
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -59,8 +61,8 @@ struct Running {
   }
 };
 
-QMimeData* FileDrag(const QStringList& paths) {
-  auto* mime = new QMimeData;
+std::unique_ptr<QMimeData> FileDrag(const QStringList& paths) {
+  auto mime = std::make_unique<QMimeData>();
   QList<QUrl> urls;
   for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
   mime->setUrls(urls);
@@ -69,12 +71,12 @@ QMimeData* FileDrag(const QStringList& paths) {
 
 // Drags `mime` onto `target` and drops it there, as the window system delivers it; true when
 // the target accepted the drop.
-bool DropOn(QWidget* target, QMimeData* mime) {
+bool DropOn(QWidget* target, const std::unique_ptr<QMimeData>& mime) {
   const QPoint at = target->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &enter);
   if (!enter.isAccepted()) return false;
-  QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
   return drop.isAccepted();
 }
@@ -219,12 +221,11 @@ class ConversionModesTest : public QObject {
 
   void TextDraggedIntoTheBoxIsStillText() {
     Running run;
-    auto* mime = new QMimeData;
+    auto mime = std::make_unique<QMimeData>();
     mime->setText(QStringLiteral("dragged"));
     QVERIFY(DropOn(run.Box()->viewport(), mime));
     QCOMPARE(run.Box()->toPlainText(), QStringLiteral("dragged"));
     QCOMPARE(run.Find<QLineEdit>(ControlId::SourcePath)->text(), QString());
-    delete mime;
   }
 
   void OpenOutput_data() {
