@@ -73,12 +73,13 @@ std::size_t LineRunSize(MarkupDialect dialect, const ConversionSettings& setting
          indent * texts.space_unit.size();
 }
 
-// Reserving once: HTML markup of real code is two to four times the source, bulletin board
-// markup up to twice; line numbers add a fixed run per line. Reserved memory that is never
-// written is never touched.
+// Reserving once: HTML markup of real code is two to five times the source (assembly with its
+// tabs the most), bulletin board markup up to two and a half times; line numbers add a fixed
+// run per line. A short estimate costs a second buffer and a copy of everything so far, while
+// reserved memory that is never written is never touched, so the estimate errs high.
 std::size_t EstimatedSize(MarkupDialect dialect, const ConversionSettings& settings,
                           std::string_view source, std::uint64_t lines) {
-  const std::size_t factor = dialect == MarkupDialect::HTML ? 4 : 2;
+  const std::size_t factor = dialect == MarkupDialect::HTML ? 6 : 3;
   const std::size_t line_runs =
       lines == 0 ? 0 : static_cast<std::size_t>(lines) * LineRunSize(dialect, settings, lines);
   return source.size() * factor + line_runs + 4096;
