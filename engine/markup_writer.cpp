@@ -144,21 +144,18 @@ void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& s
   for (int byte = 0; byte < 256; ++byte) {
     if (rewrite_index_[byte] == 0) continue;
     const std::string& text = rewrites_[rewrite_index_[byte]];
-    if (text.size() > 32) continue;  // written on its own, see StretchKinds
+    if (text.size() > slot_width_) {
+      base_kinds_[byte] = StretchByte::Long;  // written on its own
+      continue;
+    }
+    base_kinds_[byte] = StretchByte::Rewrite;
     std::memcpy(slots_[byte].data(), text.data(), text.size());
     slot_sizes_[byte] = static_cast<std::uint8_t>(text.size());
   }
 }
 
 ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops) const {
-  ByteSet kinds;
-  for (int byte = 0; byte < 256; ++byte) {
-    const bool long_rewrite =
-        rewrite_index_[byte] != 0 && rewrites_[rewrite_index_[byte]].size() > slot_width_;
-    kinds[byte] = long_rewrite                ? StretchByte::Long
-                  : rewrite_index_[byte] != 0 ? StretchByte::Rewrite
-                                              : StretchByte::Copy;
-  }
+  ByteSet kinds = base_kinds_;
   kinds['\r'] = StretchByte::Stop;
   for (unsigned char byte : stops) kinds[byte] = StretchByte::Stop;
   return kinds;

@@ -207,6 +207,7 @@ class MarkupWriter {
   bool groups_ = false;  // spaces are copied as they are
   std::array<std::array<char, 32>, 256> slots_;
   std::array<std::uint8_t, 256> slot_sizes_;
+  ByteSet base_kinds_{};  // Copy, Rewrite or Long for every byte; no stops yet
   std::array<std::uint8_t, 256> rewrite_index_{};  // 0: copied as it is, else into rewrites_
   std::array<std::string, 5> rewrites_;
 

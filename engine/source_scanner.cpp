@@ -12,10 +12,9 @@ SourceScanner::SourceScanner(std::string_view text, MarkupWriter& writer,
       writer_(writer),
       tables_(tables),
       comment_lead_(comment_lead) {
-  for (int byte = 0; byte < 256; ++byte) word_[byte] = IsWordChar(static_cast<unsigned char>(byte));
   top_level_ = StopsAt({'"', comment_lead});
   for (int byte = 0; byte < 256; ++byte) {
-    if (word_[byte]) top_level_[byte] = StretchByte::Stop;
+    if (kWordBytes[byte]) top_level_[byte] = StretchByte::Stop;
   }
   line_comment_ = StopsAt({});
   string_ = StopsAt({'"'});

@@ -14,8 +14,16 @@
 
 #include "engine/markup_writer.h"
 #include "engine/syntax_tables.h"
+#include "engine/word_bytes.h"
 
 namespace tintra {
+
+// IsWordChar for every byte, looked up instead of tested.
+inline constexpr std::array<bool, 256> kWordBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int byte = 0; byte < 256; ++byte) bytes[byte] = IsWordChar(static_cast<unsigned char>(byte));
+  return bytes;
+}();
 
 class SourceScanner {
  public:
@@ -31,7 +39,7 @@ class SourceScanner {
       at = writer_.Expand(at, end_, top_level_);
       if (at == end_) break;
       const auto byte = static_cast<unsigned char>(*at);
-      if (word_[byte]) {
+      if (kWordBytes[byte]) {
         at = Word(at);
       } else if (byte == comment_lead_) {
         at = comment(at);
@@ -79,7 +87,6 @@ class SourceScanner {
   MarkupWriter& writer_;
   const SyntaxTables& tables_;
   unsigned char comment_lead_;
-  std::array<bool, 256> word_{};
   ByteSet top_level_{};
   ByteSet line_comment_{};
   ByteSet string_{};
