@@ -68,6 +68,21 @@ INSTANTIATE_TEST_SUITE_P(
                       IconCase{MessageIcon::Error, QMessageBox::Critical},
                       IconCase{MessageIcon::Exclamation, QMessageBox::Warning}));
 
+TEST(MessageBoxWidthTest, AShortMessageStillLeavesRoomForTheWholeCaption) {
+  const QString caption = QStringLiteral("Tintra代码着色器 by Orvel");
+  int box_width = 0;
+  int caption_width = 0;
+  AnswerNextModal([&](QWidget* modal) {
+    box_width = modal->width();
+    caption_width = modal->fontMetrics().horizontalAdvance(caption);
+    qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+  });
+  MessageBoxes::Desktop().Show(nullptr, QStringLiteral("转换成功！"), caption,
+                               MessageIcon::Information);
+  // The title bar also holds the window icon and three buttons of about 24 pixels each.
+  EXPECT_GE(box_width, caption_width + 4 * 24);
+}
+
 TEST(ColorPickerTest, StartsAtTheColourAndGivesTheChosenOne) {
   QColor shown;
   AnswerNextModal([&](QWidget* modal) {
