@@ -4,9 +4,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <cstddef>
+#include <new>
+#include <stdexcept>
 
 #include "app/colorizer_dialog.h"
 #include "app/direct_text_edit.h"
+#include "app/main_dialog_texts.h"
 #include "app/text_edge.h"
 #include "controls/hover_button.h"
 #include "engine/messages.h"
@@ -30,13 +34,28 @@ constexpr DirectChoice kDirectChoices[] = {
     {"c", SourceKind::Cpp},
 };
 
+// The largest source file the dialog converts, the same as the command line's (cli/ keeps its
+// own copy; neither engine/ nor platform/ has a shared place for it). Real sources stay far
+// below it (a 10 MB amalgamation is large), and the markup of one this size, several times
+// bigger, still fits the memory. A bigger file is refused from its size, without being read.
+constexpr std::size_t kMaxSourceBytes = std::size_t{128} << 20;
+
 }  // namespace
 
 void CColorizerDlg::OnConvert() {
-  if (IsFileMode()) {
-    ConvertFile();
-  } else {
-    ConvertDirect();
+  // A conversion that runs out of memory (a huge source, or counts that ask for huge markup)
+  // ends with a message instead of ending the program. The markup goes into the box and the
+  // document only once it is complete, so the dialog stays as it was.
+  try {
+    if (IsFileMode()) {
+      ConvertFile();
+    } else {
+      ConvertDirect();
+    }
+  } catch (const std::bad_alloc&) {
+    Inform(FromUtf8(text::kOutOfMemory), MessageIcon::Error);
+  } catch (const std::length_error&) {
+    Inform(FromUtf8(text::kOutOfMemory), MessageIcon::Error);
   }
 }
 
@@ -50,7 +69,8 @@ void CColorizerDlg::ConvertFile() {
 
   // The file is read before its type is judged: a missing file reports the read error.
   std::string bytes;
-  if (platform::ReadWholeFile(QFile::encodeName(m_strSourcePath).toStdString(), bytes)) {
+  if (platform::ReadWholeFileAtMost(QFile::encodeName(m_strSourcePath).toStdString(), bytes,
+                                    kMaxSourceBytes)) {
     Inform(FromUtf8(text::ReadError(ToUtf8(m_strSourcePath))), MessageIcon::Error);
     return;
   }

@@ -41,6 +41,9 @@ inline constexpr std::string_view kAsmFilter = "Asm Files (*.asm)";
 inline constexpr std::string_view kCppFilter = "C/C++ Files (*.cpp *.c)";
 inline constexpr std::string_view kAllFilter = "All Files (*.*)";
 
+// A conversion that ran out of memory; the dialog stays as it was.
+inline constexpr std::string_view kOutOfMemory = "很抱歉，内存不足，无法完成转换！";
+
 // The settings used to be lost without a word when the file could not be written.
 inline std::string SaveSettingsError(std::string_view path) {
   return "保存 " + std::string(path) + " 文件时出错！";

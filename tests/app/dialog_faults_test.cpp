@@ -1,0 +1,368 @@
+// The main dialog when things go wrong for its user: an output document that cannot be written,
+// a source that vanished, is a folder or is far too big, a conversion that runs out of memory,
+// and a damaged settings file. Each ends with a clear message box, and nothing is lost.
+//
+// Running out of memory is made real for this program alone: while armed, every allocation of
+// operator new from a given size on throws std::bad_alloc, as a full memory would.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <new>
+
+#include "app/colorizer_dialog.h"
+#include "app/direct_text_edit.h"
+#include "main_dialog_support.h"
+
+namespace {
+
+// 0: allocations never fail.
+std::atomic<std::size_t> g_fail_from_size{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  const std::size_t fail_from = g_fail_from_size.load(std::memory_order_relaxed);
+  if (fail_from != 0 && size >= fail_from) throw std::bad_alloc();
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return ::operator new(size);
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+
+using tintra::CColorizerDlg;
+using tintra::CDirectTextEdit;
+using tintra::main_dialog::ControlId;
+using tintra::platform::MessageIcon;
+using namespace tintra::testing;
+
+Q_DECLARE_METATYPE(MessageIcon)
+
+namespace {
+
+const QString kCaption = QStringLiteral("Tintra代码着色器 by Orvel");
+const QString kOutOfMemory = QStringLiteral("很抱歉，内存不足，无法完成转换！");
+
+// About `bytes` bytes of C source whose markup is several times bigger: tabs become spaces.
+QByteArray TabbedSource(int bytes) {
+  QByteArray source;
+  while (source.size() < bytes) source += "\tint x;\t// tab\r\n";
+  return source;
+}
+
+// Fails every allocation of `size` bytes or more while it lives.
+class FailingAllocations {
+ public:
+  explicit FailingAllocations(std::size_t size) { g_fail_from_size = size; }
+  ~FailingAllocations() { g_fail_from_size = 0; }
+};
+
+// Files may grow to `bytes` while it lives; a write beyond that fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    previous_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    ::signal(SIGXFSZ, previous_handler_);
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  rlimit previous_{};
+  sighandler_t previous_handler_ = SIG_DFL;
+  bool ok_ = false;
+};
+
+long PeakResidentKb() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The main dialog on the screen in a fresh current folder, with the recorders installed.
+struct Running {
+  TemporaryCurrentDir cwd;
+  Desktop desktop;
+  std::unique_ptr<CColorizerDlg> dialog;
+
+  Running() { Start(); }
+  void Start() {
+    dialog = std::make_unique<CColorizerDlg>();
+    dialog->SetSyntaxFolder(FixturePath(QStringLiteral("stx")));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+  }
+  void End() {
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    dialog.reset();
+  }
+
+  template <typename Control = QWidget>
+  Control* Find(ControlId id) {
+    return FindControl<Control>(dialog.get(), id);
+  }
+  CDirectTextEdit* Box() { return Find<CDirectTextEdit>(ControlId::DirectText); }
+  void Click(ControlId id) {
+    QWidget* control = Find(id);
+    const QPoint where = qobject_cast<QRadioButton*>(control) ? QPoint(6, control->height() / 2)
+                                                              : control->rect().center();
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, where);
+  }
+  QString Source(const QString& name, const QByteArray& bytes) {
+    const QString path = cwd.FilePath(name);
+    WriteBytes(path, bytes);
+    return path;
+  }
+  // The source as the user chooses it in the open-file dialog: the output name follows.
+  void Choose(const QString& path) {
+    desktop.files.answer = path;
+    Click(ControlId::Browse);
+  }
+  void ConvertDirectly(int type_index, const QString& text) {
+    Click(ControlId::ModeDirect);
+    Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(type_index);
+    Box()->setPlainText(text);
+    Click(ControlId::Convert);
+  }
+  void ExpectOneMessage(const QString& text, MessageIcon icon) {
+    QCOMPARE(desktop.boxes.shown.size(), 1);
+    const ShownMessage& shown = desktop.boxes.shown.first();
+    QCOMPARE(shown.text, text);
+    QCOMPARE(shown.caption, kCaption);
+    QCOMPARE(shown.icon, icon);
+    QVERIFY(shown.has_owner);
+  }
+  QStringList FilesInFolder() const {
+    return QDir(cwd.Path())
+        .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+};
+
+// Runs `handle` on the settings dialog that `trigger` opens.
+bool WithSettingsDialog(const std::function<void()>& trigger,
+                        const std::function<void(QWidget*)>& handle) {
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->inherits("tintra::CSettingsDlg")) return;
+    seen = true;
+    poll.stop();
+    handle(modal);
+  });
+  poll.start();
+  trigger();
+  return QTest::qWaitFor([&] { return seen; }, 3000);
+}
+
+QStringList IniLines(const QString& path) {
+  return QString::fromUtf8(ReadBytes(path)).split(QRegularExpression("\r?\n"));
+}
+
+}  // namespace
+
+class DialogFaultsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Where the document should go, made before converting: "@" is the temporary folder.
+  void DocumentThatCannotBeWrittenIsAnErrorNeverASuccess_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("folder");  // a folder to make first, "" for none
+    QTest::newRow("full device") << "/dev/full"
+                                 << "";
+    QTest::newRow("folder in its place") << "@/a.c.htm"
+                                         << "@/a.c.htm";
+    QTest::newRow("missing folder") << "@/gone/a.c.htm"
+                                    << "";
+  }
+
+  void DocumentThatCannotBeWrittenIsAnErrorNeverASuccess() {
+    QFETCH(QString, output);
+    QFETCH(QString, folder);
+    if (output == "/dev/full" && !QFileInfo::exists(output)) QSKIP("no /dev/full here");
+    Running run;
+    output.replace("@", run.cwd.Path());
+    if (!folder.isEmpty()) QVERIFY(QDir().mkpath(folder.replace("@", run.cwd.Path())));
+    // Big enough that the full device takes the first part and fails on the rest.
+    run.Choose(run.Source(QStringLiteral("a.c"), TabbedSource(256 * 1024)));
+    run.Find<QLineEdit>(ControlId::OutputPath)->setText(output);
+
+    run.Click(ControlId::Convert);
+
+    run.ExpectOneMessage(QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！"),
+                         MessageIcon::Error);
+    // The markup still reaches the box, ready to be copied by hand.
+    QVERIFY(
+        run.Box()->toPlainText().startsWith(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;int&nbsp;x;")));
+  }
+
+  void WriteFailingPartWayLeavesTheOldDocument() {
+    Running run;
+    const QString source = run.Source(QStringLiteral("a.c"), TabbedSource(64 * 1024));
+    run.Choose(source);
+    const QString output = source + ".htm";
+    WriteBytes(output, "old document");
+    {
+      // As a full disk: the first 16 KB of the new document go in, the rest does not.
+      FileSizeLimit limit(16 * 1024);
+      QVERIFY(limit.Ok());
+      run.Click(ControlId::Convert);
+    }
+    run.ExpectOneMessage(QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！"),
+                         MessageIcon::Error);
+    QCOMPARE(ReadBytes(output), QByteArray("old document"));
+    // No temporary file is left beside it.
+    QCOMPARE(run.FilesInFolder(), QStringList({"a.c", "a.c.htm"}));
+  }
+
+  // What becomes of the chosen source before Convert is pressed.
+  void SourceThatCannotBeReadIsAReadError_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("deleted after choosing") << "vanished";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("2 GB sparse file") << "huge";
+  }
+
+  void SourceThatCannotBeReadIsAReadError() {
+    QFETCH(QString, fault);
+    Running run;
+    const QString source = run.cwd.FilePath(QStringLiteral("s.c"));
+    if (fault == "folder") QVERIFY(QDir().mkdir(source));
+    if (fault != "folder") WriteBytes(source, "int x;");
+    if (fault == "huge") QVERIFY(QFile::resize(source, qint64{2} << 30));
+    run.Choose(source);
+    if (fault == "vanished") QVERIFY(QFile::remove(source));
+    run.Box()->setPlainText(QStringLiteral("kept"));
+    const long peak_before = PeakResidentKb();
+
+    run.Click(ControlId::Convert);
+
+    run.ExpectOneMessage(QStringLiteral("读取 ") + source + QStringLiteral(" 文件时出错！"),
+                         MessageIcon::Error);
+    QCOMPARE(run.Box()->toPlainText(), QStringLiteral("kept"));
+    QVERIFY(!QFileInfo::exists(source + ".htm"));
+    // The huge file is refused from its size: not a byte of it came into memory.
+    QVERIFY2(PeakResidentKb() - peak_before < 64 * 1024,
+             qPrintable(QString::number(PeakResidentKb() - peak_before) + " KB more"));
+  }
+
+  void OutOfMemoryInFileModeIsAMessageAndTheDialogGoesOn() {
+    Running run;
+    // The source (64 KB) is read; its markup, several times bigger, finds no memory.
+    const QString source = run.Source(QStringLiteral("a.c"), TabbedSource(64 * 1024));
+    run.Choose(source);
+    run.Box()->setPlainText(QStringLiteral("kept"));
+    {
+      FailingAllocations full(256 * 1024);
+      run.Click(ControlId::Convert);
+    }
+    run.ExpectOneMessage(kOutOfMemory, MessageIcon::Error);
+    QCOMPARE(run.Box()->toPlainText(), QStringLiteral("kept"));
+    QCOMPARE(run.FilesInFolder(), QStringList({"a.c"}));
+
+    // With memory back, the same command converts.
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.desktop.boxes.shown.size(), 2);
+    QCOMPARE(run.desktop.boxes.shown[1].text,
+             QStringLiteral("输出文件 ") + source + QStringLiteral(".htm 成功！"));
+    QVERIFY(
+        run.Box()->toPlainText().startsWith(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;int&nbsp;x;")));
+  }
+
+  void OutOfMemoryInDirectModeKeepsThePastedText() {
+    Running run;
+    const QString pasted = QString::fromLatin1(TabbedSource(64 * 1024));
+    {
+      FailingAllocations full(256 * 1024);
+      run.ConvertDirectly(2, pasted);
+    }
+    run.ExpectOneMessage(kOutOfMemory, MessageIcon::Error);
+    QCOMPARE(run.Box()->CodePageText(), pasted.toStdString());
+    QCOMPARE(run.dialog->TypeString(), QStringLiteral("c"));
+  }
+
+  // The file as a careless hand or a broken disk leaves it; what OK in the settings dialog
+  // stores, if it is pressed.
+  void DamagedSettingsFileStillStartsAndConvertsWithBoundedCounts_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("settings cancelled") << false;
+    QTest::newRow("settings confirmed") << true;
+  }
+
+  void DamagedSettingsFileStillStartsAndConvertsWithBoundedCounts() {
+    QFETCH(bool, ok);
+    Running run;
+    const QString ini = run.cwd.FilePath(QStringLiteral("Tintra.ini"));
+    static const char kDamaged[] =
+        "\x01garbage=[=\n[MISC\n\xFF\xFE\n[MISC]\nTAB_SPACE=2000000000\n"
+        "LINE_NUM_INDENT=40\nnul\0inside=3\n";
+    const QByteArray damaged(kDamaged, sizeof kDamaged - 1);
+    run.dialog.reset();  // it writes its settings as it ends
+    WriteBytes(ini, damaged);
+    run.Start();
+    QCOMPARE(run.dialog->Settings().m_nTabSpace, 2000000000);
+
+    // A tab is written as the most units a count gives, not two thousand million.
+    run.ConvertDirectly(2, QStringLiteral("\tx"));
+    QString expected;
+    for (int unit = 0; unit < 1000; ++unit) expected += QStringLiteral("&nbsp;");
+    QCOMPARE(run.Box()->CodePageText(), (expected + "x").toStdString());
+
+    // The spins show the nearest end of their ranges: the tab width from the low half of its
+    // value (negative here), as the classic control takes it.
+    QString tab_shown, indent_shown;
+    QVERIFY(WithSettingsDialog(
+        [&] { run.Click(ControlId::Settings); },
+        [&](QWidget* settings) {
+          tab_shown = settings->findChild<QLineEdit*>("tabSpaceEdit")->text();
+          indent_shown = settings->findChild<QLineEdit*>("lineNumIndentEdit")->text();
+          QWidget* button = settings->findChild<QWidget*>(ok ? "okButton" : "cancelButton");
+          QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        }));
+    QCOMPARE(tab_shown, QStringLiteral("1"));
+    QCOMPARE(indent_shown, QStringLiteral("10"));
+    run.End();
+
+    const QStringList lines = IniLines(ini);
+    QVERIFY(lines.contains(ok ? "TAB_SPACE=1" : "TAB_SPACE=2000000000"));
+    QVERIFY(lines.contains(ok ? "LINE_NUM_INDENT=10" : "LINE_NUM_INDENT=40"));
+    // The lines that are no setting stay as they were, byte for byte.
+    const QByteArray written = ReadBytes(ini);
+    for (const QByteArray& kept :
+         {QByteArray("\x01garbage=[=\n[MISC\n\xFF\xFE\n"), QByteArray("nul\0inside=3\n", 13)}) {
+      QVERIFY(written.contains(kept));
+    }
+    QVERIFY(run.desktop.boxes.shown.size() == 1);  // only the conversion's success
+  }
+};
+
+QTEST_MAIN(DialogFaultsTest)
+#include "dialog_faults_test.moc"
