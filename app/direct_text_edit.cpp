@@ -26,8 +26,33 @@ int CountBefore(const std::vector<int>& positions, int document_position) {
 CDirectTextEdit::CDirectTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
 std::string CDirectTextEdit::CodePageText() const {
-  return DocumentTextToCodePage(
-      DocumentBetween(0, document()->characterCount() - 1, QChar::ParagraphSeparator));
+  // The document's text in one piece, its lines separated by U+2029 at their document
+  // positions; only the breaks that show a long line in pieces are taken out again.
+  QString text = document()->toRawText();
+  RemoveBreaksOfContinuedLines(text);
+  return DocumentTextToCodePage(text);
+}
+
+void CDirectTextEdit::RemoveBreaksOfContinuedLines(QString& raw_text) const {
+  QChar* const begin = raw_text.data();
+  QChar* kept = nullptr;  // set at the first break taken out
+  qsizetype copied_up_to = 0;
+  qsizetype position = 0;
+  // Positions add up from the lengths: asking each block for its position costs a tree search.
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    if (position > 0 && block.userState() == kContinuesLine) {
+      const qsizetype line_break = position - 1;
+      if (kept == nullptr)
+        kept = begin + line_break;
+      else
+        kept = std::copy(begin + copied_up_to, begin + line_break, kept);
+      copied_up_to = line_break + 1;
+    }
+    position += block.length();
+  }
+  if (kept == nullptr) return;
+  kept = std::copy(begin + copied_up_to, begin + raw_text.size(), kept);
+  raw_text.truncate(kept - begin);
 }
 
 void CDirectTextEdit::SetCodePageText(std::string_view bytes) {
@@ -35,24 +60,32 @@ void CDirectTextEdit::SetCodePageText(std::string_view bytes) {
 }
 
 void CDirectTextEdit::SetOriginalText(const QString& text) {
+  // Laid out first: should memory run out there, the box still holds its old text whole.
+  ShownLines shown = LayOutForShowing(text);
   original_ = text;
-  ShownLines shown = LayOutForShowing(original_);
   crlf_positions_ = std::move(shown.crlf_positions);
   added_break_positions_ = std::move(shown.added_break_positions);
   // The document splits lines at CR LF, CR and LF alike; it starts unmodified, and the first
-  // edit marks it modified, from when on copies follow the document.
-  setPlainText(shown.text);
+  // edit marks it modified, from when on copies follow the document. The document takes the
+  // text itself: the widget's own setPlainText() would then pass over all of it once more to
+  // give it the format it already has, a tenth of the time for a big text.
+  document()->setPlainText(shown.text);
   MarkContinuedLines(added_break_positions_);
   document()->setModified(false);
+  // As after the widget's setPlainText(): the caret at the start, and the start in view.
+  setTextCursor(QTextCursor(document()));
 }
 
 void CDirectTextEdit::MarkContinuedLines(const std::vector<int>& added_break_positions) {
   auto next = added_break_positions.begin();
-  for (QTextBlock block = document()->begin().next();
+  int position = 0;
+  for (QTextBlock block = document()->begin();
        block.isValid() && next != added_break_positions.end(); block = block.next()) {
-    if (block.position() - 1 != *next) continue;
-    block.setUserState(kContinuesLine);
-    ++next;
+    if (position > 0 && position - 1 == *next) {
+      block.setUserState(kContinuesLine);
+      ++next;
+    }
+    position += block.length();
   }
 }
 

@@ -40,6 +40,9 @@ class CDirectTextEdit : public QPlainTextEdit {
   // only continues a long one.
   QString DocumentBetween(int from, int to, QChar line_break) const;
   void MarkContinuedLines(const std::vector<int>& added_break_positions);
+  // Takes the line breaks before lines that only continue a long one out of the document's raw
+  // text.
+  void RemoveBreaksOfContinuedLines(QString& raw_text) const;
 
   QString original_;
   // Document positions of the line breaks that were CR LF: two characters in the original, one

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTextBlock>
 #include <QtTest>
+#include <random>
 
 #include "app/direct_text_edit.h"
 #include "app/shown_lines.h"
@@ -20,6 +23,22 @@ const std::string kChineseGb = "\xD6\xD0\xCE\xC4";
 const std::string kEuroGb = "\xA2\xE3";
 const std::string kEmojiGb = "\x94\x39\xFC\x36";
 const std::string kNoBreakSpaceGb = "\x81\x30\x84\x32";
+
+// Short texts from pieces that matter to the converter: ASCII of every class (bytes that stand
+// alone, digits and letters that can be trailing bytes), lead and trailing bytes, bytes that are
+// never valid, line ends; seeded, so a failure repeats.
+template <typename Unit>
+std::vector<std::basic_string<Unit>> RandomTexts(std::initializer_list<Unit> alphabet) {
+  std::mt19937 random(20240611);
+  const std::vector<Unit> units(alphabet);
+  std::vector<std::basic_string<Unit>> texts;
+  for (int i = 0; i < 20000; ++i) {
+    std::basic_string<Unit> text(random() % 24, Unit{});
+    for (Unit& unit : text) unit = units[random() % units.size()];
+    texts.push_back(text);
+  }
+  return texts;
+}
 
 QString CopiedText(CDirectTextEdit& edit) {
   QApplication::clipboard()->clear();
@@ -38,6 +57,35 @@ class TextEdgeTest : public QObject {
     const std::string bytes = tintra::ToCodePage(text);
     QCOMPARE(bytes, kChineseGb + " " + kEuroGb + " " + kEmojiGb + " a" + kNoBreakSpaceGb + "b");
     QCOMPARE(tintra::FromCodePage(bytes), text);
+  }
+
+  // The converter sees only the stretches around non-ASCII text; the result must be that of one
+  // pass of the converter over the whole text, for any bytes at all.
+  void DecodingEqualsOnePassOfTheConverter() {
+    const auto texts =
+        RandomTexts<char>({'\0', ' ', '\r', '\n', '0', '9', ':', '?', '@', 'a', '~', '\x7F', '\x80',
+                           '\x81', '\x84', '\xA1', '\xD6', '\xFE', '\xFF'});
+    for (const std::string& bytes : texts) {
+      QStringDecoder one_pass("GB18030");
+      const QString expected = one_pass.decode(QByteArrayView(bytes.data(), bytes.size()));
+      QCOMPARE(tintra::FromCodePage(bytes), expected);
+    }
+  }
+
+  void EncodingEqualsOnePassOfTheConverter() {
+    const auto texts = RandomTexts<char16_t>({u'a', u' ', u'\r', u'0', 0x80, 0xA0, 0x4E2D, 0x20AC,
+                                              0xD83D, 0xDE00, 0x2028, 0x2029, 0xFFFF});
+    for (const std::u16string& units : texts) {
+      const QString text = QString::fromUtf16(units.data(), units.size());
+      QStringEncoder one_pass("GB18030");
+      QCOMPARE(tintra::ToCodePage(text), QByteArray(one_pass.encode(text)).toStdString());
+      QString lines = text;
+      lines.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+      lines.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+      QStringEncoder lines_pass("GB18030");
+      QCOMPARE(tintra::DocumentTextToCodePage(text),
+               QByteArray(lines_pass.encode(lines)).toStdString());
+    }
   }
 
   void TypedLinesReachTheEngineJoinedByCrLf() {
