@@ -21,7 +21,7 @@ namespace {
 using platform::DialogUnits;
 using platform::PlaceChild;
 
-struct ColorRowSpec {
+struct ColorRowLayout {
   const char* name;  // stem of the object names of the row's button and edit
   const char* label;
   const char* tooltip;
@@ -29,7 +29,7 @@ struct ColorRowSpec {
 };
 
 // Keyword to line number: the order of the settings record and of the rows on screen.
-const std::array<ColorRowSpec, CSettingsDlg::kColorCount> kColorRows = {{
+const std::array<ColorRowLayout, CSettingsDlg::kColorCount> kColorRows = {{
     {"keyword", "关键字", "关键字的颜色", &ConversionSettings::m_clrKeyword},
     {"macro", "宏定义", "宏定义的颜色", &ConversionSettings::m_clrMacro},
     {"register", "寄存器", "寄存器的颜色", &ConversionSettings::m_clrRegister},
@@ -105,17 +105,17 @@ CSettingsDlg::~CSettingsDlg() = default;
 void CSettingsDlg::CreateColorGroup(const DialogUnits& units) {
   PlaceChild(new CGroupFrame(Text("自定义颜色"), this), units, 7, 7, 121, 93);
   for (int row = 0; row < kColorCount; ++row) {
-    const ColorRowSpec& spec = kColorRows[row];
+    const ColorRowLayout& row_layout = kColorRows[row];
     const int y = kFirstRowY + row * kRowPitch;
-    CreateLabel(this, units, Text(spec.label), 19, y + 1, 25, 8);
+    CreateLabel(this, units, Text(row_layout.label), 19, y + 1, 25, 8);
 
     auto* button = new CHoverButton(QString(), this);
-    button->setObjectName(Text(spec.name) + QStringLiteral("Button"));
+    button->setObjectName(Text(row_layout.name) + QStringLiteral("Button"));
     PlaceChild(button, units, 53, y, 25, 10);
     connect(button, &QAbstractButton::clicked, this, [this, row] { OnPickColor(row); });
 
     auto* text = new CStaticEdgeEdit(this);
-    text->setObjectName(Text(spec.name) + QStringLiteral("Edit"));
+    text->setObjectName(Text(row_layout.name) + QStringLiteral("Edit"));
     text->setEnabled(false);
     PlaceChild(text, units, 88, y, 30, 10);
     m_rows[row] = {button, text};

@@ -29,9 +29,9 @@ to_crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1" >"$2"; }
 
 # Unpacks the npm package $1 into $work/$2 and prints that folder.
 unpack() {
-  local spec=$1 dest=$work/$2 tarball
+  local package=$1 dest=$work/$2 tarball
   mkdir -p "$dest"
-  tarball=$(cd "$work" && npm pack --silent "$spec" | tail -n1)
+  tarball=$(cd "$work" && npm pack --silent "$package" | tail -n1)
   tar -xzf "$work/$tarball" -C "$dest"
   echo "$dest"
 }
