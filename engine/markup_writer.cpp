@@ -1,6 +1,8 @@
 #include "engine/markup_writer.h"
 
 #include "engine/colorizer.h"
+#include "engine/swar.h"
+#include "engine/word_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,17 +41,28 @@ std::string_view BreakText(MarkupDialect dialect, const ConversionSettings& sett
   return IsSwitchOn(settings.m_nCrlfToBr) ? "<br>" : "\r\n";
 }
 
+// One more than the number of CR LF pairs. Eight positions at a time: a byte is a CR whose
+// successor is an LF when both its XOR with CR and its successor's XOR with LF are zero. The
+// matches add up in eight byte-wide counters without a branch on the text.
 std::uint64_t CountLines(std::string_view source) {
   std::uint64_t breaks = 0;
   const char* at = source.data();
   const char* const end = at + source.size();
-  // memchr skips the long stretches between line ends far faster than a byte loop.
-  while (at < end) {
-    const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
-    if (cr == nullptr) break;
-    at = static_cast<const char*>(cr) + 1;
-    breaks += at < end && *at == '\n';
+  while (end - at >= 9) {
+    const std::size_t words =
+        std::min<std::size_t>(255, static_cast<std::size_t>(end - at - 1) / 8);
+    std::uint64_t counters = 0;
+    for (std::size_t i = 0; i < words; ++i, at += 8) {
+      const std::uint64_t pairs =
+          (swar::Load(at) ^ ('\r' * swar::kOnes)) | (swar::Load(at + 1) ^ ('\n' * swar::kOnes));
+      counters += swar::ZeroBytes(pairs) >> 7;
+    }
+    // Up to four matches per word: the eight counters are summed as four 16-bit ones.
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFULL;
+    const std::uint64_t pairs = (counters & kEvenBytes) + ((counters >> 8) & kEvenBytes);
+    breaks += (pairs * 0x0001000100010001ULL) >> 48;
   }
+  for (; at + 1 < end; ++at) breaks += at[0] == '\r' && at[1] == '\n';
   return breaks + 1;
 }
 
@@ -125,6 +138,7 @@ void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& s
   const DialectTexts& texts = TextsOf(dialect);
   std::size_t count = 0;
   auto add = [&](unsigned char byte, std::string text) {
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) == byte) return;  // unchanged
     rewrite_index_[byte] = static_cast<std::uint8_t>(++count);
     rewrites_[count] = std::move(text);
   };
@@ -133,31 +147,48 @@ void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& s
   if (dialect == MarkupDialect::HTML && IsSwitchOn(settings.m_nSpaceToNbsp)) add(' ', "&nbsp;");
   // A tab is always the same number of units, whatever column it stands in.
   if (IsSwitchOn(settings.m_nTabToSpace)) add('\t', Repeat(texts.space_unit, settings.m_nTabSpace));
-  for (std::size_t i = 1; i <= count; ++i) {
-    if (rewrites_[i].size() > 16) slot_width_ = 32;
-  }
-  groups_ = rewrite_index_[' '] == 0;
   for (int byte = 0; byte < 256; ++byte) {
-    slots_[byte][0] = static_cast<char>(byte);
-    slot_sizes_[byte] = 1;
-  }
-  for (int byte = 0; byte < 256; ++byte) {
-    if (rewrite_index_[byte] == 0) continue;
-    const std::string& text = rewrites_[rewrite_index_[byte]];
-    if (text.size() > slot_width_) {
-      base_kinds_[byte] = StretchByte::Long;  // written on its own
-      continue;
+    char slot[8] = {static_cast<char>(byte), 0, 0, 0, 0, 0, 0, 1};
+    StretchByte kind = StretchByte::Copy;
+    if (rewrite_index_[byte] != 0) {
+      const std::string& text = rewrites_[rewrite_index_[byte]];
+      kind = text.size() < 8 ? StretchByte::Rewrite : StretchByte::Long;  // Long: on its own
+      if (kind == StretchByte::Rewrite) {
+        std::memset(slot, 0, sizeof slot);
+        std::memcpy(slot, text.data(), text.size());
+        slot[7] = static_cast<char>(text.size());
+      }
     }
-    base_kinds_[byte] = StretchByte::Rewrite;
-    std::memcpy(slots_[byte].data(), text.data(), text.size());
-    slot_sizes_[byte] = static_cast<std::uint8_t>(text.size());
+    base_kinds_.kinds[byte] = kind;
+    if (kind == StretchByte::Long) {
+      base_kinds_.packed[byte] = ByteSet::kHalt;
+    } else {
+      std::memcpy(&base_kinds_.packed[byte], slot, 8);
+    }
   }
 }
 
-ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops) const {
+ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops,
+                                   bool words_stop) const {
   ByteSet kinds = base_kinds_;
-  kinds['\r'] = StretchByte::Stop;
-  for (unsigned char byte : stops) kinds[byte] = StretchByte::Stop;
+  auto stop = [&kinds](int byte) {
+    kinds.kinds[byte] = StretchByte::Stop;
+    kinds.packed[byte] = ByteSet::kHalt;
+  };
+  stop('\r');
+  for (unsigned char byte : stops) stop(byte);
+  for (int byte = 0; words_stop && byte < 256; ++byte) {
+    if (IsWordChar(static_cast<unsigned char>(byte))) stop(byte);
+  }
+  // Searching eight bytes at a time pays off only while spaces are copied as they are.
+  std::size_t count = 0;
+  for (int byte = 0; byte < 256 && count <= ByteSet::kMaxCandidates; ++byte) {
+    if (kinds.kinds[byte] == StretchByte::Copy) continue;
+    if (count < ByteSet::kMaxCandidates) kinds.candidates[count] = static_cast<unsigned char>(byte);
+    ++count;
+  }
+  kinds.candidate_count =
+      count <= ByteSet::kMaxCandidates && kinds.kinds[' '] == StretchByte::Copy ? count : 0;
   return kinds;
 }
 
@@ -195,9 +226,18 @@ void MarkupWriter::PlacePieces() {
     pool_ += *texts[i];
     pool_.append(kSlack, '\0');
   }
+  std::size_t rewrite_offsets[std::tuple_size_v<decltype(rewrites_)>];
+  for (std::size_t i = 0; i < rewrites_.size(); ++i) {
+    rewrite_offsets[i] = pool_.size();
+    pool_ += rewrites_[i];
+    pool_.append(kSlack, '\0');
+  }
   // The pool is complete: from here on its bytes stay where they are.
   for (std::size_t i = 0; i < kCount; ++i) {
     *pieces[i] = Piece{pool_.data() + offsets[i], texts[i]->size()};
+  }
+  for (std::size_t i = 0; i < rewrites_.size(); ++i) {
+    long_rewrites_[i] = Piece{pool_.data() + rewrite_offsets[i], rewrites_[i].size()};
   }
 }
 

@@ -6,7 +6,9 @@
 // when the writer is made, into padded storage, so the scan itself only moves ready blocks.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include "engine/conversion_settings.h"
 #include "engine/markup_dialect.h"
 #include "engine/output_buffer.h"
+#include "engine/swar.h"
 
 namespace tintra {
 
@@ -37,7 +40,22 @@ enum class StretchByte : std::uint8_t {
   Stop,     // ends the stretch: the scanner decides
   Long,     // its replacement is too long for a slot: written on its own, the stretch goes on
 };
-using ByteSet = std::array<StretchByte, 256>;
+// What every byte means in one context of a scanner, in the forms the bulk copy reads.
+struct ByteSet {
+  std::array<StretchByte, 256> kinds{};
+  // Per byte its replacement (up to seven bytes, in memory order) with its length in the last
+  // byte, or kHalt for the bytes that end the bulk copy (Stop and Long).
+  std::array<std::uint64_t, 256> packed{};
+  // When few bytes of this context are not simply copied and spaces are, the copy searches
+  // eight bytes at a time for these; otherwise candidate_count is 0.
+  static constexpr std::size_t kMaxCandidates = 6;
+  std::array<unsigned char, kMaxCandidates> candidates{};
+  std::size_t candidate_count = 0;
+
+  static constexpr std::uint64_t kHalt = ~std::uint64_t{0};
+
+  StretchByte operator[](std::size_t byte) const { return kinds[byte]; }
+};
 
 class MarkupWriter {
  public:
@@ -57,20 +75,14 @@ class MarkupWriter {
   // where it stopped.
   const char* Expand(const char* at, const char* end, const ByteSet& kinds) {
     while (true) {
-      if (slot_width_ == 32) {
-        at = ExpandFixed<32, false>(at, end, kinds);
-      } else if (groups_) {
-        at = ExpandFixed<16, true>(at, end, kinds);
-      } else {
-        at = ExpandFixed<16, false>(at, end, kinds);
-      }
+      at = kinds.candidate_count != 0 ? ExpandSparse(at, end, kinds) : ExpandDense(at, end, kinds);
       if (at == end || kinds[static_cast<unsigned char>(*at)] != StretchByte::Long) return at;
-      out_.Append(rewrites_[rewrite_index_[static_cast<unsigned char>(*at++)]]);
+      Put(long_rewrites_[rewrite_index_[static_cast<unsigned char>(*at++)]]);
     }
   }
-  // Stop bytes at the given bytes and at CR, with the bytes that this writer cannot fit into a
-  // slot marked Long.
-  ByteSet StretchKinds(std::initializer_list<unsigned char> stops) const;
+  // Stop bytes at the given bytes and at CR (and at every word byte when `words_stop`), with the
+  // bytes whose replacement is too long for a packed slot marked Long.
+  ByteSet StretchKinds(std::initializer_list<unsigned char> stops, bool words_stop = false) const;
 
   // `bytes` unchanged; `readable` bytes from bytes.data() on may be read (at least its size).
   void Copy(std::string_view bytes, std::size_t readable) {
@@ -140,42 +152,84 @@ class MarkupWriter {
     out_.Commit(PutAt(out, piece));
   }
 
-  // One block move per byte from its slot, no branch on what the byte is. The narrowest slot
-  // that fits every short replacement keeps it to one store per byte. Where rewritten bytes are
-  // rare (spaces stay spaces), eight bytes that are all copied as they are move at once.
-  template <std::size_t kWidth, bool kGroups>
-  const char* ExpandFixed(const char* at, const char* end, const ByteSet& kinds) {
+  static std::size_t PackedSize(std::uint64_t packed) {
+    return std::endian::native == std::endian::little ? packed >> 56 : packed & 0xFF;
+  }
+
+  // One eight-byte store per byte from its packed replacement, no branch on what the byte is
+  // but for the one that ends the stretch.
+  const char* ExpandDense(const char* at, const char* end, const ByteSet& kinds) {
     constexpr std::size_t kBlock = 256;
     while (at < end) {
       const char* block_end = at + std::min<std::size_t>(kBlock, end - at);
-      char* out = out_.Claim(kBlock * kWidth + kSlack);
-      while (true) {
-        // Byte by byte first: most stretches between words end within a few bytes.
-        const char* step_end = kGroups ? std::min(block_end, at + 8) : block_end;
-        while (at < step_end && kinds[static_cast<unsigned char>(*at)] < StretchByte::Stop) {
-          const auto byte = static_cast<unsigned char>(*at++);
-          std::memcpy(out, slots_[byte].data(), kWidth);
-          out += slot_sizes_[byte];
-        }
-        if (at < step_end || at == block_end) break;
-        if constexpr (kGroups) {
-          while (block_end - at >= 8 && AllCopied(at, kinds)) {
-            std::memcpy(out, at, 8);
-            out += 8;
-            at += 8;
-          }
-        }
+      char* out = out_.Claim(kBlock * 8 + kSlack);
+      for (; at < block_end; ++at) {
+        const std::uint64_t packed = kinds.packed[static_cast<unsigned char>(*at)];
+        if (packed == ByteSet::kHalt) break;
+        std::memcpy(out, &packed, 8);
+        out += PackedSize(packed);
       }
       out_.Commit(out);
       if (at < block_end) break;
     }
     return at;
   }
-  static bool AllCopied(const char* at, const ByteSet& kinds) {
-    auto kind = [&](int i) {
-      return static_cast<unsigned>(kinds[static_cast<unsigned char>(at[i])]);
-    };
-    return (kind(0) | kind(1) | kind(2) | kind(3) | kind(4) | kind(5) | kind(6) | kind(7)) == 0;
+
+  // Where bytes that need more than a copy are rare: eight bytes are tested at once and copied
+  // as a block while none of them is such a byte.
+  const char* ExpandSparse(const char* at, const char* end, const ByteSet& kinds) {
+    switch (kinds.candidate_count) {
+      case 1:
+        return ExpandSparse<1>(at, end, kinds);
+      case 2:
+        return ExpandSparse<2>(at, end, kinds);
+      case 3:
+        return ExpandSparse<3>(at, end, kinds);
+      case 4:
+        return ExpandSparse<4>(at, end, kinds);
+      case 5:
+        return ExpandSparse<5>(at, end, kinds);
+      default:
+        return ExpandSparse<6>(at, end, kinds);
+    }
+  }
+  template <std::size_t kCount>
+  const char* ExpandSparse(const char* at, const char* end, const ByteSet& kinds) {
+    constexpr std::size_t kBlock = 256;
+    while (end - at >= 8) {
+      char* out = out_.Claim(kBlock + 16 + kSlack);
+      const char* const last = at + (std::min<std::size_t>(kBlock, end - at) - 8);
+      std::uint64_t found = 0;
+      while (true) {
+        const std::uint64_t bytes = swar::Load(at);
+        found = 0;
+        for (std::size_t i = 0; i < kCount; ++i) {
+          found |= swar::EqualBytes(bytes, kinds.candidates[i]);
+        }
+        std::memcpy(out, at, 8);
+        if (found != 0 || last - at < 8) break;
+        out += 8;
+        at += 8;
+      }
+      if (found == 0) {
+        out += 8;
+        at += 8;
+      } else {
+        const std::size_t copied = static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        out += copied;
+        at += copied;
+        const std::uint64_t packed = kinds.packed[static_cast<unsigned char>(*at)];
+        if (packed == ByteSet::kHalt) {
+          out_.Commit(out);
+          return at;
+        }
+        std::memcpy(out, &packed, 8);
+        out += PackedSize(packed);
+        ++at;
+      }
+      out_.Commit(out);
+    }
+    return ExpandDense(at, end, kinds);
   }
 
   void BreakAndLineNumber();
@@ -202,14 +256,11 @@ class MarkupWriter {
   Piece quote_;
   Piece break_text_;
 
-  // The replacement of every byte: itself, or its rewriting when that fits the slot width.
-  std::size_t slot_width_ = 16;
-  bool groups_ = false;  // spaces are copied as they are
-  std::array<std::array<char, 32>, 256> slots_;
-  std::array<std::uint8_t, 256> slot_sizes_;
-  ByteSet base_kinds_{};  // Copy, Rewrite or Long for every byte; no stops yet
+  // The packed replacement of every byte (see ByteSet), Long bytes as kHalt; no stops yet.
+  ByteSet base_kinds_{};
   std::array<std::uint8_t, 256> rewrite_index_{};  // 0: copied as it is, else into rewrites_
   std::array<std::string, 5> rewrites_;
+  std::array<Piece, 5> long_rewrites_;  // the rewrites in the pool, for the Long bytes
 
   // Break text, line-number opening, the zero-padded number, closing and indent, laid out as one
   // text with padding; the digits are counted up in place.

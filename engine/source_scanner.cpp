@@ -12,10 +12,7 @@ SourceScanner::SourceScanner(std::string_view text, MarkupWriter& writer,
       writer_(writer),
       tables_(tables),
       comment_lead_(comment_lead) {
-  top_level_ = StopsAt({'"', comment_lead});
-  for (int byte = 0; byte < 256; ++byte) {
-    if (kWordBytes[byte]) top_level_[byte] = StretchByte::Stop;
-  }
+  top_level_ = writer_.StretchKinds({'"', comment_lead}, true);
   line_comment_ = StopsAt({});
   string_ = StopsAt({'"'});
 }
