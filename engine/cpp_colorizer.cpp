@@ -40,7 +40,7 @@ class CppComments {
         writer.Copy('*');
         ++at;
       } else {
-        at = scanner_.CarriageReturn(at, &MarkupWriter::LineBreakInBlockComment);
+        at = scanner_.CarriageReturn<&MarkupWriter::LineBreakInBlockComment>(at);
       }
     }
     writer.Close();

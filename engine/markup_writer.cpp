@@ -239,6 +239,15 @@ void MarkupWriter::PlacePieces() {
   for (std::size_t i = 0; i < rewrites_.size(); ++i) {
     long_rewrites_[i] = Piece{pool_.data() + rewrite_offsets[i], rewrites_[i].size()};
   }
+  word_openings_[static_cast<std::size_t>(WordClass::None)] = Piece{closing_.data, 0};
+  word_closings_[static_cast<std::size_t>(WordClass::None)] = Piece{closing_.data, 0};
+  const std::pair<WordClass, RunClass> classes[] = {{WordClass::Keyword, RunClass::Keyword},
+                                                    {WordClass::Macro, RunClass::Macro},
+                                                    {WordClass::Register, RunClass::Register}};
+  for (const auto& [word_class, run] : classes) {
+    word_openings_[static_cast<std::size_t>(word_class)] = openings_[static_cast<std::size_t>(run)];
+    word_closings_[static_cast<std::size_t>(word_class)] = closing_;
+  }
 }
 
 void MarkupWriter::BeginText() {
@@ -248,13 +257,8 @@ void MarkupWriter::BeginText() {
   NextLineNumber();
 }
 
-void MarkupWriter::BreakAndLineNumber() {
-  Put(Piece{line_run_.data(), line_run_size_});
-  NextLineNumber();
-}
-
-// Adds one to the zero-padded number in place.
-void MarkupWriter::NextLineNumber() {
+// The carry of NextLineNumber.
+void MarkupWriter::CarryLineNumber() {
   for (std::size_t i = digits_at_ + digits_size_; i-- > digits_at_;) {
     if (line_run_[i] != '9') {
       ++line_run_[i];

@@ -20,6 +20,7 @@
 #include "engine/markup_dialect.h"
 #include "engine/output_buffer.h"
 #include "engine/swar.h"
+#include "engine/syntax_tables.h"
 
 namespace tintra {
 
@@ -102,18 +103,20 @@ class MarkupWriter {
 
   void Open(RunClass run) { Put(openings_[static_cast<std::size_t>(run)]); }
   void Close() { Put(closing_); }
-  // A whole word run: opening, the word, closing.
-  void Run(RunClass run, std::string_view word, std::size_t readable) {
-    const Piece& opening = openings_[static_cast<std::size_t>(run)];
-    char* out = out_.Claim(opening.size + word.size() + closing_.size + 3 * kSlack);
+  // A word as its class wants it: a colour run for a listed word, the bare word otherwise. The
+  // unlisted class has an empty opening and closing, so no branch asks which class it is.
+  void Word(WordClass word_class, std::string_view word, std::size_t readable) {
+    const auto index = static_cast<std::size_t>(word_class);
+    const Piece& opening = word_openings_[index];
+    const Piece& closing = word_closings_[index];
+    char* out = out_.Claim(opening.size + word.size() + closing.size + 3 * kSlack);
     out = PutAt(out, opening);
     if (readable >= 32 + kSlack) {
       CopyPadded(out, word.data(), word.size());
     } else {
       std::memcpy(out, word.data(), word.size());
     }
-    out = PutAt(out + word.size(), closing_);
-    out_.Commit(out);
+    out_.Commit(PutAt(out + word.size(), closing));
   }
   // A string's delimiting quote, as the dialect writes it.
   void Quote() { Put(quote_); }
@@ -156,6 +159,16 @@ class MarkupWriter {
     return std::endian::native == std::endian::little ? packed >> 56 : packed & 0xFF;
   }
 
+  // Writes the replacement of `byte` at `out` and moves `out` past it; false for a byte that
+  // ends the bulk copy.
+  static bool PutPacked(char*& out, const ByteSet& kinds, char byte) {
+    const std::uint64_t packed = kinds.packed[static_cast<unsigned char>(byte)];
+    if (packed == ByteSet::kHalt) return false;
+    std::memcpy(out, &packed, 8);
+    out += PackedSize(packed);
+    return true;
+  }
+
   // One eight-byte store per byte from its packed replacement, no branch on what the byte is
   // but for the one that ends the stretch.
   const char* ExpandDense(const char* at, const char* end, const ByteSet& kinds) {
@@ -163,11 +176,24 @@ class MarkupWriter {
     while (at < end) {
       const char* block_end = at + std::min<std::size_t>(kBlock, end - at);
       char* out = out_.Claim(kBlock * 8 + kSlack);
+      // Four bytes per round while four remain, so the bound is tested once per round.
+      for (; block_end - at >= 4; at += 4) {
+        if (!PutPacked(out, kinds, at[0])) break;
+        if (!PutPacked(out, kinds, at[1])) {
+          at += 1;
+          break;
+        }
+        if (!PutPacked(out, kinds, at[2])) {
+          at += 2;
+          break;
+        }
+        if (!PutPacked(out, kinds, at[3])) {
+          at += 3;
+          break;
+        }
+      }
       for (; at < block_end; ++at) {
-        const std::uint64_t packed = kinds.packed[static_cast<unsigned char>(*at)];
-        if (packed == ByteSet::kHalt) break;
-        std::memcpy(out, &packed, 8);
-        out += PackedSize(packed);
+        if (!PutPacked(out, kinds, *at)) break;
       }
       out_.Commit(out);
       if (at < block_end) break;
@@ -232,14 +258,26 @@ class MarkupWriter {
     return ExpandDense(at, end, kinds);
   }
 
-  void BreakAndLineNumber();
+  void BreakAndLineNumber() {
+    Put(Piece{line_run_.data(), line_run_size_});
+    NextLineNumber();
+  }
+  // Adds one to the zero-padded number in place; only every tenth line carries a digit.
+  void NextLineNumber() {
+    char& last = line_run_[digits_at_ + digits_size_ - 1];
+    if (last != '9') {
+      ++last;
+    } else {
+      CarryLineNumber();
+    }
+  }
+  void CarryLineNumber();
   void BuildTexts(MarkupDialect dialect, const ConversionSettings& settings);
   void BuildSlots(MarkupDialect dialect, const ConversionSettings& settings);
   // Returns the number of lines.
   std::uint64_t BuildLineNumbers(const ConversionSettings& settings, std::string_view source);
   // Lays the texts out in `pool_` with padding after each, then points the pieces at them.
   void PlacePieces();
-  void NextLineNumber();
 
   MarkupDialect dialect_;
   bool show_line_numbers_;
@@ -253,6 +291,9 @@ class MarkupWriter {
   std::string pool_;
   std::array<Piece, static_cast<std::size_t>(RunClass::Count)> openings_;
   Piece closing_;
+  // By WordClass: nothing for an unlisted word, else its class's run.
+  std::array<Piece, 4> word_openings_;
+  std::array<Piece, 4> word_closings_;
   Piece quote_;
   Piece break_text_;
 

@@ -18,24 +18,10 @@ SourceScanner::SourceScanner(std::string_view text, MarkupWriter& writer,
 }
 
 const char* SourceScanner::Word(const char* at) {
-  const std::size_t length = WordLength(at, end_);
-  const std::size_t readable = static_cast<std::size_t>(end_ - at);
-  const std::string_view word(at, length);
-  switch (tables_.ClassifyWord(word, readable)) {
-    case WordClass::Keyword:
-      writer_.Run(RunClass::Keyword, word, readable);
-      break;
-    case WordClass::Macro:
-      writer_.Run(RunClass::Macro, word, readable);
-      break;
-    case WordClass::Register:
-      writer_.Run(RunClass::Register, word, readable);
-      break;
-    case WordClass::None:
-      writer_.Copy(word, readable);
-      break;
-  }
-  return at + length;
+  const WordMatch match = tables_.MatchWord(at, end_);
+  writer_.Word(match.word_class, std::string_view(at, match.length),
+               static_cast<std::size_t>(end_ - at));
+  return at + match.length;
 }
 
 // A quote right after a backslash is taken as escaped and copied; any other opens a string.
@@ -60,7 +46,7 @@ const char* SourceScanner::QuotedString(const char* at) {
       writer_.Close();
       return at + 1;
     }
-    at = CarriageReturn(at, &MarkupWriter::LineBreak);
+    at = CarriageReturn<&MarkupWriter::LineBreak>(at);
   }
   writer_.Close();  // unterminated: closed at the end of the text, no quote added
   return at;

@@ -46,7 +46,7 @@ class SourceScanner {
       } else if (byte == '"') {
         at = QuoteAtTopLevel(at);
       } else {
-        at = CarriageReturn(at, &MarkupWriter::LineBreak);
+        at = CarriageReturn<&MarkupWriter::LineBreak>(at);
       }
     }
   }
@@ -61,14 +61,15 @@ class SourceScanner {
     return writer_.StretchKinds(bytes);
   }
 
-  // A CR at `at`: a line break when LF follows (written by `line_break`, a writer member), a
+  // A CR at `at`: a line break when LF follows (written by `kLineBreak`, a writer member), a
   // plain byte otherwise. Returns the position after what was consumed.
-  const char* CarriageReturn(const char* at, bool (MarkupWriter::*line_break)()) {
+  template <bool (MarkupWriter::*kLineBreak)()>
+  const char* CarriageReturn(const char* at) {
     if (!IsLineBreak(at)) {
       writer_.Copy('\r');
       return at + 1;
     }
-    return at + ((writer_.*line_break)() ? 2 : 1);
+    return at + ((writer_.*kLineBreak)() ? 2 : 1);
   }
 
   bool IsLineBreak(const char* at) const { return *at == '\r' && at + 1 < end_ && at[1] == '\n'; }

@@ -10,20 +10,16 @@
 namespace tintra {
 namespace {
 
-constexpr std::uint64_t kCaseBits = 0x2020202020202020ULL;
-
-// Setting bit 5 of every byte folds A-Z onto a-z and keeps all other word bytes apart (and
-// non-zero), so words are compared and hashed eight folded bytes at a time.
 std::uint64_t FoldedChunk(const char* bytes, std::size_t count, bool may_read_eight) {
   std::uint64_t chunk = 0;
   if (count >= 8) {
     std::memcpy(&chunk, bytes, 8);
-    return chunk | kCaseBits;
+    return chunk | kFoldedCase;
   }
   if (std::endian::native == std::endian::little && may_read_eight) {
     std::memcpy(&chunk, bytes, 8);
     const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * count);
-    return (chunk | kCaseBits) & kept;
+    return (chunk | kFoldedCase) & kept;
   }
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint64_t folded = static_cast<unsigned char>(bytes[i]) | 0x20u;
@@ -46,12 +42,6 @@ struct FoldedWord {
   std::uint64_t head;
   std::uint64_t hash;
 };
-
-// The hash of a word of at most eight bytes, and the start of the hash of a longer one.
-std::uint64_t HashOfHead(std::uint64_t head) {
-  const std::uint64_t hash = head * 0x9E3779B97F4A7C15ULL;
-  return hash ^ (hash >> 32);
-}
 
 FoldedWord Fold(std::string_view word, std::size_t readable) {
   const std::uint64_t head = FoldedChunk(word.data(), word.size(), readable >= 8);
@@ -128,18 +118,7 @@ void SyntaxTables::Insert(std::string_view entry, WordClass word_class) {
 }
 
 WordClass SyntaxTables::ClassifyShort(const char* word, std::size_t length) const {
-  const std::uint64_t head = FoldedChunk(word, length, true);
-  const std::size_t first = FirstSlot(HashOfHead(head));
-  const std::uint64_t head0 = heads_[first];
-  const std::uint64_t head1 = heads_[first + 1];
-  const WordClass class0 = head0 == head ? short_classes_[first] : WordClass::None;
-  const WordClass class1 = head1 == head ? short_classes_[first + 1] : WordClass::None;
-  const WordClass found = class0 != WordClass::None ? class0 : class1;
-  // Neither neighbour holds the word and neither is empty: the probe goes on beyond the pair.
-  if (found == WordClass::None && head0 != 0 && head1 != 0) {
-    return Probe(std::string_view(word, length), 8);
-  }
-  return found;
+  return ClassifyHead(FoldedChunk(word, length, true), word, length);
 }
 
 WordClass SyntaxTables::Probe(std::string_view word, std::size_t readable) const {

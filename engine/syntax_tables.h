@@ -6,15 +6,36 @@
 // holding a byte that cannot occur in a word never matches.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/word_scan.h"
+
 namespace tintra {
 
 enum class WordClass : std::uint8_t { None, Keyword, Macro, Register };
+
+// Setting bit 5 of every byte folds A-Z onto a-z and keeps all other word bytes apart (and
+// non-zero), so words are compared and hashed eight folded bytes at a time.
+inline constexpr std::uint64_t kFoldedCase = 0x2020202020202020ULL;
+
+// The hash of a word of at most eight bytes from its eight folded bytes (zero beyond its end),
+// and the start of the hash of a longer one.
+inline std::uint64_t HashOfHead(std::uint64_t head) {
+  const std::uint64_t hash = head * 0x9E3779B97F4A7C15ULL;
+  return hash ^ (hash >> 32);
+}
+
+// A word found in the source: how long it is and what it is.
+struct WordMatch {
+  std::size_t length;
+  WordClass word_class;
+};
 
 class SyntaxTables {
  public:
@@ -39,6 +60,28 @@ class SyntaxTables {
     return Probe(word, readable);
   }
 
+  // The word that starts at `at` (a byte for which IsWordChar holds, before `end`): its end and
+  // its class in one pass. A word shorter than eight bytes, the usual case, is found, folded and
+  // hashed from one eight-byte load.
+  WordMatch MatchWord(const char* at, const char* end) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (end - at >= 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, at, 8);
+        const std::uint64_t others = ~word_scan::WordBytes(bytes) & word_scan::kHigh;
+        if (others != 0) {
+          const auto length = static_cast<std::size_t>(std::countr_zero(others)) / 8;
+          if ((length_bits_ & LengthBit(length)) == 0) return {length, WordClass::None};
+          const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * length);
+          return {length, ClassifyHead((bytes | kFoldedCase) & kept, at, length)};
+        }
+      }
+    }
+    const std::size_t length = WordLength(at, end);
+    const auto readable = static_cast<std::size_t>(end - at);
+    return {length, ClassifyWord(std::string_view(at, length), readable)};
+  }
+
  private:
   static std::uint64_t LengthBit(std::size_t length) {
     return std::uint64_t{1} << (length < 63 ? length : 63);
@@ -46,6 +89,21 @@ class SyntaxTables {
   // The first slot of the pair where the probe for `hash` starts.
   std::size_t FirstSlot(std::uint64_t hash) const {
     return static_cast<std::size_t>((hash * 0xD6E8FEB86659FD93ULL) >> shift_) & ~std::size_t{1};
+  }
+  // A word of at most eight bytes by its folded bytes: the two slots of its pair settle almost
+  // every lookup without a branch on what they hold.
+  WordClass ClassifyHead(std::uint64_t head, const char* word, std::size_t length) const {
+    const std::size_t first = FirstSlot(HashOfHead(head));
+    const std::uint64_t head0 = heads_[first];
+    const std::uint64_t head1 = heads_[first + 1];
+    const WordClass class0 = head0 == head ? short_classes_[first] : WordClass::None;
+    const WordClass class1 = head1 == head ? short_classes_[first + 1] : WordClass::None;
+    const WordClass found = class0 != WordClass::None ? class0 : class1;
+    // Neither neighbour holds the word and neither is empty: the probe goes on beyond the pair.
+    if (found == WordClass::None && head0 != 0 && head1 != 0) {
+      return Probe(std::string_view(word, length), 8);
+    }
+    return found;
   }
   void BuildIndex();
   WordClass Probe(std::string_view word, std::size_t readable) const;
