@@ -90,7 +90,7 @@ class CColorizerDlg : public QDialog {
   void LoadSyntaxFile();
   // Writes the document or reports success, then the markup goes into the edit box
   // (result_delivery.cpp).
-  void DeliverResult(std::string markup);
+  void DeliverResult(const std::string& markup);
   void ShowMarkupInTextBox(const std::string& markup);
 
   // Choosing the source file (conversion_modes.cpp).

@@ -93,8 +93,11 @@ void CColorizerDlg::ConvertDirect() {
 void CColorizerDlg::RunColorizer(SourceKind kind, std::string_view text) {
   LoadSyntaxFile();
   const ColorizeOptions options = OptionsFromControls();
-  std::string markup = kind == SourceKind::Asm ? ColorizeAsm(text, m_settings, options, m_tables)
-                                               : ColorizeCpp(text, m_settings, options, m_tables);
+  const std::string markup = kind == SourceKind::Asm
+                                 ? ColorizeAsm(text, m_settings, options, m_tables)
+                                 : ColorizeCpp(text, m_settings, options, m_tables);
+  // The document and the box both read the one markup; a copy for each would cost as much
+  // memory again for a big source.
   DeliverResult(markup);
   ShowMarkupInTextBox(markup);
 }

@@ -15,7 +15,7 @@ namespace tintra {
 
 using platform::MessageIcon;
 
-void CColorizerDlg::DeliverResult(std::string markup) {
+void CColorizerDlg::DeliverResult(const std::string& markup) {
   if (m_radioUbb->isChecked() || !IsFileMode()) {
     Inform(FromUtf8(text::kConvertSucceeded), MessageIcon::Information);
     return;
