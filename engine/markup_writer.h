@@ -75,6 +75,23 @@ class MarkupWriter {
   // spaces, every other byte as it is) up to the first Stop byte of `kinds` or `end`; returns
   // where it stopped.
   const char* Expand(const char* at, const char* end, const ByteSet& kinds) {
+    // Most stretches at the top level are a few bytes between two words: those are written
+    // here, where the scanner calls, and only longer ones go on in ExpandLong.
+    constexpr std::size_t kShort = 8;
+    const char* short_end = at + std::min<std::size_t>(kShort, end - at);
+    char* out = out_.Claim(kShort * 8 + kSlack);
+    for (; at < short_end; ++at) {
+      if (!PutPacked(out, kinds, *at)) break;
+    }
+    out_.Commit(out);
+    if (at == end ||
+        (at < short_end && kinds[static_cast<unsigned char>(*at)] == StretchByte::Stop)) {
+      return at;
+    }
+    return ExpandLong(at, end, kinds);
+  }
+  // The rest of a stretch that the short loop of Expand did not finish.
+  const char* ExpandLong(const char* at, const char* end, const ByteSet& kinds) {
     while (true) {
       at = kinds.candidate_count != 0 ? ExpandSparse(at, end, kinds) : ExpandDense(at, end, kinds);
       if (at == end || kinds[static_cast<unsigned char>(*at)] != StretchByte::Long) return at;

@@ -17,13 +17,6 @@ SourceScanner::SourceScanner(std::string_view text, MarkupWriter& writer,
   string_ = StopsAt({'"'});
 }
 
-const char* SourceScanner::Word(const char* at) {
-  const WordMatch match = tables_.MatchWord(at, end_);
-  writer_.Word(match.word_class, std::string_view(at, match.length),
-               static_cast<std::size_t>(end_ - at));
-  return at + match.length;
-}
-
 // A quote right after a backslash is taken as escaped and copied; any other opens a string.
 const char* SourceScanner::QuoteAtTopLevel(const char* at) {
   if (at > begin_ && at[-1] == '\\') {

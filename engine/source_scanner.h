@@ -79,7 +79,12 @@ class SourceScanner {
   MarkupWriter& writer() { return writer_; }
 
  private:
-  const char* Word(const char* at);
+  const char* Word(const char* at) {
+    const WordMatch match = tables_.MatchWord(at, end_);
+    writer_.Word(match.word_class, std::string_view(at, match.length),
+                 static_cast<std::size_t>(end_ - at));
+    return at + match.length;
+  }
   const char* QuoteAtTopLevel(const char* at);
   const char* QuotedString(const char* at);
 
