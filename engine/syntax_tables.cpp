@@ -32,11 +32,6 @@ std::uint64_t FoldedChunk(const char* bytes, std::size_t count, bool may_read_ei
   return chunk;
 }
 
-std::uint64_t Mix(std::uint64_t hash, std::uint64_t chunk) {
-  hash = (hash ^ chunk) * 0x9E3779B97F4A7C15ULL;
-  return hash ^ (hash >> 29);
-}
-
 // The word as its folded chunks: the head, and the hash over all of them and the length.
 struct FoldedWord {
   std::uint64_t head;
@@ -48,7 +43,7 @@ FoldedWord Fold(std::string_view word, std::size_t readable) {
   if (word.size() <= 8) return {head, HashOfHead(head)};
   std::uint64_t hash = head * 0x9E3779B97F4A7C15ULL;
   for (std::size_t at = 8; at < word.size(); at += 8) {
-    hash = Mix(hash, FoldedChunk(word.data() + at, word.size() - at, readable - at >= 8));
+    hash = MixChunk(hash, FoldedChunk(word.data() + at, word.size() - at, readable - at >= 8));
   }
   hash ^= word.size();
   return {head, hash ^ (hash >> 32)};

@@ -31,6 +31,12 @@ inline std::uint64_t HashOfHead(std::uint64_t head) {
   return hash ^ (hash >> 32);
 }
 
+// One more folded chunk of a word longer than eight bytes into its hash.
+inline std::uint64_t MixChunk(std::uint64_t hash, std::uint64_t chunk) {
+  hash = (hash ^ chunk) * 0x9E3779B97F4A7C15ULL;
+  return hash ^ (hash >> 29);
+}
+
 // A word found in the source: how long it is and what it is.
 struct WordMatch {
   std::size_t length;
@@ -75,6 +81,7 @@ class SyntaxTables {
           const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * length);
           return {length, ClassifyHead((bytes | kFoldedCase) & kept, at, length)};
         }
+        if (end - at >= 16) return MatchLongWord(at, end, bytes | kFoldedCase);
       }
     }
     const std::size_t length = WordLength(at, end);
@@ -104,6 +111,31 @@ class SyntaxTables {
       return Probe(std::string_view(word, length), 8);
     }
     return found;
+  }
+  // A word whose first eight bytes, folded as `head`, are all word bytes; 16 may be read. One of
+  // 9 to 15 bytes is folded and hashed from the next load, as Probe would.
+  WordMatch MatchLongWord(const char* at, const char* end, std::uint64_t head) const {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at + 8, 8);
+    const std::uint64_t others = ~word_scan::WordBytes(bytes) & word_scan::kHigh;
+    const auto length = 8 + static_cast<std::size_t>(std::countr_zero(others)) / 8;
+    if (others == 0 || length == 8) {
+      const std::size_t full = length == 8 ? 8 : WordLength(at, end);
+      return {full, ClassifyWord(std::string_view(at, full), static_cast<std::size_t>(end - at))};
+    }
+    if ((length_bits_ & LengthBit(length)) == 0) return {length, WordClass::None};
+    const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * (length - 8));
+    const std::uint64_t second = (bytes | kFoldedCase) & kept;
+    std::uint64_t hash = MixChunk(head * 0x9E3779B97F4A7C15ULL, second) ^ length;
+    hash ^= hash >> 32;
+    const std::size_t mask = heads_.size() - 1;
+    for (std::size_t i = FirstSlot(hash);; i = (i + 1) & mask) {
+      if (heads_[i] == 0) return {length, WordClass::None};
+      const Entry& entry = entries_[i];
+      if (heads_[i] == head && entry.length == length && rest_[entry.rest] == second) {
+        return {length, entry.word_class};
+      }
+    }
   }
   void BuildIndex();
   WordClass Probe(std::string_view word, std::size_t readable) const;
