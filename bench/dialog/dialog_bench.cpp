@@ -1,6 +1,6 @@
 // The main dialog on a big source, driven offscreen as a user drives it.
 //
-//   dialog_bench [--runs N] [source.c]
+//   dialog_bench [--runs N] [--variant HTML|HTML+lines|UBB] [source.c]
 //
 // For HTML without and with line numbers and for UBB it times, from the click on Convert until
 // the markup is painted in the large box: file mode, and direct mode (pasting the source, then
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/colorizer_dialog.h"
@@ -78,7 +79,8 @@ std::string LoadSource(const std::string& named, std::string& shown_name) {
 
 class DialogBench {
  public:
-  DialogBench(const std::string& source, int runs) : source_(source), runs_(runs) {
+  DialogBench(const std::string& source, int runs, std::string only)
+      : source_(source), runs_(runs), only_(std::move(only)) {
     // Every dialog writes its settings file at the end: into this folder, not the caller's.
     QDir::setCurrent(folder_.path());
     source_path_ = folder_.filePath(QStringLiteral("big.c"));
@@ -95,6 +97,7 @@ class DialogBench {
   void Run() {
     std::printf("%-11s %-34s %10s\n", "variant", "step", "ms");
     for (const Variant& variant : kVariants) {
+      if (!only_.empty() && only_ != variant.name) continue;
       RunWhole(variant);
       RunSteps(variant);
       std::printf("\n");
@@ -201,6 +204,7 @@ class DialogBench {
 
   std::string source_;
   int runs_;
+  std::string only_;
   QTemporaryDir folder_;
   QString source_path_;
   QString output_path_;
@@ -215,10 +219,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int runs = 5;
   std::string named;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--runs" && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--variant" && i + 1 < argc) {
+      only = argv[++i];
     } else {
       named = arg;
     }
@@ -229,6 +236,6 @@ int main(int argc, char** argv) {
               runs);
   tintra::bench::SilentBoxes boxes;
   tintra::platform::ScopedService<tintra::platform::MessageBoxes> use_boxes(boxes);
-  tintra::bench::DialogBench(source, runs).Run();
+  tintra::bench::DialogBench(source, runs, only).Run();
   return 0;
 }
