@@ -195,8 +195,8 @@ class DialogBench {
   }
 
   void RunSteps(const Variant& variant) {
-    DialogSteps steps(source_path_, output_path_, QStringLiteral(TINTRA_BENCH_STX_DIR),
-                            variant.ubb, variant.line_numbers);
+    DialogSteps steps(source_path_, output_path_, QStringLiteral(TINTRA_BENCH_STX_DIR), variant.ubb,
+                      variant.line_numbers);
     for (const TimedStep& step : steps.Steps()) {
       Print(variant, step.name, MedianMs(runs_, step.run));
     }
