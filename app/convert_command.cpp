@@ -14,6 +14,7 @@
 #include "app/text_edge.h"
 #include "controls/hover_button.h"
 #include "engine/messages.h"
+#include "engine/source_type.h"
 #include "platform/file_io.h"
 
 namespace tintra {
@@ -33,12 +34,6 @@ constexpr DirectChoice kDirectChoices[] = {
     {"cpp", SourceKind::Cpp},
     {"c", SourceKind::Cpp},
 };
-
-// The largest source file the dialog converts, the same as the command line's (cli/ keeps its
-// own copy; neither engine/ nor platform/ has a shared place for it). Real sources stay far
-// below it (a 10 MB amalgamation is large), and the markup of one this size, several times
-// bigger, still fits the memory. A bigger file is refused from its size, without being read.
-constexpr std::size_t kMaxSourceBytes = std::size_t{128} << 20;
 
 }  // namespace
 

@@ -12,11 +12,6 @@
 
 namespace tintra::cli {
 
-// The largest source the command line converts: far beyond real source files (a 10 MB
-// amalgamation is large), while its markup, several times the source, still fits the memory of
-// a small machine. Longer files and streams are refused with the read error.
-inline constexpr std::size_t kMaxSourceBytes = std::size_t{128} << 20;
-
 struct ConversionContext {
   const Options& options;
   ConversionSettings settings;

@@ -1,10 +1,16 @@
 // The type string of a conversion and the colorizer it selects.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tintra {
+
+// The largest source either program converts: far beyond real source files (a 10 MB
+// amalgamation is large), while its markup, several times the source, still fits the memory of
+// a small machine. Longer files and streams are refused with the read error.
+inline constexpr std::size_t kMaxSourceBytes = std::size_t{128} << 20;
 
 enum class SourceKind { Cpp, Asm, Unsupported };
 

@@ -11,6 +11,7 @@
 #include "cli/convert_file.h"
 #include "engine/conversion_settings.h"
 #include "engine/messages.h"
+#include "engine/source_type.h"
 #include "tests/cli/run_program.h"
 #include "tests/platform/temp_folder.h"
 
@@ -109,20 +110,20 @@ TEST_F(HostileInput, SourceLargerThanTheLimitIsRefusedWithoutReadingIt) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, text::ReadError("huge.c") + " (File too large; at most " +
-                         std::to_string(cli::kMaxSourceBytes >> 20) + " MiB are converted)\n");
+                         std::to_string(tintra::kMaxSourceBytes >> 20) + " MiB are converted)\n");
   EXPECT_EQ(ReadBytes(folder_ / "huge.c.htm"), "old content");
 }
 
 TEST_F(HostileInput, StandardInputIsReadUpToTheLimitOnly) {
   testing::RunSetup setup;
-  setup.standard_input_file = SparseSource("over.c", cli::kMaxSourceBytes + 1);
+  setup.standard_input_file = SparseSource("over.c", tintra::kMaxSourceBytes + 1);
   ProgramRun run = Run({"--type", "c"}, setup);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(run.err.starts_with(text::ReadError("-") + " (File too large")) << run.err;
 
   // A file of exactly the limit is converted; its text ends at the first NUL.
-  run = Run({SparseSource("limit.c", cli::kMaxSourceBytes)});
+  run = Run({SparseSource("limit.c", tintra::kMaxSourceBytes)});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "<font color=#0000FF>int</font>&nbsp;x;");
 }
