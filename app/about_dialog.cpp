@@ -14,21 +14,12 @@ namespace {
 
 using platform::DialogUnits;
 using platform::PlaceChild;
+using platform::PlaceStaticText;
 
 constexpr int kHoverLighten = 30;
 
 QString Text(const char* utf8) {
   return QString::fromUtf8(utf8);
-}
-
-QLabel* CreateText(QWidget* parent, const DialogUnits& units, const QString& text, int x, int y,
-                   int w, int h) {
-  // Plain text: an "&" is shown as it is.
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  PlaceChild(label, units, x, y, w, h);
-  return label;
 }
 
 CLinkLabel* CreateLink(QWidget* parent, const DialogUnits& units, const QString& text,
@@ -81,10 +72,10 @@ void CAboutDlg::CreateControls() {
   m_linkMail = CreateLink(this, units, AuthorMailAddress(), "mailLink", 7, 63, 61, 8);
 
   CreateIcon(this, units, 11, 11);
-  CreateText(this, units, Text("Tintra代码着色器 v" TINTRA_VERSION), 40, 10, 100, 8);
-  CreateText(this, units, Text("为网页和论坛上的代码着色"), 40, 25, 100, 8);
-  CreateText(this, units, Text("感谢所有试用和提建议的朋友"), 99, 51, 109, 8);
-  CreateText(this, units, Text("欢迎来信报告错误或交流心得"), 92, 65, 121, 8);
+  PlaceStaticText(this, units, Text("Tintra代码着色器 v" TINTRA_VERSION), 40, 10, 100, 8);
+  PlaceStaticText(this, units, Text("为网页和论坛上的代码着色"), 40, 25, 100, 8);
+  PlaceStaticText(this, units, Text("感谢所有试用和提建议的朋友"), 99, 51, 109, 8);
+  PlaceStaticText(this, units, Text("欢迎来信报告错误或交流心得"), 92, 65, 121, 8);
 }
 
 void CAboutDlg::SetUpControls() {

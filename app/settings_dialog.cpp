@@ -20,6 +20,7 @@ namespace {
 
 using platform::DialogUnits;
 using platform::PlaceChild;
+using platform::PlaceStaticText;
 
 struct ColorRowLayout {
   const char* name;  // stem of the object names of the row's button and edit
@@ -66,15 +67,6 @@ int SpinPosition(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu);
 }
 
-QLabel* CreateLabel(QWidget* parent, const DialogUnits& units, const QString& text, int x, int y,
-                    int w, int h) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  PlaceChild(label, units, x, y, w, h);
-  return label;
-}
-
 QCheckBox* CreateSwitch(QWidget* parent, const DialogUnits& units, const char* name,
                         const char* caption, int y) {
   auto* box = new CLeftTextCheckBox(Text(caption), parent);
@@ -107,7 +99,7 @@ void CSettingsDlg::CreateColorGroup(const DialogUnits& units) {
   for (int row = 0; row < kColorCount; ++row) {
     const ColorRowLayout& row_layout = kColorRows[row];
     const int y = kFirstRowY + row * kRowPitch;
-    CreateLabel(this, units, Text(row_layout.label), 19, y + 1, 25, 8);
+    PlaceStaticText(this, units, Text(row_layout.label), 19, y + 1, 25, 8);
 
     auto* button = new CHoverButton(QString(), this);
     button->setObjectName(Text(row_layout.name) + QStringLiteral("Button"));
@@ -129,11 +121,11 @@ void CSettingsDlg::CreateTabGroup(const DialogUnits& units) {
   m_chkSpaceToNbsp = CreateSwitch(this, units, "spaceToNbspCheck", "将空格转换成 &&nbsp   ", 127);
   m_chkCrlfToBr = CreateSwitch(this, units, "crlfToBrCheck", "将回车转换成 <br>    ", 139);
 
-  CreateLabel(this, units, Text("TAB 所占空格数"), 19, 153, 57, 8);
+  PlaceStaticText(this, units, Text("TAB 所占空格数"), 19, 153, 57, 8);
   m_tabSpace = CreateCounter(units, "tabSpace", 151);
   m_tabSpace.spin->SetRange(kTabSpaceLower, kTabSpaceUpper);
 
-  CreateLabel(this, units, Text("行号后的空格数"), 19, 165, 57, 8);
+  PlaceStaticText(this, units, Text("行号后的空格数"), 19, 165, 57, 8);
   m_lineNumIndent = CreateCounter(units, "lineNumIndent", 164);
   m_lineNumIndent.spin->SetRange(kIndentLower, kIndentUpper);
 }

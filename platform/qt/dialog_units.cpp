@@ -1,6 +1,7 @@
 #include "platform/qt/dialog_units.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QWidget>
 #include <cstdint>
 
@@ -75,6 +76,15 @@ void SizeDialog(QWidget* dialog, const DialogUnits& units, int w, int h) {
 
 void PlaceChild(QWidget* child, const DialogUnits& units, int x, int y, int w, int h) {
   child->setGeometry(units.Map(x, y, w, h));
+}
+
+QLabel* PlaceStaticText(QWidget* parent, const DialogUnits& units, const QString& text, int x,
+                        int y, int w, int h) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  PlaceChild(label, units, x, y, w, h);
+  return label;
 }
 
 }  // namespace tintra::platform

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QSize>
 
+class QLabel;
 class QWidget;
 
 namespace tintra::platform {
@@ -45,5 +46,10 @@ void SizeDialog(QWidget* dialog, const DialogUnits& units, int w, int h);
 
 // Places a child widget at a template rectangle (dialog units, relative to the client area).
 void PlaceChild(QWidget* child, const DialogUnits& units, int x, int y, int w, int h);
+
+// A template's static text: plain text (an "&" is shown as it is), left and top aligned, placed
+// at its rectangle.
+QLabel* PlaceStaticText(QWidget* parent, const DialogUnits& units, const QString& text, int x,
+                        int y, int w, int h);
 
 }  // namespace tintra::platform
