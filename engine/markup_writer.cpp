@@ -5,6 +5,8 @@
 #include "engine/word_bytes.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace tintra {
@@ -28,6 +30,30 @@ constexpr DialectTexts kUbbTexts = {"[color=", "]", "[/color]", "\"", " ", "<", 
 const DialectTexts& TextsOf(MarkupDialect dialect) {
   return dialect == MarkupDialect::HTML ? kHtmlTexts : kUbbTexts;
 }
+
+// Every byte as its own replacement, packed as ByteSet keeps it.
+constexpr std::size_t kPackedSizeAt = 7;
+constexpr std::array<std::uint64_t, 256> kIdentityPacked = [] {
+  std::array<std::uint64_t, 256> packed{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    // The byte first in memory, its length 1 last.
+    packed[byte] = std::endian::native == std::endian::little
+                       ? byte | std::uint64_t{1} << (8 * kPackedSizeAt)
+                       : std::uint64_t{byte} << 56 | 1;
+  }
+  return packed;
+}();
+
+// The bytes for which IsWordChar holds.
+constexpr std::array<unsigned char, 66> kWordByteList = [] {
+  std::array<unsigned char, 66> bytes{};
+  std::size_t count = 0;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    if (IsWordChar(static_cast<unsigned char>(byte)))
+      bytes[count++] = static_cast<unsigned char>(byte);
+  }
+  return bytes;
+}();
 
 std::string Repeat(std::string_view unit, std::int32_t count) {
   std::string text;
@@ -139,6 +165,7 @@ void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& s
   std::size_t count = 0;
   auto add = [&](unsigned char byte, std::string text) {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) == byte) return;  // unchanged
+    rewritten_bytes_[count] = byte;
     rewrite_index_[byte] = static_cast<std::uint8_t>(++count);
     rewrites_[count] = std::move(text);
   };
@@ -147,48 +174,57 @@ void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& s
   if (dialect == MarkupDialect::HTML && IsSwitchOn(settings.m_nSpaceToNbsp)) add(' ', "&nbsp;");
   // A tab is always the same number of units, whatever column it stands in.
   if (IsSwitchOn(settings.m_nTabToSpace)) add('\t', Repeat(texts.space_unit, settings.m_nTabSpace));
-  for (int byte = 0; byte < 256; ++byte) {
-    char slot[8] = {static_cast<char>(byte), 0, 0, 0, 0, 0, 0, 1};
-    StretchByte kind = StretchByte::Copy;
-    if (rewrite_index_[byte] != 0) {
-      const std::string& text = rewrites_[rewrite_index_[byte]];
-      kind = text.size() < 8 ? StretchByte::Rewrite : StretchByte::Long;  // Long: on its own
-      if (kind == StretchByte::Rewrite) {
-        std::memset(slot, 0, sizeof slot);
-        std::memcpy(slot, text.data(), text.size());
-        slot[7] = static_cast<char>(text.size());
-      }
-    }
-    base_kinds_.kinds[byte] = kind;
-    if (kind == StretchByte::Long) {
+  // Every byte is itself until one of the few rewritten ones says otherwise.
+  base_kinds_.packed = kIdentityPacked;
+  for (std::size_t i = 1; i <= count; ++i) {
+    const unsigned char byte = rewritten_bytes_[i - 1];
+    const std::string& text = rewrites_[i];
+    if (text.size() >= 8) {
+      base_kinds_.kinds[byte] = StretchByte::Long;  // written on its own
       base_kinds_.packed[byte] = ByteSet::kHalt;
-    } else {
-      std::memcpy(&base_kinds_.packed[byte], slot, 8);
+      continue;
     }
+    char slot[8] = {};
+    std::memcpy(slot, text.data(), text.size());
+    slot[kPackedSizeAt] = static_cast<char>(text.size());
+    base_kinds_.kinds[byte] = StretchByte::Rewrite;
+    std::memcpy(&base_kinds_.packed[byte], slot, 8);
   }
+  rewritten_count_ = count;
 }
 
 ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops,
                                    bool words_stop) const {
   ByteSet kinds = base_kinds_;
-  auto stop = [&kinds](int byte) {
+  // The bytes that are not simply copied: the rewritten ones and the stops.
+  std::array<unsigned char, 8 + 4> special{};
+  std::size_t count = 0;
+  auto note = [&](unsigned char byte) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (special[i] == byte) return;
+    }
+    if (count < special.size()) special[count] = byte;
+    ++count;
+  };
+  for (std::size_t i = 0; i < rewritten_count_; ++i) note(rewritten_bytes_[i]);
+  auto stop = [&](unsigned char byte) {
     kinds.kinds[byte] = StretchByte::Stop;
     kinds.packed[byte] = ByteSet::kHalt;
   };
   stop('\r');
-  for (unsigned char byte : stops) stop(byte);
-  for (int byte = 0; words_stop && byte < 256; ++byte) {
-    if (IsWordChar(static_cast<unsigned char>(byte))) stop(byte);
+  note('\r');
+  for (unsigned char byte : stops) {
+    stop(byte);
+    note(byte);
+  }
+  if (words_stop) {
+    for (unsigned char byte : kWordByteList) stop(byte);
+    count = special.size() + 1;  // far too many to search for
   }
   // Searching eight bytes at a time pays off only while spaces are copied as they are.
-  std::size_t count = 0;
-  for (int byte = 0; byte < 256 && count <= ByteSet::kMaxCandidates; ++byte) {
-    if (kinds.kinds[byte] == StretchByte::Copy) continue;
-    if (count < ByteSet::kMaxCandidates) kinds.candidates[count] = static_cast<unsigned char>(byte);
-    ++count;
-  }
-  kinds.candidate_count =
-      count <= ByteSet::kMaxCandidates && kinds.kinds[' '] == StretchByte::Copy ? count : 0;
+  const bool sparse = count <= ByteSet::kMaxCandidates && kinds.kinds[' '] == StretchByte::Copy;
+  kinds.candidate_count = sparse ? count : 0;
+  for (std::size_t i = 0; sparse && i < count; ++i) kinds.candidates[i] = special[i];
   return kinds;
 }
 

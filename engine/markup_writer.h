@@ -316,7 +316,9 @@ class MarkupWriter {
 
   // The packed replacement of every byte (see ByteSet), Long bytes as kHalt; no stops yet.
   ByteSet base_kinds_{};
-  std::array<std::uint8_t, 256> rewrite_index_{};  // 0: copied as it is, else into rewrites_
+  std::array<std::uint8_t, 256> rewrite_index_{};   // 0: copied as it is, else into rewrites_
+  std::array<unsigned char, 4> rewritten_bytes_{};  // the bytes with a rewrite_index_, in order
+  std::size_t rewritten_count_ = 0;
   std::array<std::string, 5> rewrites_;
   std::array<Piece, 5> long_rewrites_;  // the rewrites in the pool, for the Long bytes
 
