@@ -9,7 +9,7 @@ namespace {
 class CppComments {
  public:
   explicit CppComments(SourceScanner& scanner)
-      : scanner_(scanner), block_(scanner.StopsAt({'*'})) {}
+      : scanner_(scanner), block_(scanner.StopsAt({'/'})) {}
 
   // A "/" at `at`: "/*" opens a block comment, "//" a line comment, any other is copied.
   const char* AtSlash(const char* at) {
@@ -21,23 +21,25 @@ class CppComments {
 
  private:
   // From "/*" to the first "*/" after it; the "*" of the opening never closes it, so "/*/" is
-  // still open. An unterminated comment is closed at the end of the text.
+  // still open. An unterminated comment is closed at the end of the text. The stretches stop at
+  // "/" rather than at "*": comment lines often begin with "*" and rarely hold a "/", and a "*"
+  // comes out as itself either way.
   const char* BlockComment(const char* at) {
     MarkupWriter& writer = scanner_.writer();
     const char* const end = scanner_.end();
     writer.Open(RunClass::Comment);
     writer.Copy("/*", 2);
     at += 2;
+    const char* const body = at;
     while (true) {
       at = writer.Expand(at, end, block_);
       if (at == end) break;
-      if (*at == '*') {
-        if (scanner_.NextIs(at, '/')) {
-          writer.Copy("*/", 2);
+      if (*at == '/') {
+        writer.Copy('/');
+        if (at > body && at[-1] == '*') {
           writer.Close();
-          return at + 2;
+          return at + 1;
         }
-        writer.Copy('*');
         ++at;
       } else {
         at = scanner_.CarriageReturn<&MarkupWriter::LineBreakInBlockComment>(at);
