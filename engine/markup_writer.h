@@ -80,8 +80,12 @@ class MarkupWriter {
     constexpr std::size_t kShort = 8;
     const char* short_end = at + std::min<std::size_t>(kShort, end - at);
     char* out = out_.Claim(kShort * 8 + kSlack);
-    for (; at < short_end; ++at) {
-      if (!PutPacked(out, kinds, *at)) break;
+    if (short_end - at == kShort) {
+      at += PutEight(out, kinds, at);
+    } else {
+      for (; at < short_end; ++at) {
+        if (!PutPacked(out, kinds, *at)) break;
+      }
     }
     out_.Commit(out);
     if (at == end ||
@@ -186,6 +190,15 @@ class MarkupWriter {
     return true;
   }
 
+  // Up to eight bytes from `at`, all readable, with a test per byte for its kind only; returns
+  // how many were written.
+  static std::size_t PutEight(char*& out, const ByteSet& kinds, const char* at) {
+    for (std::size_t i = 0; i < 8; ++i) {
+      if (!PutPacked(out, kinds, at[i])) return i;
+    }
+    return 8;
+  }
+
   // One eight-byte store per byte from its packed replacement, no branch on what the byte is
   // but for the one that ends the stretch.
   const char* ExpandDense(const char* at, const char* end, const ByteSet& kinds) {
@@ -193,21 +206,11 @@ class MarkupWriter {
     while (at < end) {
       const char* block_end = at + std::min<std::size_t>(kBlock, end - at);
       char* out = out_.Claim(kBlock * 8 + kSlack);
-      // Four bytes per round while four remain, so the bound is tested once per round.
-      for (; block_end - at >= 4; at += 4) {
-        if (!PutPacked(out, kinds, at[0])) break;
-        if (!PutPacked(out, kinds, at[1])) {
-          at += 1;
-          break;
-        }
-        if (!PutPacked(out, kinds, at[2])) {
-          at += 2;
-          break;
-        }
-        if (!PutPacked(out, kinds, at[3])) {
-          at += 3;
-          break;
-        }
+      // Eight bytes per round while eight remain, so the bound is tested once per round.
+      while (block_end - at >= 8) {
+        const std::size_t written = PutEight(out, kinds, at);
+        at += written;
+        if (written < 8) break;
       }
       for (; at < block_end; ++at) {
         if (!PutPacked(out, kinds, *at)) break;
