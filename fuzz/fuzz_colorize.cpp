@@ -133,7 +133,20 @@ std::size_t CheckHtmlTags(std::string_view markup, const Setup& setup, std::size
   return line_numbers;
 }
 
-void CheckUbbRuns(std::string_view markup, std::string_view source, const Setup& setup) {
+// The source as UBB copies it outside the writer's own runs. Tabs that vanish (a tab count of 0
+// or less) join their neighbours, so "[/colo" TAB "r]" reaches the output as "[/color]"; every
+// other byte a tag is made of is copied as it stands.
+std::string SourceAsCopied(std::string_view source, const Setup& setup) {
+  std::string copied(source);
+  if (IsSwitchOn(setup.settings.m_nTabToSpace) && setup.settings.m_nTabSpace <= 0) {
+    std::erase(copied, '\t');
+  }
+  return copied;
+}
+
+void CheckUbbRuns(std::string_view markup, std::string_view original, const Setup& setup) {
+  const std::string copied = SourceAsCopied(original, setup);
+  const std::string_view source = copied;
   std::size_t opened = 0;
   for (const std::string& color : setup.colors) {
     const std::string opening = Opening(MarkupDialect::UBB, color);
@@ -145,7 +158,7 @@ void CheckUbbRuns(std::string_view markup, std::string_view source, const Setup&
   FUZZ_CHECK(opened == closed);
   const std::string line_opening = Opening(MarkupDialect::UBB, setup.colors[kLineNumber]);
   const std::size_t line_numbers = Count(markup, line_opening) - Count(source, line_opening);
-  FUZZ_CHECK(line_numbers == (setup.options.show_line_numbers ? LineCount(source) : 0));
+  FUZZ_CHECK(line_numbers == (setup.options.show_line_numbers ? LineCount(original) : 0));
 }
 
 void CheckOne(decltype(&ColorizeCpp) colorize, std::string_view source, const Setup& setup) {
