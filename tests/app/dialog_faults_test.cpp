@@ -4,7 +4,6 @@
 //
 // Running out of memory is made real for this program alone: while armed, every allocation of
 // operator new from a given size on throws std::bad_alloc, as a full memory would.
-#include <signal.h>
 #include <sys/resource.h>
 
 #include <QComboBox>
@@ -20,6 +19,7 @@
 #include "app/colorizer_dialog.h"
 #include "app/direct_text_edit.h"
 #include "main_dialog_support.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace {
 
@@ -77,24 +77,6 @@ class FailingAllocations {
   ~FailingAllocations() { g_fail_from_size = 0; }
 };
 
-// Files may grow to `bytes` while it lives; a write beyond that fails as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    previous_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    ok_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    ::signal(SIGXFSZ, previous_handler_);
-  }
-  bool Ok() const { return ok_; }
-
- private:
-  rlimit previous_{};
   sighandler_t previous_handler_ = SIG_DFL;
   bool ok_ = false;
 };

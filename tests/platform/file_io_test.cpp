@@ -1,8 +1,6 @@
 #include "platform/file_io.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,12 +8,14 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/platform/file_size_limit.h"
 #include "tests/platform/temp_folder.h"
 
 namespace tintra::platform {
 namespace {
 
 using namespace std::string_literals;
+using testing::FileSizeLimit;
 using testing::PermissionBits;
 using testing::ReadBytes;
 using testing::TempFolder;
@@ -81,23 +81,6 @@ TEST(WriteFileReplacing, WritesThroughALinkAndKeepsTheLink) {
   EXPECT_EQ(ReadBytes(real), "new");
 }
 
-// Lowers the file-size limit so that writes fail part way, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
   sighandler_t old_handler_;
 };
 
