@@ -81,7 +81,7 @@ TEST(WriteFileReplacing, WritesThroughALinkAndKeepsTheLink) {
   EXPECT_EQ(ReadBytes(real), "new");
 }
 
-  sighandler_t old_handler_;
+sighandler_t old_handler_;
 };
 
 TEST(WriteFileReplacing, FailedWriteLeavesTheOldContentAndNoTemporaryFile) {
