@@ -44,12 +44,7 @@ struct Running {
     return FindControl<Control>(&dialog, id);
   }
   CDirectTextEdit* Box() { return Find<CDirectTextEdit>(ControlId::DirectText); }
-  void Click(ControlId id) {
-    QWidget* control = Find(id);
-    const QPoint where = qobject_cast<QRadioButton*>(control) ? QPoint(6, control->height() / 2)
-                                                              : control->rect().center();
-    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, where);
-  }
+  void Click(ControlId id) { ClickControl(Find(id)); }
   // "1" for an enabled control, "0" for a disabled one, in the order of the table below.
   QString EnabledStates() {
     QString states;

@@ -61,10 +61,7 @@ struct Running {
   void Click(ControlId id) {
     QWidget* control = Find<QWidget>(id);
     QVERIFY(control != nullptr);
-    // Radios take the click on their indicator, buttons anywhere.
-    const QPoint where = qobject_cast<QRadioButton*>(control) ? QPoint(6, control->height() / 2)
-                                                              : control->rect().center();
-    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, where);
+    ClickControl(control);
   }
   // Types printable ASCII, pastes everything else (lines, Chinese), as a user would.
   void Type(ControlId id, const QString& text) { Enter(Find<QWidget>(id), text); }

@@ -77,8 +77,8 @@ class FailingAllocations {
   ~FailingAllocations() { g_fail_from_size = 0; }
 };
 
-  sighandler_t previous_handler_ = SIG_DFL;
-  bool ok_ = false;
+sighandler_t previous_handler_ = SIG_DFL;
+bool ok_ = false;
 };
 
 long PeakResidentKb() {
@@ -110,12 +110,7 @@ struct Running {
     return FindControl<Control>(dialog.get(), id);
   }
   CDirectTextEdit* Box() { return Find<CDirectTextEdit>(ControlId::DirectText); }
-  void Click(ControlId id) {
-    QWidget* control = Find(id);
-    const QPoint where = qobject_cast<QRadioButton*>(control) ? QPoint(6, control->height() / 2)
-                                                              : control->rect().center();
-    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, where);
-  }
+  void Click(ControlId id) { ClickControl(Find(id)); }
   QString Source(const QString& name, const QByteArray& bytes) {
     const QString path = cwd.FilePath(name);
     WriteBytes(path, bytes);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QRadioButton>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -105,6 +106,13 @@ inline QByteArray ReadBytes(const QString& path) {
 inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Clicks a control as a user does: radios on their indicator, everything else in its middle.
+inline void ClickControl(QWidget* control) {
+  const QPoint where = qobject_cast<QRadioButton*>(control) ? QPoint(6, control->height() / 2)
+                                                            : control->rect().center();
+  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, where);
 }
 
 inline QString FixturePath(const QString& name) {

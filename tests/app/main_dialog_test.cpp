@@ -61,12 +61,6 @@ Control* Find(QWidget& dialog, ControlId id) {
   return FindControl<Control>(&dialog, id);
 }
 
-void Click(QWidget* control) {
-  const QPoint where = qobject_cast<QRadioButton*>(control) ? QPoint(6, control->height() / 2)
-                                                            : control->rect().center();
-  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, where);
-}
-
 // Runs `handle` on the modal window that opens while `trigger` runs (or soon after it), then
 // returns the window's class name, or "" when none opened.
 QString WithModalWindow(const std::function<void()>& trigger,
@@ -398,9 +392,9 @@ class MainDialogTest : public QObject {
     {
       CColorizerDlg first;
       first.show();
-      Click(Find(first, ControlId::DialectUbb));
-      Click(Find(first, ControlId::ModeDirect));
-      Click(Find(first, ControlId::LineNumbers));
+      ClickControl(Find(first, ControlId::DialectUbb));
+      ClickControl(Find(first, ControlId::ModeDirect));
+      ClickControl(Find(first, ControlId::LineNumbers));
       QTest::keyClick(&first, Qt::Key_Escape);
     }
     CColorizerDlg second;
@@ -486,8 +480,8 @@ class MainDialogTest : public QObject {
           [&] { QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier); },
           [&](QWidget* settings) {
             indent_enabled = settings->findChild<QWidget*>("lineNumIndentEdit")->isEnabled();
-            Click(settings->findChild<QWidget*>("defaultButton"));
-            Click(settings->findChild<QWidget*>("okButton"));
+            ClickControl(settings->findChild<QWidget*>("defaultButton"));
+            ClickControl(settings->findChild<QWidget*>("okButton"));
           });
       QCOMPARE(opened, QStringLiteral("tintra::CSettingsDlg"));
       QCOMPARE(dialog.Settings(), tintra::ConversionSettings{});
@@ -508,13 +502,13 @@ class MainDialogTest : public QObject {
     CColorizerDlg dialog;  // the shipped syntax files beside the test program
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    Click(Find(dialog, ControlId::ModeDirect));
+    ClickControl(Find(dialog, ControlId::ModeDirect));
     Find<QComboBox>(dialog, ControlId::SourceType)->setCurrentIndex(1);
     auto* box = Find<CDirectTextEdit>(dialog, ControlId::DirectText);
     box->setPlainText(
         QStringLiteral("#include <stdio.h>\n\nint main(void) {\n    /* 打个招呼 */\n"
                        "    printf(\"你好，Tintra！\\n\");\n    return 0;\n}\n"));
-    Click(Find(dialog, ControlId::Convert));
+    ClickControl(Find(dialog, ControlId::Convert));
     QCOMPARE(desktop.boxes.shown.size(), 1);
     QVERIFY(box->toPlainText().contains(QStringLiteral("<font color=#0000FF>int</font>")));
     const QString folder = qEnvironmentVariable("TINTRA_SCREENSHOT_DIR");
