@@ -77,10 +77,6 @@ class FailingAllocations {
   ~FailingAllocations() { g_fail_from_size = 0; }
 };
 
-sighandler_t previous_handler_ = SIG_DFL;
-bool ok_ = false;
-};
-
 long PeakResidentKb() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);

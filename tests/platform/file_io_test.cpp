@@ -81,9 +81,6 @@ TEST(WriteFileReplacing, WritesThroughALinkAndKeepsTheLink) {
   EXPECT_EQ(ReadBytes(real), "new");
 }
 
-sighandler_t old_handler_;
-};
-
 TEST(WriteFileReplacing, FailedWriteLeavesTheOldContentAndNoTemporaryFile) {
   TempFolder folder;
   const std::string path = folder.Write("out.htm", "precious old content");
