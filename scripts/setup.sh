@@ -7,6 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6svg6 fonts-arphic-uming xdg-utils
   clang libclang-rt-14-dev
+  chromium libparse-bbcode-perl
+  xvfb xauth xclip xdotool openbox qt6-translations-l10n
 )
 
 missing=()
@@ -22,4 +24,17 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
+fi
+
+# Node.js for the reader checks (headless Chromium through puppeteer-core, a BBCode renderer);
+# Debian's own is enough where none is installed.
+if ! command -v npm >/dev/null 2>&1; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+    nodejs npm
+fi
+readers=$(cd "$(dirname "$0")/../tests/readers" && pwd)
+if [ ! -d "$readers/node_modules/puppeteer-core" ] || [ ! -d "$readers/node_modules/@bbob/html" ]; then
+  (cd "$readers" && npm ci --no-audit --no-fund --loglevel=error)
 fi
