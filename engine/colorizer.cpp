@@ -6,14 +6,14 @@
 #include "engine/markup_writer.h"
 
 namespace tintra {
+namespace {
 
-void AppendColorized(std::string& out, SourceKind kind, std::string_view text,
-                     const ConversionSettings& settings, const ColorizeOptions& options,
-                     const SyntaxTables& tables) {
-  if (!options.dialect || kind == SourceKind::Unsupported) return;
-  // Absurd counts from a hand-edited settings file must not build gigabyte-long texts.
-  MarkupWriter writer(*options.dialect, WithBoundedCounts(settings), options.show_line_numbers,
-                      text, options.encoding, std::move(out));
+bool WritesMarkup(SourceKind kind, const ColorizeOptions& options) {
+  return options.dialect && kind != SourceKind::Unsupported;
+}
+
+void Scan(MarkupWriter& writer, SourceKind kind, std::string_view text,
+          const SyntaxTables& tables) {
   writer.BeginText();
   const bool assembly = kind == SourceKind::Asm;
   SourceScanner scanner(text, writer, tables, assembly ? kAsmCommentLead : kCppCommentLead);
@@ -22,6 +22,18 @@ void AppendColorized(std::string& out, SourceKind kind, std::string_view text,
   } else {
     ScanCpp(scanner);
   }
+}
+
+}  // namespace
+
+void AppendColorized(std::string& out, SourceKind kind, std::string_view text,
+                     const ConversionSettings& settings, const ColorizeOptions& options,
+                     const SyntaxTables& tables) {
+  if (!WritesMarkup(kind, options)) return;
+  // Absurd counts from a hand-edited settings file must not build gigabyte-long texts.
+  MarkupWriter writer(*options.dialect, WithBoundedCounts(settings), options.show_line_numbers,
+                      text, options.encoding, std::move(out));
+  Scan(writer, kind, text, tables);
   out = writer.Finish();
 }
 
@@ -30,6 +42,16 @@ std::string Colorize(SourceKind kind, std::string_view text, const ConversionSet
   std::string markup;
   AppendColorized(markup, kind, text, settings, options, tables);
   return markup;
+}
+
+void StreamColorized(MarkupSink& sink, SourceKind kind, std::string_view text,
+                     const ConversionSettings& settings, const ColorizeOptions& options,
+                     const SyntaxTables& tables, std::size_t block_size) {
+  if (!WritesMarkup(kind, options)) return;
+  MarkupWriter writer(*options.dialect, WithBoundedCounts(settings), options.show_line_numbers,
+                      text, options.encoding, sink, block_size);
+  Scan(writer, kind, text, tables);
+  writer.Finish();
 }
 
 }  // namespace tintra

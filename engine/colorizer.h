@@ -14,6 +14,7 @@
 
 #include "engine/conversion_settings.h"
 #include "engine/markup_dialect.h"
+#include "engine/markup_sink.h"
 #include "engine/source_type.h"
 #include "engine/syntax_tables.h"
 #include "engine/text_encoding.h"
@@ -40,6 +41,13 @@ std::string Colorize(SourceKind kind, std::string_view text, const ConversionSet
 void AppendColorized(std::string& out, SourceKind kind, std::string_view text,
                      const ConversionSettings& settings, const ColorizeOptions& options,
                      const SyntaxTables& tables);
+
+// The same conversion streamed: the markup goes to `sink` a block of `block_size` bytes at a
+// time (larger only where one piece of markup is), so memory does not grow with the output.
+inline constexpr std::size_t kDefaultStreamBlock = std::size_t{1} << 20;
+void StreamColorized(MarkupSink& sink, SourceKind kind, std::string_view text,
+                     const ConversionSettings& settings, const ColorizeOptions& options,
+                     const SyntaxTables& tables, std::size_t block_size = kDefaultStreamBlock);
 
 // The two colorizers by name.
 inline std::string ColorizeCpp(std::string_view text, const ConversionSettings& settings,

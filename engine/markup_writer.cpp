@@ -83,7 +83,7 @@ std::string_view BreakText(MarkupDialect dialect, const ConversionSettings& sett
 // One more than the number of CR LF pairs. Eight positions at a time: a byte is a CR whose
 // successor is an LF when both its XOR with CR and its successor's XOR with LF are zero. The
 // matches add up in eight byte-wide counters without a branch on the text.
-std::uint64_t CountLines(std::string_view source) {
+std::uint64_t CountLinesIn(std::string_view source) {
   std::uint64_t breaks = 0;
   const char* at = source.data();
   const char* const end = at + source.size();
@@ -102,6 +102,19 @@ std::uint64_t CountLines(std::string_view source) {
     breaks += (pairs * 0x0001000100010001ULL) >> 48;
   }
   for (; at + 1 < end; ++at) breaks += at[0] == '\r' && at[1] == '\n';
+  return breaks + 1;
+}
+
+// The same, telling `sink` (when there is one) how far the count has read.
+std::uint64_t CountLines(std::string_view source, MarkupSink* sink = nullptr) {
+  if (sink == nullptr) return CountLinesIn(source);
+  std::uint64_t breaks = 0;
+  const std::size_t step = MarkupSink::kPassedSourceStep;
+  // Pieces overlap by one byte, so a CR LF across their border is counted in the first.
+  for (std::size_t at = 0; at < source.size(); at += step) {
+    breaks += CountLinesIn(source.substr(at, step + 1)) - 1;
+    sink->PassedSource(std::min(at + step, source.size()));
+  }
   return breaks + 1;
 }
 
@@ -146,14 +159,31 @@ MarkupWriter::MarkupWriter(MarkupDialect dialect, const ConversionSettings& sett
       show_line_numbers_(show_line_numbers),
       text_begin_(source.data()),
       pairs_double_bytes_(encoding == TextEncoding::CodePage) {
-  BuildTexts(dialect, settings);
-  BuildSlots(dialect, settings);
-  std::uint64_t lines = 0;
-  if (show_line_numbers_) lines = BuildLineNumbers(settings, source);
-  PlacePieces();
+  const std::uint64_t lines = BuildAllTexts(settings, source);
   const std::size_t used = start.size();
   out_.Adopt(std::move(start));
   out_.Reserve(used + EstimatedSize(dialect, settings, source, lines));
+}
+
+MarkupWriter::MarkupWriter(MarkupDialect dialect, const ConversionSettings& settings,
+                           bool show_line_numbers, std::string_view source, TextEncoding encoding,
+                           MarkupSink& sink, std::size_t block_size)
+    : dialect_(dialect),
+      show_line_numbers_(show_line_numbers),
+      text_begin_(source.data()),
+      pairs_double_bytes_(encoding == TextEncoding::CodePage) {
+  out_.StreamTo(sink, block_size);
+  BuildAllTexts(settings, source);
+}
+
+std::uint64_t MarkupWriter::BuildAllTexts(const ConversionSettings& settings,
+                                          std::string_view source) {
+  BuildTexts(dialect_, settings);
+  BuildSlots(dialect_, settings);
+  std::uint64_t lines = 0;
+  if (show_line_numbers_) lines = BuildLineNumbers(settings, source);
+  PlacePieces();
+  return lines;
 }
 
 std::size_t MarkupWriter::Capacity(MarkupDialect dialect, const ConversionSettings& settings,
@@ -251,7 +281,7 @@ ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops,
 
 std::uint64_t MarkupWriter::BuildLineNumbers(const ConversionSettings& settings,
                                              std::string_view source) {
-  const std::uint64_t lines = CountLines(source);
+  const std::uint64_t lines = CountLines(source, out_.Sink());
   // Every number is as wide as the count of lines, padded with zeros.
   std::string digits(DecimalDigits(lines) - 1, '0');
   digits += '1';

@@ -76,6 +76,10 @@ class MarkupWriter {
   MarkupWriter(MarkupDialect dialect, const ConversionSettings& settings, bool show_line_numbers,
                std::string_view source, TextEncoding encoding = TextEncoding::CodePage,
                std::string start = {});
+  // The same, streaming its markup to `sink` through a block of `block_size` bytes.
+  MarkupWriter(MarkupDialect dialect, const ConversionSettings& settings, bool show_line_numbers,
+               std::string_view source, TextEncoding encoding, MarkupSink& sink,
+               std::size_t block_size);
 
   // The capacity a writer for `source` reserves for its markup.
   static std::size_t Capacity(MarkupDialect dialect, const ConversionSettings& settings,
@@ -171,7 +175,10 @@ class MarkupWriter {
   // line number and opened again after it, HTML nests the number inside the run.
   bool LineBreakInBlockComment();
 
+  // The whole markup; a streaming writer hands its last bytes to its sink and gives nothing.
   std::string Finish() { return out_.Take(); }
+  // The sink of a streaming writer, else none.
+  MarkupSink* Sink() const { return out_.Sink(); }
 
  private:
   // A text in `pool_`, followed there by at least kSlack readable bytes.
@@ -322,6 +329,8 @@ class MarkupWriter {
     }
   }
   void CarryLineNumber();
+  // Every text of the conversion; returns the number of lines (0 without line numbers).
+  std::uint64_t BuildAllTexts(const ConversionSettings& settings, std::string_view source);
   void BuildTexts(MarkupDialect dialect, const ConversionSettings& settings);
   void BuildSlots(MarkupDialect dialect, const ConversionSettings& settings);
   // Returns the number of lines.

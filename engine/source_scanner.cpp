@@ -1,5 +1,7 @@
 #include "engine/source_scanner.h"
 
+#include <cstdint>
+
 #include "engine/word_bytes.h"
 
 namespace tintra {
@@ -10,10 +12,17 @@ SourceScanner::SourceScanner(std::string_view text, MarkupWriter& writer,
       end_(text.data() + text.size()),
       writer_(writer),
       tables_(tables),
-      comment_lead_(comment_lead) {
+      comment_lead_(comment_lead),
+      next_report_(writer.Sink() ? MarkupSink::kPassedSourceStep : SIZE_MAX) {
   top_level_ = writer_.StretchKinds({'"', comment_lead}, true);
   line_comment_ = StopsAt({});
   string_ = StopsAt({'"'});
+}
+
+void SourceScanner::ReportProgress(const char* at) {
+  const auto offset = static_cast<std::size_t>(at - begin_);
+  writer_.Sink()->PassedSource(offset);
+  next_report_ = offset + MarkupSink::kPassedSourceStep;
 }
 
 // A quote right after a backslash is taken as escaped and copied; any other opens a string.

@@ -29,6 +29,7 @@ class SourceScanner {
   void Scan(CommentHandler&& comment) {
     const char* at = begin_;
     while (at < end_) {
+      if (static_cast<std::size_t>(at - begin_) >= next_report_) ReportProgress(at);
       at = writer_.Expand(at, end_, top_level_);
       if (at == end_) break;
       const auto byte = static_cast<unsigned char>(*at);
@@ -79,6 +80,8 @@ class SourceScanner {
     return at + match.length;
   }
   const char* QuoteAtTopLevel(const char* at);
+  // Tells a streaming writer's sink how far the scan has come.
+  void ReportProgress(const char* at);
   const char* QuotedString(const char* at);
 
   const char* begin_;
@@ -86,6 +89,8 @@ class SourceScanner {
   MarkupWriter& writer_;
   const SyntaxTables& tables_;
   unsigned char comment_lead_;
+  // The offset from which the scan next reports its progress: never without a sink.
+  std::size_t next_report_;
   ByteSet top_level_{};
   ByteSet line_comment_{};
   ByteSet string_{};

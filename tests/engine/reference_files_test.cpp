@@ -60,12 +60,34 @@ std::string ReadBytes(const fs::path& path) {
   return bytes.str();
 }
 
-std::string Colorize(const Reference& reference) {
+// Collects streamed markup and checks that the source's progress only moves forward.
+class CollectingSink final : public MarkupSink {
+ public:
+  void Write(std::string_view markup) override { markup_ += markup; }
+  void PassedSource(std::size_t offset) override {
+    // The line count reports first, then the scan starts again from the beginning.
+    if (offset < last_offset_) ++passes_;
+    last_offset_ = offset;
+  }
+  std::string markup_;
+  std::size_t last_offset_ = 0;
+  int passes_ = 1;
+};
+
+// The markup of a reference, whole or streamed through blocks of `block_size` bytes.
+std::string Colorize(const Reference& reference, std::size_t block_size = 0) {
   const std::string type = reference.source.extension().string().substr(1);
   SyntaxTables tables;
   EXPECT_EQ(LoadSyntaxTables((kFixtures / "stx").string(), type, tables), SyntaxLoad::Loaded);
   const std::string text = ReadBytes(reference.source);
-  return Colorize(KindOfType(type), text, ConversionSettings{}, reference.options, tables);
+  if (block_size == 0) {
+    return Colorize(KindOfType(type), text, ConversionSettings{}, reference.options, tables);
+  }
+  CollectingSink sink;
+  StreamColorized(sink, KindOfType(type), text, ConversionSettings{}, reference.options, tables,
+                  block_size);
+  EXPECT_LE(sink.passes_, 2);
+  return sink.markup_;
 }
 
 // Control bytes shown as escapes, so that a CR or a LF in the difference can be seen.
@@ -115,6 +137,16 @@ TEST_P(ReferenceFiles, MatchExpectedMarkup) {
   const std::string expected = ReadBytes(expected_path);
   if (expected != actual)
     ADD_FAILURE() << expected_path.filename() << "\n" << FirstDifference(expected, actual);
+}
+
+// Streamed through blocks that fill at every piece, in the middle of pieces, or never.
+TEST_P(ReferenceFiles, StreamedMarkupIsTheSame) {
+  const std::string expected = Colorize(GetParam());
+  for (const std::size_t block_size : {1, 100, 4096, 1 << 20}) {
+    const std::string streamed = Colorize(GetParam(), block_size);
+    if (streamed != expected)
+      ADD_FAILURE() << "block of " << block_size << "\n" << FirstDifference(expected, streamed);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReferenceFiles, ::testing::ValuesIn(AllReferences()),
