@@ -1,6 +1,7 @@
 #include "engine/markup_writer.h"
 
 #include "engine/colorizer.h"
+#include "engine/line_breaks.h"
 #include "engine/swar.h"
 #include "engine/word_bytes.h"
 
@@ -80,29 +81,8 @@ std::string_view BreakText(MarkupDialect dialect, const ConversionSettings& sett
   return IsSwitchOn(settings.m_nCrlfToBr) ? "<br>" : "\r\n";
 }
 
-// One more than the number of CR LF pairs. Eight positions at a time: a byte is a CR whose
-// successor is an LF when both its XOR with CR and its successor's XOR with LF are zero. The
-// matches add up in eight byte-wide counters without a branch on the text.
 std::uint64_t CountLinesIn(std::string_view source) {
-  std::uint64_t breaks = 0;
-  const char* at = source.data();
-  const char* const end = at + source.size();
-  while (end - at >= 9) {
-    const std::size_t words =
-        std::min<std::size_t>(255, static_cast<std::size_t>(end - at - 1) / 8);
-    std::uint64_t counters = 0;
-    for (std::size_t i = 0; i < words; ++i, at += 8) {
-      const std::uint64_t pairs =
-          (swar::Load(at) ^ ('\r' * swar::kOnes)) | (swar::Load(at + 1) ^ ('\n' * swar::kOnes));
-      counters += swar::ZeroBytes(pairs) >> 7;
-    }
-    // Up to four matches per word: the eight counters are summed as four 16-bit ones.
-    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFULL;
-    const std::uint64_t pairs = (counters & kEvenBytes) + ((counters >> 8) & kEvenBytes);
-    breaks += (pairs * 0x0001000100010001ULL) >> 48;
-  }
-  for (; at + 1 < end; ++at) breaks += at[0] == '\r' && at[1] == '\n';
-  return breaks + 1;
+  return CountCrLf(source) + 1;
 }
 
 // The same, telling `sink` (when there is one) how far the count has read.
@@ -273,6 +253,10 @@ ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops,
     count = special.size() + 1;  // far too many to search for
   }
   // Searching eight bytes at a time pays off only while spaces are copied as they are.
+  if (!words_stop && count <= ByteSet::kMaxVectorBytes && CurrentScanPath() == ScanPath::Vector) {
+    kinds.vector_count = count;
+    std::copy_n(special.begin(), count, kinds.vector_bytes.begin());
+  }
   const bool sparse = count <= ByteSet::kMaxCandidates && kinds.kinds[' '] == StretchByte::Copy;
   kinds.candidate_count = sparse ? count : 0;
   for (std::size_t i = 0; sparse && i < count; ++i) kinds.candidates[i] = special[i];

@@ -16,9 +16,14 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/conversion_settings.h"
 #include "engine/markup_dialect.h"
 #include "engine/output_buffer.h"
+#include "engine/scan_path.h"
 #include "engine/swar.h"
 #include "engine/syntax_tables.h"
 #include "engine/text_encoding.h"
@@ -53,6 +58,12 @@ struct ByteSet {
   static constexpr std::size_t kMaxCandidates = 6;
   std::array<unsigned char, kMaxCandidates> candidates{};
   std::size_t candidate_count = 0;
+  // With the vector form of the loops: every byte of this context that is not simply copied,
+  // when there are at most kMaxVectorBytes of them (vector_count, else 0). Sixteen bytes are
+  // tested at once; the copied ones between two such bytes move as one block.
+  static constexpr std::size_t kMaxVectorBytes = 8;
+  std::array<unsigned char, kMaxVectorBytes> vector_bytes{};
+  std::size_t vector_count = 0;
 
   static constexpr std::uint64_t kHalt = ~std::uint64_t{0};
 
@@ -113,7 +124,12 @@ class MarkupWriter {
   // The rest of a stretch that the short loop of Expand did not finish.
   const char* ExpandLong(const char* at, const char* end, const ByteSet& kinds) {
     while (true) {
-      at = kinds.candidate_count != 0 ? ExpandSparse(at, end, kinds) : ExpandDense(at, end, kinds);
+#if defined(__SSE2__)
+      if (kinds.vector_count != 0) at = ExpandVector(at, end, kinds);
+      if (kinds.vector_count == 0 || end - at < 32)
+#endif
+        at =
+            kinds.candidate_count != 0 ? ExpandSparse(at, end, kinds) : ExpandDense(at, end, kinds);
       if (at == end || kinds[static_cast<unsigned char>(*at)] != StretchByte::Long) return at;
       PutLong(at++);
     }
@@ -138,8 +154,12 @@ class MarkupWriter {
     out_.Commit(out + 1);
   }
 
-  void Open(RunClass run) { Put(openings_[static_cast<std::size_t>(run)]); }
-  void Close() { Put(closing_); }
+  void Open(RunClass run) {
+    Put(openings_[static_cast<std::size_t>(run)]);
+  }
+  void Close() {
+    Put(closing_);
+  }
   // A word as its class wants it: a colour run for a listed word, the bare word otherwise. The
   // unlisted class has an empty opening and closing, so no branch asks which class it is.
   void Word(WordClass word_class, std::string_view word, std::size_t readable) {
@@ -156,7 +176,9 @@ class MarkupWriter {
     out_.Commit(PutAt(out + word.size(), closing));
   }
   // A string's delimiting quote, as the dialect writes it.
-  void Quote() { Put(quote_); }
+  void Quote() {
+    Put(quote_);
+  }
 
   // The line-number run for line 1, when line numbers are shown; before any source byte.
   void BeginText();
@@ -176,9 +198,13 @@ class MarkupWriter {
   bool LineBreakInBlockComment();
 
   // The whole markup; a streaming writer hands its last bytes to its sink and gives nothing.
-  std::string Finish() { return out_.Take(); }
+  std::string Finish() {
+    return out_.Take();
+  }
   // The sink of a streaming writer, else none.
-  MarkupSink* Sink() const { return out_.Sink(); }
+  MarkupSink* Sink() const {
+    return out_.Sink();
+  }
 
  private:
   // A text in `pool_`, followed there by at least kSlack readable bytes.
@@ -314,6 +340,77 @@ class MarkupWriter {
   // True when the byte at `at` is the second byte of a double-byte character, the text being
   // paired from its start.
   bool EndsDoubleByte(const char* at) const;
+
+#if defined(__SSE2__)
+  // Sixteen bytes per test against the context's bytes that need more than a copy. Loads of
+  // sixteen bytes may start anywhere in a block, so blocks are taken while 32 bytes remain and
+  // the last ones are left to the scalar loops. Returns where it stopped: at a byte that ends
+  // the bulk copy, or where fewer than 32 bytes remain.
+  const char* ExpandVector(const char* at, const char* end, const ByteSet& kinds) {
+    switch (kinds.vector_count) {
+      case 1:
+        return ExpandVector<1>(at, end, kinds);
+      case 2:
+        return ExpandVector<2>(at, end, kinds);
+      case 3:
+        return ExpandVector<3>(at, end, kinds);
+      case 4:
+        return ExpandVector<4>(at, end, kinds);
+      case 5:
+        return ExpandVector<5>(at, end, kinds);
+      case 6:
+        return ExpandVector<6>(at, end, kinds);
+      case 7:
+        return ExpandVector<7>(at, end, kinds);
+      default:
+        return ExpandVector<8>(at, end, kinds);
+    }
+  }
+  static __m128i Load16(const char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  }
+  static void Store16(char* at, __m128i bytes) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+  }
+  template <std::size_t kCount>
+  const char* ExpandVector(const char* at, const char* end, const ByteSet& kinds) {
+    __m128i wanted[kCount];
+    for (std::size_t i = 0; i < kCount; ++i) {
+      wanted[i] = _mm_set1_epi8(static_cast<char>(kinds.vector_bytes[i]));
+    }
+    // A block writes at most a packed store per byte plus the block copy of its last copied run.
+    constexpr std::size_t kBlockClaim = 16 * kPackedStore + 16 + kSlack;
+    while (end - at >= 32) {
+      char* out = out_.Claim(kBlockClaim);
+      const __m128i bytes = Load16(at);
+      __m128i hits = _mm_cmpeq_epi8(bytes, wanted[0]);
+      for (std::size_t i = 1; i < kCount; ++i) {
+        hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, wanted[i]));
+      }
+      auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      const char* copied_from = at;  // the first byte of the block not yet written
+      while (mask != 0) {
+        const char* special = at + std::countr_zero(mask);
+        mask &= mask - 1;
+        Store16(out, Load16(copied_from));  // the copied run before it, and some bytes beyond
+        out += special - copied_from;
+        const std::uint64_t packed = kinds.packed[static_cast<unsigned char>(*special)];
+        if (packed == ByteSet::kHalt) {
+          out_.Commit(out);
+          return special;
+        }
+        std::memcpy(out, &packed, 8);
+        out += PackedSize(packed);
+        copied_from = special + 1;
+      }
+      Store16(out, Load16(copied_from));
+      out += at + 16 - copied_from;
+      out_.Commit(out);
+      at += 16;
+    }
+    return at;
+  }
+#endif
 
   void BreakAndLineNumber() {
     Put(Piece{line_run_.data(), line_run_size_});
