@@ -1,9 +1,16 @@
 #include "platform/source_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "engine/source_type.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tintra::platform {
 namespace {
@@ -36,8 +43,16 @@ std::size_t SequenceLength(const unsigned char* at, const unsigned char* end) {
   return 0;
 }
 
-// The first byte of 0x80 or above at or after `at`, eight bytes per test where it can.
+// The first byte of 0x80 or above at or after `at`, sixteen or eight bytes per test where it
+// can.
 const unsigned char* SkipAscii(const unsigned char* at, const unsigned char* end) {
+#if defined(__SSE2__)
+  while (end - at >= 16) {
+    const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    if (high != 0) return at + std::countr_zero(static_cast<unsigned>(high));
+    at += 16;
+  }
+#endif
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   while (end - at >= 8) {
     std::uint64_t word;
@@ -47,6 +62,36 @@ const unsigned char* SkipAscii(const unsigned char* at, const unsigned char* end
   }
   while (at < end && *at < 0x80) ++at;
   return at;
+}
+
+// The LFs that no CR precedes, many bytes per test: a CR LF file has hundreds of thousands of
+// LFs, and a search from one to the next would stop at each.
+std::size_t CountLoneLineFeeds(std::string_view bytes) {
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  std::size_t lone = 0;
+  if (at < end && *at == '\n') ++lone;
+  ++at;  // from here on every byte has one before it
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (end - at >= 16) {
+    const std::size_t rounds = std::min<std::size_t>(255, static_cast<std::size_t>(end - at) / 16);
+    __m128i counters = _mm_setzero_si128();
+    for (std::size_t i = 0; i < rounds; ++i, at += 16) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
+      // A lone LF is -1 in its lane: an LF whose byte before is no CR.
+      counters = _mm_sub_epi8(
+          counters, _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(here, lf)));
+    }
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+    lone += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+            static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; at < end; ++at) lone += *at == '\n' && at[-1] != '\r';
+  return lone;
 }
 
 }  // namespace
@@ -66,12 +111,7 @@ bool IsUtf8Text(std::string_view bytes) {
 }
 
 void ExpandLoneLineFeeds(std::string& bytes) {
-  std::size_t lone = 0;
-  for (const char* at = bytes.data();
-       (at = static_cast<const char*>(std::memchr(at, '\n', bytes.data() + bytes.size() - at)));
-       ++at) {
-    if (at == bytes.data() || at[-1] != '\r') ++lone;
-  }
+  std::size_t lone = CountLoneLineFeeds(bytes);
   if (lone == 0) return;
   // From the back, so that every byte moves once and no second buffer is needed.
   std::size_t from = bytes.size();
