@@ -58,7 +58,7 @@ async function checkPage(report, page, where, fixture, file, numbered) {
 function colorizeDocument(folder, source, output, numbered) {
   const args = ['--document', '-o', output];
   if (numbered) args.push('--line-numbers');
-  execFileSync(options.colorize, [...args, source], { cwd: folder, stdio: 'inherit' });
+  execFileSync(options.colorize, [...args, source], { cwd: folder, stdio: 'pipe' });
 }
 
 function dialogDocument(folder, source, output, numbered) {
@@ -66,7 +66,7 @@ function dialogDocument(folder, source, output, numbered) {
   if (numbered) args.push('--line-numbers');
   execFileSync(options.dialog, args, {
     cwd: folder,
-    stdio: 'inherit',
+    stdio: 'pipe',
     env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
   });
 }
