@@ -20,6 +20,9 @@ const { values: options } = parseArgs({
   options: { colorize: { type: 'string' }, dialog: { type: 'string' } },
 });
 if (!options.colorize) throw new Error('usage: node pages.mjs --colorize PATH [--dialog PATH]');
+// The programs run in a folder of their own, so paths given relative to here are made absolute.
+const colorize = path.resolve(options.colorize);
+const dialog = options.dialog && path.resolve(options.dialog);
 
 const TITLE_PREFIX = 'Tintra代码着色器 www.orvel.net - [';
 
@@ -58,13 +61,13 @@ async function checkPage(report, page, where, fixture, file, numbered) {
 function colorizeDocument(folder, source, output, numbered) {
   const args = ['--document', '-o', output];
   if (numbered) args.push('--line-numbers');
-  execFileSync(options.colorize, [...args, source], { cwd: folder, stdio: 'pipe' });
+  execFileSync(colorize, [...args, source], { cwd: folder, stdio: 'pipe' });
 }
 
 function dialogDocument(folder, source, output, numbered) {
   const args = [source, output];
   if (numbered) args.push('--line-numbers');
-  execFileSync(options.dialog, args, {
+  execFileSync(dialog, args, {
     cwd: folder,
     stdio: 'pipe',
     env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
@@ -82,7 +85,7 @@ try {
       const output = path.join(folder, `${fixture.name}.htm`);
       colorizeDocument(folder, fixturePath(fixture), output, numbered);
       await checkPage(report, page, `${fixture.name} (${mode})`, fixture, output, numbered);
-      if (!options.dialog) continue;
+      if (!dialog) continue;
 
       // The same output path, so the titles agree and the two pages must match byte for byte.
       const fromCommandLine = readFileSync(output);

@@ -21,6 +21,8 @@ import { decode, expectedLines, shownLines } from './source_lines.mjs';
 
 const { values: options } = parseArgs({ options: { colorize: { type: 'string' } } });
 if (!options.colorize) throw new Error('usage: node posts.mjs --colorize PATH');
+// The program runs in a folder of its own, so a path given relative to here is made absolute.
+const colorize = path.resolve(options.colorize);
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -65,7 +67,7 @@ function readPost() {
 function ubbOf(fixture, folder, numbered) {
   const args = ['--dialect', 'ubb'];
   if (numbered) args.push('--line-numbers');
-  const bytes = execFileSync(options.colorize, [...args, fixturePath(fixture)], { cwd: folder });
+  const bytes = execFileSync(colorize, [...args, fixturePath(fixture)], { cwd: folder });
   return decode(bytes, fixture.encoding === 'gb18030' ? 'gb18030' : 'utf-8');
 }
 
