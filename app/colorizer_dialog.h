@@ -84,14 +84,14 @@ class CColorizerDlg : public QDialog {
   // The convert command (convert_command.cpp).
   void ConvertFile();
   void ConvertDirect();
-  void RunColorizer(SourceKind kind, std::string_view text);
+  void RunColorizer(SourceKind kind, std::string_view text, TextEncoding encoding);
   ColorizeOptions OptionsFromControls() const;
   // Empties the word lists and refills them for m_strType (syntax_loader.cpp).
   void LoadSyntaxFile();
   // Writes the document or reports success, then the markup goes into the edit box
-  // (result_delivery.cpp).
-  void DeliverResult(const std::string& markup);
-  void ShowMarkupInTextBox(const std::string& markup);
+  // (result_delivery.cpp). The markup is in the source's encoding.
+  void DeliverResult(const std::string& markup, TextEncoding encoding);
+  void ShowMarkupInTextBox(const std::string& markup, TextEncoding encoding);
 
   // Choosing the source file (conversion_modes.cpp).
   void SetSourceFile(const QString& path);

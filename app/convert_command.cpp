@@ -16,6 +16,7 @@
 #include "engine/messages.h"
 #include "engine/source_type.h"
 #include "platform/file_io.h"
+#include "platform/source_text.h"
 
 namespace tintra {
 
@@ -74,7 +75,9 @@ void CColorizerDlg::ConvertFile() {
     Inform(FromUtf8(text::UnsupportedType(ToUtf8(m_strType))), MessageIcon::Information);
     return;
   }
-  RunColorizer(kind, TextBeforeNul(bytes));
+  // Read as the command line reads it: LF line ends as CR LF, UTF-8 recognised.
+  const platform::SourceText source = platform::PrepareSourceText(bytes);
+  RunColorizer(kind, source.text, source.encoding);
 }
 
 void CColorizerDlg::ConvertDirect() {
@@ -82,19 +85,20 @@ void CColorizerDlg::ConvertDirect() {
   if (index < 0 || index >= static_cast<int>(std::size(kDirectChoices))) return;
   const std::string text = m_editDirectText->CodePageText();
   m_strType = QString::fromLatin1(kDirectChoices[index].type);
-  RunColorizer(kDirectChoices[index].kind, text);
+  RunColorizer(kDirectChoices[index].kind, text, TextEncoding::CodePage);
 }
 
-void CColorizerDlg::RunColorizer(SourceKind kind, std::string_view text) {
+void CColorizerDlg::RunColorizer(SourceKind kind, std::string_view text, TextEncoding encoding) {
   LoadSyntaxFile();
-  const ColorizeOptions options = OptionsFromControls();
+  ColorizeOptions options = OptionsFromControls();
+  options.encoding = encoding;
   const std::string markup = kind == SourceKind::Asm
                                  ? ColorizeAsm(text, m_settings, options, m_tables)
                                  : ColorizeCpp(text, m_settings, options, m_tables);
   // The document and the box both read the one markup; a copy for each would cost as much
   // memory again for a big source.
-  DeliverResult(markup);
-  ShowMarkupInTextBox(markup);
+  DeliverResult(markup, encoding);
+  ShowMarkupInTextBox(markup, encoding);
 }
 
 ColorizeOptions CColorizerDlg::OptionsFromControls() const {

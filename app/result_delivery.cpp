@@ -15,14 +15,17 @@ namespace tintra {
 
 using platform::MessageIcon;
 
-void CColorizerDlg::DeliverResult(const std::string& markup) {
+void CColorizerDlg::DeliverResult(const std::string& markup, TextEncoding encoding) {
   if (m_radioUbb->isChecked() || !IsFileMode()) {
     Inform(FromUtf8(text::kConvertSucceeded), MessageIcon::Information);
     return;
   }
   // As typed: the path is neither trimmed nor otherwise tidied.
   m_strOutputPath = m_editOutput->text();
-  const std::string document = BuildHtmlDocument(ToCodePage(m_strOutputPath), markup);
+  // The title names the path in the page's own encoding.
+  const std::string title_path =
+      encoding == TextEncoding::Utf8 ? ToUtf8(m_strOutputPath) : ToCodePage(m_strOutputPath);
+  const std::string document = BuildHtmlDocument(title_path, markup, encoding);
   // A write that fails part way is an error too, never reported as success; the old file stays.
   const std::optional<platform::IoError> error =
       platform::WriteFileReplacing(QFile::encodeName(m_strOutputPath).toStdString(), document);
@@ -33,8 +36,12 @@ void CColorizerDlg::DeliverResult(const std::string& markup) {
   Inform(FromUtf8(text::OutputSucceeded(ToUtf8(m_strOutputPath))), MessageIcon::Information);
 }
 
-void CColorizerDlg::ShowMarkupInTextBox(const std::string& markup) {
-  m_editDirectText->SetCodePageText(markup);
+void CColorizerDlg::ShowMarkupInTextBox(const std::string& markup, TextEncoding encoding) {
+  if (encoding == TextEncoding::Utf8) {
+    m_editDirectText->SetOriginalText(FromUtf8(markup));
+  } else {
+    m_editDirectText->SetCodePageText(markup);
+  }
   // Taking the focus selects all of it, ready to be copied; a box that kept the focus all along
   // is selected all the same.
   m_editDirectText->setFocus(Qt::OtherFocusReason);

@@ -20,6 +20,7 @@
 #include "platform/code_page.h"
 #include "platform/fd_io.h"
 #include "platform/file_io.h"
+#include "platform/source_text.h"
 
 namespace tintra::cli {
 
@@ -58,12 +59,14 @@ std::optional<platform::IoError> ReadSource(const ConversionJob& job,
   return error;
 }
 
-// The page's title names the output file in the page's own code page; a path whose bytes are
-// not UTF-8 is taken as it is.
-std::string TitlePath(const ConversionJob& job) {
+// The page's title names the output file in the page's own encoding: names on this system are
+// UTF-8, so they stand as they are in a UTF-8 page and are converted for a code-page one; a
+// path whose bytes are not UTF-8 is taken as it is.
+std::string TitlePath(const ConversionJob& job, TextEncoding encoding) {
   const std::string& named = job.output.standard_output ? job.input : job.output.path;
   // ASCII is the same in both code pages, and skipping the converter saves loading it.
-  if (std::all_of(named.begin(), named.end(), [](char c) { return (c & 0x80) == 0; })) {
+  if (encoding == TextEncoding::Utf8 ||
+      std::all_of(named.begin(), named.end(), [](char c) { return (c & 0x80) == 0; })) {
     return named;
   }
   return platform::Gb18030FromUtf8(named).value_or(named);
@@ -71,16 +74,19 @@ std::string TitlePath(const ConversionJob& job) {
 
 // The bytes to deliver: the markup, or the HTML page around it, built in one buffer that is
 // sized once, so the markup is never copied.
-std::string ConvertedBytes(const ConversionJob& job, std::string_view type, std::string_view text,
-                           const ConversionContext& context) {
+std::string ConvertedBytes(const ConversionJob& job, std::string_view type,
+                           const platform::SourceText& source, const ConversionContext& context) {
   SyntaxTables tables;
   if (LoadSyntaxTables(context.stx_dir, type, tables) == SyntaxLoad::CannotOpen) {
     Report(context.messages, type);
     Report(context.messages, text::kSyntaxFileError);
   }
-  const ColorizeOptions options{context.options.dialect, context.options.line_numbers};
+  const ColorizeOptions options{context.options.dialect, context.options.line_numbers,
+                                source.encoding};
+  const std::string_view text = source.text;
   const bool document = context.options.document;
-  std::string bytes = document ? HtmlDocumentHead(TitlePath(job)) : std::string();
+  std::string bytes =
+      document ? HtmlDocumentHead(TitlePath(job, source.encoding), source.encoding) : std::string();
   PrepareLargeBuffer(bytes, bytes.size() + MarkupCapacity(text, context.settings, options) +
                                 (document ? kHtmlDocumentTail.size() : 0));
   if (KindOfType(type) == SourceKind::Asm) {
@@ -129,7 +135,8 @@ bool ConvertOne(const ConversionJob& job, const ConversionContext& context) {
                                  " is the source file itself; nothing was written");
     return false;
   }
-  return Deliver(job, context, ConvertedBytes(job, type, TextBeforeNul(source), context));
+  return Deliver(job, context,
+                 ConvertedBytes(job, type, platform::PrepareSourceText(source), context));
 }
 
 }  // namespace

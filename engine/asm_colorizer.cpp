@@ -10,7 +10,7 @@ void AppendColorizedAsm(std::string& out, std::string_view text, const Conversio
   if (!options.dialect) return;
   // Absurd counts from a hand-edited settings file must not build gigabyte-long texts.
   MarkupWriter writer(*options.dialect, WithBoundedCounts(settings), options.show_line_numbers,
-                      text, std::move(out));
+                      text, options.encoding, std::move(out));
   writer.BeginText();
   SourceScanner scanner(text, writer, tables, ';');
   scanner.Scan([&scanner](const char* at) { return scanner.LineComment(at); });

@@ -2,8 +2,9 @@
 //
 // Both take the dialect (none: empty result), the line-number choice, the settings and the word
 // lists as plain inputs; loading the lists is the caller's first step. The text is bytes in the
-// system code page and holds no NUL (callers cut it at the first one); multi-byte characters
-// pass through byte by byte.
+// system code page or UTF-8 (as `encoding` says) and holds no NUL (callers cut it at the first
+// one); its line breaks are CR LF (the edge that reads files turns a lone LF into one).
+// Multi-byte characters pass through byte by byte.
 #pragma once
 
 #include <cstddef>
@@ -13,12 +14,16 @@
 #include "engine/conversion_settings.h"
 #include "engine/markup_dialect.h"
 #include "engine/syntax_tables.h"
+#include "engine/text_encoding.h"
 
 namespace tintra {
 
 struct ColorizeOptions {
   DialectChoice dialect = MarkupDialect::HTML;
   bool show_line_numbers = false;
+  // In code-page text the bytes of a double-byte character are kept together: a "[" that is
+  // the second byte of one is not rewritten for bulletin boards.
+  TextEncoding encoding = TextEncoding::CodePage;
 };
 
 // C and C++: block and line comments, double-quoted strings, listed words, line numbers.

@@ -21,11 +21,35 @@ struct DialectTexts {
   std::string_view space_unit;  // one unit of a tab or of the line-number indent
   std::string_view lt;
   std::string_view gt;
+  // "&" starts an entity in HTML; forums escape it themselves.
+  std::string_view ampersand;
+  // A "[" could start a tag on a forum: an empty bold pair right after it makes it plain text
+  // in every BBCode engine, and it renders as nothing.
+  std::string_view bracket;
 };
 
-constexpr DialectTexts kHtmlTexts = {"<font color=", ">",    "</font>", "&quot;",
-                                     "&nbsp;",       "&lt;", "&gt;"};
-constexpr DialectTexts kUbbTexts = {"[color=", "]", "[/color]", "\"", " ", "<", ">"};
+constexpr DialectTexts kHtmlTexts = {
+    .opening_prefix = "<font color=",
+    .opening_suffix = ">",
+    .closing = "</font>",
+    .quote = "&quot;",
+    .space_unit = "&nbsp;",
+    .lt = "&lt;",
+    .gt = "&gt;",
+    .ampersand = "&amp;",
+    .bracket = "[",
+};
+constexpr DialectTexts kUbbTexts = {
+    .opening_prefix = "[color=",
+    .opening_suffix = "]",
+    .closing = "[/color]",
+    .quote = "\"",
+    .space_unit = " ",
+    .lt = "<",
+    .gt = ">",
+    .ampersand = "&",
+    .bracket = "[[b][/b]",
+};
 
 const DialectTexts& TextsOf(MarkupDialect dialect) {
   return dialect == MarkupDialect::HTML ? kHtmlTexts : kUbbTexts;
@@ -127,8 +151,12 @@ std::size_t EstimatedSize(MarkupDialect dialect, const ConversionSettings& setti
 }  // namespace
 
 MarkupWriter::MarkupWriter(MarkupDialect dialect, const ConversionSettings& settings,
-                           bool show_line_numbers, std::string_view source, std::string start)
-    : dialect_(dialect), show_line_numbers_(show_line_numbers) {
+                           bool show_line_numbers, std::string_view source, TextEncoding encoding,
+                           std::string start)
+    : dialect_(dialect),
+      show_line_numbers_(show_line_numbers),
+      text_begin_(source.data()),
+      pairs_double_bytes_(encoding == TextEncoding::CodePage) {
   BuildTexts(dialect, settings);
   BuildSlots(dialect, settings);
   std::uint64_t lines = 0;
@@ -171,6 +199,8 @@ void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& s
   };
   add('<', std::string(texts.lt));
   add('>', std::string(texts.gt));
+  add('&', std::string(texts.ampersand));
+  add('[', std::string(texts.bracket));
   if (dialect == MarkupDialect::HTML && IsSwitchOn(settings.m_nSpaceToNbsp)) add(' ', "&nbsp;");
   // A tab is always the same number of units, whatever column it stands in.
   if (IsSwitchOn(settings.m_nTabToSpace)) add('\t', Repeat(texts.space_unit, settings.m_nTabSpace));
@@ -284,6 +314,18 @@ void MarkupWriter::PlacePieces() {
     word_openings_[static_cast<std::size_t>(word_class)] = openings_[static_cast<std::size_t>(run)];
     word_closings_[static_cast<std::size_t>(word_class)] = closing_;
   }
+}
+
+// Paired from the start of the text, a byte outside 0x81-0xFE never begins a character that
+// goes on into the next byte, so a run of bytes in that range after one (or at the start)
+// begins a character with its first byte, and its bytes pair off two by two. The byte at `at`
+// is the second of a pair exactly when the run right before it has an odd length. The walk back
+// stops at the first byte outside the run, which the rewritten byte itself is: no byte of the
+// text is walked over twice.
+bool MarkupWriter::EndsDoubleByte(const char* at) const {
+  const char* lead = at;
+  while (lead > text_begin_ && IsDoubleByteLead(static_cast<unsigned char>(lead[-1]))) --lead;
+  return (at - lead) % 2 == 1;
 }
 
 void MarkupWriter::BeginText() {

@@ -21,6 +21,7 @@
 #include "engine/output_buffer.h"
 #include "engine/swar.h"
 #include "engine/syntax_tables.h"
+#include "engine/text_encoding.h"
 
 namespace tintra {
 
@@ -61,9 +62,11 @@ struct ByteSet {
 class MarkupWriter {
  public:
   // With line numbers on, `source` is counted once to fix the width of every number. The markup
-  // goes after what `start` holds.
+  // goes after what `start` holds. In code-page text, a rewrite that would split a double-byte
+  // character of `source` is left out.
   MarkupWriter(MarkupDialect dialect, const ConversionSettings& settings, bool show_line_numbers,
-               std::string_view source, std::string start = {});
+               std::string_view source, TextEncoding encoding = TextEncoding::CodePage,
+               std::string start = {});
 
   // The capacity a writer for `source` reserves for its markup.
   static std::size_t Capacity(MarkupDialect dialect, const ConversionSettings& settings,
@@ -99,7 +102,7 @@ class MarkupWriter {
     while (true) {
       at = kinds.candidate_count != 0 ? ExpandSparse(at, end, kinds) : ExpandDense(at, end, kinds);
       if (at == end || kinds[static_cast<unsigned char>(*at)] != StretchByte::Long) return at;
-      Put(long_rewrites_[rewrite_index_[static_cast<unsigned char>(*at++)]]);
+      PutLong(at++);
     }
   }
   // Stop bytes at the given bytes and at CR (and at every word byte when `words_stop`), with the
@@ -278,6 +281,20 @@ class MarkupWriter {
     return ExpandDense(at, end, kinds);
   }
 
+  // A Long byte: its replacement, unless it is the second byte of a double-byte character,
+  // which stays as it is.
+  void PutLong(const char* at) {
+    const auto byte = static_cast<unsigned char>(*at);
+    if (pairs_double_bytes_ && IsDoubleByteTrail(byte) && EndsDoubleByte(at)) {
+      Copy(*at);
+      return;
+    }
+    Put(long_rewrites_[rewrite_index_[byte]]);
+  }
+  // True when the byte at `at` is the second byte of a double-byte character, the text being
+  // paired from its start.
+  bool EndsDoubleByte(const char* at) const;
+
   void BreakAndLineNumber() {
     Put(Piece{line_run_.data(), line_run_size_});
     NextLineNumber();
@@ -301,6 +318,8 @@ class MarkupWriter {
 
   MarkupDialect dialect_;
   bool show_line_numbers_;
+  const char* text_begin_;
+  bool pairs_double_bytes_;
   OutputBuffer out_;
 
   // The texts while being built, then their places in the pool.
@@ -319,11 +338,13 @@ class MarkupWriter {
 
   // The packed replacement of every byte (see ByteSet), Long bytes as kHalt; no stops yet.
   ByteSet base_kinds_{};
-  std::array<std::uint8_t, 256> rewrite_index_{};   // 0: copied as it is, else into rewrites_
-  std::array<unsigned char, 4> rewritten_bytes_{};  // the bytes with a rewrite_index_, in order
+  // At most five bytes are rewritten: "<", ">", "&", space and tab in HTML; "[" and tab in UBB.
+  static constexpr std::size_t kMaxRewritten = 5;
+  std::array<std::uint8_t, 256> rewrite_index_{};  // 0: copied as it is, else into rewrites_
+  std::array<unsigned char, kMaxRewritten> rewritten_bytes_{};  // those with a rewrite_index_
   std::size_t rewritten_count_ = 0;
-  std::array<std::string, 5> rewrites_;
-  std::array<Piece, 5> long_rewrites_;  // the rewrites in the pool, for the Long bytes
+  std::array<std::string, kMaxRewritten + 1> rewrites_;
+  std::array<Piece, kMaxRewritten + 1> long_rewrites_;  // the rewrites in the pool, for Long bytes
 
   // Break text, line-number opening, the zero-padded number, closing and indent, laid out as one
   // text with padding; the digits are counted up in place.

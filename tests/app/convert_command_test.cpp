@@ -133,6 +133,25 @@ class ConvertCommandTest : public QObject {
     QCOMPARE(run.dialog.OutputPath(), output);
   }
 
+  // Files here end lines with LF and are often UTF-8: the page is the one the command line
+  // writes for them, and the box shows the Chinese text, not its bytes read as GB18030.
+  void LfUtf8SourceGivesAUtf8PageAndBox() {
+    Running run;
+    const QString source =
+        run.Source(QStringLiteral("u.cpp"), "return NULL; // \xE4\xB8\xAD\nchar c;");
+    run.desktop.files.answer = source;
+    run.Click(ControlId::Browse);
+    run.Click(ControlId::Convert);
+    const QByteArray markup =
+        "<font color=#0000FF>return</font>&nbsp;<font color=#FF0000>NULL</font>;&nbsp;"
+        "<font color=#008000>//&nbsp;\xE4\xB8\xAD</font><br>\nchar&nbsp;c;";
+    const QString output = source + ".htm";
+    QCOMPARE(Bytes(ReadBytes(output)),
+             tintra::BuildHtmlDocument(Bytes(output.toUtf8()), Bytes(markup),
+                                       tintra::TextEncoding::Utf8));
+    QVERIFY(run.Box()->toPlainText().contains(QStringLiteral("//&nbsp;中</font><br>")));
+  }
+
   void OutputPathWithChineseIsTitledInTheCodePage() {
     Running run;
     const QString source = run.Source(QStringLiteral("a.c"), "char c;");

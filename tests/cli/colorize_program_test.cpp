@@ -290,5 +290,42 @@ TEST_F(ColorizeProgram, HelpAndVersion) {
   EXPECT_EQ(run.out, "tintra-colorize 0.35\n");
 }
 
+// Files and pipes of this system end lines with LF: they convert as their CR LF form would, and
+// a UTF-8 source gets a UTF-8 page.
+struct EdgeCase {
+  const char* name;
+  std::string source;       // as stored in the file
+  std::string engine_text;  // what the engine must have been given
+  TextEncoding encoding;
+};
+
+TEST_F(ColorizeProgram, FilesAndPipesReachTheEngineWithCrLfLinesAndTheirEncoding) {
+  const EdgeCase cases[] = {
+      {"lf", "int a; // x\nint b;\n", "int a; // x\r\nint b;\r\n", TextEncoding::CodePage},
+      {"crlf", kCppSource, kCppSource, TextEncoding::CodePage},
+      {"gbk", "// \xB4\xFA\x81[\n", "// \xB4\xFA\x81[\r\n", TextEncoding::CodePage},
+      {"utf8", "// \xE4\xB8\xAD\nint x;", "// \xE4\xB8\xAD\r\nint x;", TextEncoding::Utf8},
+      {"bom", "\xEF\xBB\xBFint\n", "int\r\n", TextEncoding::Utf8},
+  };
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string(c.name) + ".c";
+    folder_.Write(name, c.source);
+    const std::string output = folder_ / (name + ".htm");
+    ProgramRun run = Run({"--document", "--line-numbers", "-q", "-o", output, name});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    ColorizeOptions options{MarkupDialect::HTML, true, c.encoding};
+    EXPECT_EQ(ReadBytes(output),
+              BuildHtmlDocument(output, ExpectedMarkup(kCppSyntax, c.engine_text, false, options),
+                                c.encoding));
+    options = {MarkupDialect::UBB, false, c.encoding};
+    RunSetup pipe;
+    pipe.standard_input_file = folder_ / name;
+    run = Run({"--type", "c", "--dialect", "ubb", "-"}, pipe);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, ExpectedMarkup(kCppSyntax, c.engine_text, false, options));
+  }
+}
+
 }  // namespace
 }  // namespace tintra

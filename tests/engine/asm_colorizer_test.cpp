@@ -39,12 +39,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "<font color=#FF0000>.model</font>&nbsp;x.mov"},
         ColorizeCase{"AtSignsAndDollarAreCopied", "@@loop: $", kUbb,
                      "@@[color=#0000FF]loop[/color]: $"},
-        ColorizeCase{"AmpersandCopiedInHtml", "a&b", kHtml, "a&b"}),
+        ColorizeCase{"AmpersandEscapedInHtml", "a&b", kHtml, "a&amp;b"}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Comments, AsmCases,
     ::testing::Values(
+        ColorizeCase{"ReaderEscapesInHtmlComment", "; a&b[i]", kHtml,
+                     kComment + ";&nbsp;a&amp;b[i]</font>"},
+        ColorizeCase{"ReaderEscapesInUbbComment", "; a&b[i]", kUbb,
+                     "[color=#008000]; a&b[[b][/b]i][/color]"},
         ColorizeCase{"SemicolonAlone", ";", kHtml, kComment + ";</font>"},
         ColorizeCase{"SemicolonInsideSingleQuotes", "mov al, ';'", kHtml,
                      kMov + "&nbsp;<font color=#808000>al</font>,&nbsp;'" + kComment + ";'</font>"},

@@ -29,6 +29,7 @@ inline constexpr ColorizeOptions kHtml{MarkupDialect::HTML, false};
 inline constexpr ColorizeOptions kHtmlLines{MarkupDialect::HTML, true};
 inline constexpr ColorizeOptions kUbb{MarkupDialect::UBB, false};
 inline constexpr ColorizeOptions kUbbLines{MarkupDialect::UBB, true};
+inline constexpr ColorizeOptions kUbbUtf8{MarkupDialect::UBB, false, TextEncoding::Utf8};
 
 // Line-number runs with the default colour and indent.
 inline std::string HtmlLine(const std::string& digits) {

@@ -61,6 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
                      kComment + "/*&lt;&nbsp;&nbsp;&nbsp;&nbsp;&gt;*/</font>"},
         ColorizeCase{"BlockInUbbRewritesOnlyTabs", "/*< >\t*/", kUbb,
                      "[color=#008000]/*< >    */[/color]"},
+        ColorizeCase{"ReaderEscapesInEveryContextHtml", "/*&[*/\"&[\"//&[", kHtml,
+                     kComment + "/*&amp;[*/</font>" + kString + "&quot;&amp;[&quot;</font>" +
+                         kComment + "//&amp;[</font>"},
+        ColorizeCase{"ReaderEscapesInEveryContextUbb", "/*&[*/\"&[\"//&[", kUbb,
+                     "[color=#008000]/*&[[b][/b]*/[/color][color=#FF00FF]\"&[[b][/b]\"[/color]"
+                     "[color=#008000]//&[[b][/b][/color]"},
         ColorizeCase{
             "BlockHoldsNoWordsOrStrings", "/* int \"s\" // */int", kHtml,
             kComment + "/*&nbsp;int&nbsp;\"s\"&nbsp;//&nbsp;*/</font>" + kKeyword + "int</font>"},
@@ -133,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "([color=#0000FF]int[/color])-[color=#0000FF]int[/color]"},
         ColorizeCase{"HighBytesSplitWords", "\xB4\xFAint\xB4\xFA", kUbb,
                      "\xB4\xFA[color=#0000FF]int[/color]\xB4\xFA"},
-        ColorizeCase{"MarkupBytesCopied", "a&b[c]", kHtml, "a&b[c]"}),
+        ColorizeCase{"AmpersandEscapedBracketsCopiedInHtml", "a&b[c]", kHtml, "a&amp;b[c]"},
+        ColorizeCase{"BracketMadeInertInUbb", "a&b[c]", kUbb, "a&b[[b][/b]c]"}),
     CaseName);
 
 TEST(CppColorizer, ColonsSeparateTwoWords) {

@@ -30,5 +30,13 @@ TEST(HtmlDocument, EmptyPathAndGb2312PathBytesKept) {
   EXPECT_NE(document.find("[/\xB4\xFA.htm]"), std::string::npos);
 }
 
+TEST(HtmlDocument, Utf8PageDeclaresUtf8AndTitlesInUtf8) {
+  EXPECT_EQ(BuildHtmlDocument("/tmp/\xE4\xB8\xAD.htm", "x", TextEncoding::Utf8),
+            "<html>\r\n<title>Tintra\xE4\xBB\xA3\xE7\xA0\x81\xE7\x9D\x80\xE8\x89\xB2\xE5\x99\xA8"
+            " www.orvel.net - [/tmp/\xE4\xB8\xAD.htm]</title>\r\n"
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+            "<body>\r\nx\r\n</body>\r\n</html>");
+}
+
 }  // namespace
 }  // namespace tintra

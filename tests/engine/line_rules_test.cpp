@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kUbb, "  ab  "},
         RuleCase{"TabSwitchOffInUbb", "a\tb", With([](auto& s) { s.m_nTabToSpace = 0; }), kUbb,
                  "a\tb"},
-        RuleCase{"NeverRewritten", "&[]'\\\x01\xA1\xFF", kDefaults, kHtml, "&[]'\\\x01\xA1\xFF"},
+        RuleCase{"NeverRewritten", "[]'\\\x01\xA1\xFF", kDefaults, kHtml, "[]'\\\x01\xA1\xFF"},
         RuleCase{"WordColoursFollowSettings", "int eax", With([](auto& s) {
                    s.m_clrKeyword = 0x123456;
                    s.m_clrRegister = 0x7F000001;
@@ -100,6 +100,27 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"EndsWithBreak", "a\r\n", kDefaults, kHtmlLines,
                  HtmlLine("1") + "a<br>" + HtmlLine("2")},
         RuleCase{"OnlyBreaks", "\r\n\r\n", kDefaults, kUbb, "\r\n\r\n"}),
+    RuleName);
+
+// What a browser or a forum would read as markup: "&" starts an entity in HTML, "[" a tag on a
+// bulletin board. A "[" that is the second byte of a GBK character belongs to that character.
+INSTANTIATE_TEST_SUITE_P(
+    ReaderEscapes, SharedRules,
+    ::testing::Values(
+        RuleCase{"AmpersandInHtml", "&copy &amp&", kDefaults, kHtml,
+                 "&amp;copy&nbsp;&amp;amp&amp;"},
+        RuleCase{"AmpersandKeptInUbb", "a&b", kDefaults, kUbb, "a&b"},
+        RuleCase{"BracketKeptInHtml", "[b]", kDefaults, kHtml, "[b]"},
+        RuleCase{"BracketsInUbb", "[[b]x]", kDefaults, kUbb, "[[b][/b][[b][/b]b]x]"},
+        RuleCase{"GbkCharacterEndingInBracket", "\x81[", kDefaults, kUbb, "\x81["},
+        RuleCase{"GbkPairsFromTheStart", "\x81\x81[", kDefaults, kUbb, "\x81\x81[[b][/b]"},
+        RuleCase{"GbkAfterAsciiAndAPair", "a\xB4\xFA\x81[", kDefaults, kUbb, "a\xB4\xFA\x81["},
+        RuleCase{"GbkPairWithAsciiSecondByte", "\x81@\x81[", kDefaults, kUbb, "\x81@\x81["},
+        RuleCase{"NoPairBefore7F", "\x81\x7F[", kDefaults, kUbb, "\x81\x7F[[b][/b]"},
+        RuleCase{"GbkInsideTabRun", "\x81[\t[", kDefaults, kUbb, "\x81[    [[b][/b]"},
+        RuleCase{"Utf8NeverPairs", "\xE4[", kDefaults, kUbbUtf8, "\xE4[[b][/b]"},
+        RuleCase{"LongTabAfterLeadByte", "\x81\t", With([](auto& s) { s.m_nTabSpace = 9; }), kUbb,
+                 "\x81         "}),
     RuleName);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,87 @@
+// Text read from a file or a pipe, as the engine gets it: line ends, encoding, byte-order mark.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "platform/source_text.h"
+
+namespace tintra::platform {
+namespace {
+
+struct SourceCase {
+  const char* name;
+  std::string bytes;
+  std::string text;
+  TextEncoding encoding;
+};
+
+std::ostream& operator<<(std::ostream& out, const SourceCase& c) {
+  return out << c.name;
+}
+
+class PreparedSource : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(PreparedSource, GivesTheEngineCrLfLinesAndTheEncoding) {
+  std::string bytes = GetParam().bytes;
+  const SourceText prepared = PrepareSourceText(bytes);
+  EXPECT_EQ(prepared.text, GetParam().text);
+  EXPECT_EQ(prepared.encoding, GetParam().encoding);
+}
+
+constexpr auto kCodePage = TextEncoding::CodePage;
+constexpr auto kUtf8 = TextEncoding::Utf8;
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, PreparedSource,
+    ::testing::Values(SourceCase{"LoneLf", "a\nb", "a\r\nb", kCodePage},
+                      SourceCase{"CrLfUnchanged", "a\r\nb\r\n", "a\r\nb\r\n", kCodePage},
+                      SourceCase{"LoneCrUnchanged", "a\rb\r", "a\rb\r", kCodePage},
+                      SourceCase{"LeadingAndDoubleLf", "\n\n", "\r\n\r\n", kCodePage},
+                      SourceCase{"CrLfThenLf", "\r\n\n", "\r\n\r\n", kCodePage},
+                      SourceCase{"CrCrLf", "\r\r\n", "\r\r\n", kCodePage},
+                      SourceCase{"Mixed", "a\r\nb\nc\rd\n", "a\r\nb\r\nc\rd\r\n", kCodePage},
+                      SourceCase{"Empty", "", "", kCodePage}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, PreparedSource,
+    ::testing::Values(SourceCase{"AsciiIsCodePage", "int x;", "int x;", kCodePage},
+                      SourceCase{"Gb2312", "\xB4\xFA\xC2\xEB\n", "\xB4\xFA\xC2\xEB\r\n", kCodePage},
+                      SourceCase{"GbkWithBracket", "\x81[", "\x81[", kCodePage},
+                      SourceCase{"Utf8Chinese", "// \xE4\xB8\xAD\n", "// \xE4\xB8\xAD\r\n", kUtf8},
+                      SourceCase{"Utf8FourBytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", kUtf8},
+                      SourceCase{"ByteOrderMarkLeftOut", "\xEF\xBB\xBFint\n", "int\r\n", kUtf8},
+                      SourceCase{"ByteOrderMarkOnly", "\xEF\xBB\xBF", "", kUtf8},
+                      SourceCase{"ByteOrderMarkOfCodePageTextKept", "\xEF\xBB\xBF\xB4\xFA",
+                                 "\xEF\xBB\xBF\xB4\xFA", kCodePage},
+                      SourceCase{"OverlongIsNotUtf8", "\xC0\x80", "\xC0\x80", kCodePage},
+                      SourceCase{"OverlongThreeBytes", "\xE0\x80\x80", "\xE0\x80\x80", kCodePage},
+                      SourceCase{"SurrogateIsNotUtf8", "\xED\xA0\x80", "\xED\xA0\x80", kCodePage},
+                      SourceCase{"AboveUnicode", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80", kCodePage},
+                      SourceCase{"CutSequence", "ab\xE4\xB8", "ab\xE4\xB8", kCodePage},
+                      SourceCase{"StrayContinuation", "\x80", "\x80", kCodePage},
+                      SourceCase{"JudgedBeforeTheFirstNul", std::string("\xE4\xB8\xAD\0\xB4", 5),
+                                 "\xE4\xB8\xAD", kUtf8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The in-place expansion against the plain rule, on text made of line-end bytes and letters.
+TEST(ExpandLoneLineFeeds, AgreesWithTheRuleOnRandomText) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'\r', '\n', 'a', '\xB4'};
+  for (int round = 0; round < 500; ++round) {
+    std::string bytes;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) bytes += alphabet[random() % 4];
+    std::string expected;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) expected += '\r';
+      expected += bytes[i];
+    }
+    ExpandLoneLineFeeds(bytes);
+    ASSERT_EQ(bytes, expected);
+  }
+}
+
+}  // namespace
+}  // namespace tintra::platform
