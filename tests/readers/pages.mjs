@@ -27,12 +27,14 @@ const dialog = options.dialog && path.resolve(options.dialog);
 const TITLE_PREFIX = 'Tintra代码着色器 www.orvel.net - [';
 
 // Runs in the page: the rendered text, how it was decoded, its title, and whether the last
-// visible character has the page's own colour (it is plain code in every fixture).
+// visible source character has the page's own colour (it is plain code in every fixture). A
+// text of digits alone is a line number and is passed over.
 function readPage() {
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
   let last = null;
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    if (node.data.trim()) last = node;
+    const text = node.data.trim();
+    if (text && !/^[0-9]+$/.test(text)) last = node;
   }
   const colorOf = (element) => getComputedStyle(element).color;
   return {

@@ -64,6 +64,14 @@ function readPost() {
   return { text: post.innerText, formatted };
 }
 
+// Parse::BBCode drops a post's last line end, as boards trim a post: empty lines at the very end
+// are nothing a reader can see, so neither side keeps them.
+function withoutTrailingEmptyLines(lines) {
+  let end = lines.length;
+  while (end > 0 && lines[end - 1] === '') end -= 1;
+  return lines.slice(0, end);
+}
+
 function ubbOf(fixture, folder, numbered) {
   const args = ['--dialect', 'ubb'];
   if (numbered) args.push('--line-numbers');
@@ -93,7 +101,11 @@ try {
         if (shown.formatted.length) {
           report.fail(where, `text shown formatted: ${JSON.stringify(shown.formatted)}`);
         }
-        report.compareLines(where, expected, shownLines(shown.text));
+        report.compareLines(
+          where,
+          withoutTrailingEmptyLines(expected),
+          withoutTrailingEmptyLines(shownLines(shown.text)),
+        );
       }
     }
   }
