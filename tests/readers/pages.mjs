@@ -89,8 +89,10 @@ try {
       await checkPage(report, page, `${fixture.name} (${mode})`, fixture, output, numbered);
       if (!dialog) continue;
 
-      // The same output path, so the titles agree and the two pages must match byte for byte.
+      // The same output path, so the titles agree and the two pages must match byte for byte;
+      // the first page goes first, so a dialog that writes nothing cannot pass on its bytes.
       const fromCommandLine = readFileSync(output);
+      rmSync(output);
       dialogDocument(folder, fixturePath(fixture), output, numbered);
       const where = `${fixture.name} (dialog, ${mode})`;
       await checkPage(report, page, where, fixture, output, numbered);
