@@ -92,9 +92,7 @@ void CColorizerDlg::RunColorizer(SourceKind kind, std::string_view text, TextEnc
   LoadSyntaxFile();
   ColorizeOptions options = OptionsFromControls();
   options.encoding = encoding;
-  const std::string markup = kind == SourceKind::Asm
-                                 ? ColorizeAsm(text, m_settings, options, m_tables)
-                                 : ColorizeCpp(text, m_settings, options, m_tables);
+  const std::string markup = Colorize(kind, text, m_settings, options, m_tables);
   // The document and the box both read the one markup; a copy for each would cost as much
   // memory again for a big source.
   DeliverResult(markup, encoding);

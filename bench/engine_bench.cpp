@@ -41,8 +41,7 @@ std::string VariantName(const Variant& variant) {
 std::string Colorize(const BenchInput& input, const SyntaxTables& tables, const Variant& variant) {
   const ColorizeOptions options{variant.dialect, variant.show_line_numbers};
   const ConversionSettings settings;
-  return input.kind == SourceKind::Asm ? ColorizeAsm(input.text, settings, options, tables)
-                                       : ColorizeCpp(input.text, settings, options, tables);
+  return tintra::Colorize(input.kind, input.text, settings, options, tables);
 }
 
 void ReportSizes(benchmark::State& state, const BenchInput& input, std::size_t output_size) {

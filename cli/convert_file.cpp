@@ -89,11 +89,7 @@ std::string ConvertedBytes(const ConversionJob& job, std::string_view type,
       document ? HtmlDocumentHead(TitlePath(job, source.encoding), source.encoding) : std::string();
   PrepareLargeBuffer(bytes, bytes.size() + MarkupCapacity(text, context.settings, options) +
                                 (document ? kHtmlDocumentTail.size() : 0));
-  if (KindOfType(type) == SourceKind::Asm) {
-    AppendColorizedAsm(bytes, text, context.settings, options, tables);
-  } else {
-    AppendColorizedCpp(bytes, text, context.settings, options, tables);
-  }
+  AppendColorized(bytes, KindOfType(type), text, context.settings, options, tables);
   if (document) bytes += kHtmlDocumentTail;
   return bytes;
 }

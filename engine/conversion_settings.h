@@ -3,6 +3,11 @@
 // Colours hold red in bits 0-7, green in bits 8-15 and blue in bits 16-23; bits 24-31 are
 // ignored. A switch is on only when it holds exactly 1. The two counts are used as they are: a
 // count of 0 or less writes nothing, and a count above kMaxCountUnits writes that many units.
+//
+// The record keeps the classic field names with their type prefixes (m_clr for a colour, m_n for
+// a number), the names the settings file's keys and the dialogs are described by; the rest of
+// the engine names its own members in the plain snake_case_ style. The two styles meet here and
+// in the code that reads this record.
 #pragma once
 
 #include <cstdint>

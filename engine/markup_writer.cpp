@@ -68,17 +68,6 @@ constexpr std::array<std::uint64_t, 256> kIdentityPacked = [] {
   return packed;
 }();
 
-// The bytes for which IsWordChar holds.
-constexpr std::array<unsigned char, 66> kWordByteList = [] {
-  std::array<unsigned char, 66> bytes{};
-  std::size_t count = 0;
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    if (IsWordChar(static_cast<unsigned char>(byte)))
-      bytes[count++] = static_cast<unsigned char>(byte);
-  }
-  return bytes;
-}();
-
 std::string Repeat(std::string_view unit, std::int32_t count) {
   std::string text;
   for (std::int32_t i = 0; i < count; ++i) text += unit;
@@ -226,11 +215,13 @@ void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& s
 ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops,
                                    bool words_stop) const {
   ByteSet kinds = base_kinds_;
-  // The bytes that are not simply copied: the rewritten ones and the stops.
-  std::array<unsigned char, 8 + 4> special{};
+  // The bytes that are not simply copied: the rewritten ones, CR and the scanner's stops (a
+  // scanner asks for two or three; room is left for eight stops with CR).
+  constexpr std::size_t kMaxStops = 8;
+  std::array<unsigned char, kMaxRewritten + kMaxStops> special{};
   std::size_t count = 0;
   auto note = [&](unsigned char byte) {
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < std::min(count, special.size()); ++i) {
       if (special[i] == byte) return;
     }
     if (count < special.size()) special[count] = byte;

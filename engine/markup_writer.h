@@ -61,6 +61,15 @@ struct ByteSet {
 
 class MarkupWriter {
  public:
+  // Every byte of a stretch is written as one eight-byte store of its packed replacement (at
+  // most seven bytes long), and the cursor moves by that replacement's length: n bytes never
+  // write beyond 8 * n bytes from where they start.
+  static constexpr std::size_t kPackedStore = 8;
+  // CopyPadded reads whole blocks of 32 or 64 bytes from a piece's start. A piece of the source
+  // is copied that way only when at least this much of the source is readable from its start:
+  // the largest block, with room to spare.
+  static constexpr std::size_t kReadableForPaddedCopy = 32 + kSlack;
+
   // With line numbers on, `source` is counted once to fix the width of every number. The markup
   // goes after what `start` holds. In code-page text, a rewrite that would split a double-byte
   // character of `source` is left out.
@@ -82,7 +91,7 @@ class MarkupWriter {
     // here, where the scanner calls, and only longer ones go on in ExpandLong.
     constexpr std::size_t kShort = 8;
     const char* short_end = at + std::min<std::size_t>(kShort, end - at);
-    char* out = out_.Claim(kShort * 8 + kSlack);
+    char* out = out_.Claim(kShort * kPackedStore + kSlack);
     if (short_end - at == kShort) {
       at += PutEight(out, kinds, at);
     } else {
@@ -112,7 +121,7 @@ class MarkupWriter {
   // `bytes` unchanged; `readable` bytes from bytes.data() on may be read (at least its size).
   void Copy(std::string_view bytes, std::size_t readable) {
     char* out = out_.Claim(bytes.size() + kSlack);
-    if (readable >= 32 + kSlack) {
+    if (readable >= kReadableForPaddedCopy) {
       CopyPadded(out, bytes.data(), bytes.size());
     } else {
       std::memcpy(out, bytes.data(), bytes.size());
@@ -135,7 +144,7 @@ class MarkupWriter {
     const Piece& closing = word_closings_[index];
     char* out = out_.Claim(opening.size + word.size() + closing.size + 3 * kSlack);
     out = PutAt(out, opening);
-    if (readable >= 32 + kSlack) {
+    if (readable >= kReadableForPaddedCopy) {
       CopyPadded(out, word.data(), word.size());
     } else {
       std::memcpy(out, word.data(), word.size());
@@ -194,7 +203,8 @@ class MarkupWriter {
   }
 
   // Up to eight bytes from `at`, all readable, with a test per byte for its kind only; returns
-  // how many were written.
+  // how many source bytes it consumed (their replacements may be longer), stopping before the
+  // first that ends the bulk copy.
   static std::size_t PutEight(char*& out, const ByteSet& kinds, const char* at) {
     for (std::size_t i = 0; i < 8; ++i) {
       if (!PutPacked(out, kinds, at[i])) return i;
@@ -208,7 +218,7 @@ class MarkupWriter {
     constexpr std::size_t kBlock = 256;
     while (at < end) {
       const char* block_end = at + std::min<std::size_t>(kBlock, end - at);
-      char* out = out_.Claim(kBlock * 8 + kSlack);
+      char* out = out_.Claim(kBlock * kPackedStore + kSlack);
       // Eight bytes per round while eight remain, so the bound is tested once per round.
       while (block_end - at >= 8) {
         const std::size_t written = PutEight(out, kinds, at);
@@ -245,8 +255,11 @@ class MarkupWriter {
   template <std::size_t kCount>
   const char* ExpandSparse(const char* at, const char* end, const ByteSet& kinds) {
     constexpr std::size_t kBlock = 256;
+    // Beyond the block's bytes copied as they are: the eight-byte copy that met a byte needing
+    // more, and that byte's packed store.
+    constexpr std::size_t kBlockTail = 8 + kPackedStore;
     while (end - at >= 8) {
-      char* out = out_.Claim(kBlock + 16 + kSlack);
+      char* out = out_.Claim(kBlock + kBlockTail + kSlack);
       const char* const last = at + (std::min<std::size_t>(kBlock, end - at) - 8);
       std::uint64_t found = 0;
       while (true) {

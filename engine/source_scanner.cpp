@@ -1,7 +1,6 @@
 #include "engine/source_scanner.h"
 
 #include "engine/word_bytes.h"
-#include "engine/word_scan.h"
 
 namespace tintra {
 

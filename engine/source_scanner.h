@@ -18,13 +18,6 @@
 
 namespace tintra {
 
-// IsWordChar for every byte, looked up instead of tested.
-inline constexpr std::array<bool, 256> kWordBytes = [] {
-  std::array<bool, 256> bytes{};
-  for (int byte = 0; byte < 256; ++byte) bytes[byte] = IsWordChar(static_cast<unsigned char>(byte));
-  return bytes;
-}();
-
 class SourceScanner {
  public:
   SourceScanner(std::string_view text, MarkupWriter& writer, const SyntaxTables& tables,
@@ -39,7 +32,7 @@ class SourceScanner {
       at = writer_.Expand(at, end_, top_level_);
       if (at == end_) break;
       const auto byte = static_cast<unsigned char>(*at);
-      if (kWordBytes[byte]) {
+      if (kWordByteTable[byte]) {
         at = Word(at);
       } else if (byte == comment_lead_) {
         at = comment(at);

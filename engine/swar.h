@@ -26,6 +26,15 @@ inline std::uint64_t Load(const char* at) {
   return bytes;
 }
 
+// For bytes below 0x80 (the top bits cleared): the top bit of each byte whose value lies in
+// [low, high], or equals `value`. One operation cheaper than the exact tests below.
+constexpr std::uint64_t InRange7(std::uint64_t bytes, unsigned low, unsigned high) {
+  return (bytes + (0x80 - low) * kOnes) & ~(bytes + (0x7F - high) * kOnes) & kHigh;
+}
+constexpr std::uint64_t Equal7(std::uint64_t bytes, unsigned value) {
+  return ~((bytes ^ (value * kOnes)) + 0x7F * kOnes) & kHigh;
+}
+
 // The top bit of each byte that is zero.
 constexpr std::uint64_t ZeroBytes(std::uint64_t bytes) {
   return ~(((bytes & kLow7) + kLow7) | bytes | kLow7);

@@ -41,12 +41,11 @@ struct FoldedWord {
 FoldedWord Fold(std::string_view word, std::size_t readable) {
   const std::uint64_t head = FoldedChunk(word.data(), word.size(), readable >= 8);
   if (word.size() <= 8) return {head, HashOfHead(head)};
-  std::uint64_t hash = head * 0x9E3779B97F4A7C15ULL;
+  std::uint64_t hash = StartHash(head);
   for (std::size_t at = 8; at < word.size(); at += 8) {
     hash = MixChunk(hash, FoldedChunk(word.data() + at, word.size() - at, readable - at >= 8));
   }
-  hash ^= word.size();
-  return {head, hash ^ (hash >> 32)};
+  return {head, FinishLongHash(hash, word.size())};
 }
 
 bool CanMatchAWord(std::string_view entry) {

@@ -14,7 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/word_scan.h"
+#include "engine/swar.h"
+#include "engine/word_bytes.h"
 
 namespace tintra {
 
@@ -24,17 +25,26 @@ enum class WordClass : std::uint8_t { None, Keyword, Macro, Register };
 // non-zero), so words are compared and hashed eight folded bytes at a time.
 inline constexpr std::uint64_t kFoldedCase = 0x2020202020202020ULL;
 
-// The hash of a word of at most eight bytes from its eight folded bytes (zero beyond its end),
-// and the start of the hash of a longer one.
+// The hash of a word from its folded eight-byte chunks (zero beyond its end). A word of at most
+// eight bytes is hashed from its head alone; a longer one starts from its head, mixes in every
+// further chunk and ends with its length. The index and the lookups of the scanners all hash
+// through these, so they agree.
+inline constexpr std::uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ULL;
+
+inline std::uint64_t StartHash(std::uint64_t head) {
+  return head * kHashMultiplier;
+}
 inline std::uint64_t HashOfHead(std::uint64_t head) {
-  const std::uint64_t hash = head * 0x9E3779B97F4A7C15ULL;
+  const std::uint64_t hash = StartHash(head);
   return hash ^ (hash >> 32);
 }
-
-// One more folded chunk of a word longer than eight bytes into its hash.
 inline std::uint64_t MixChunk(std::uint64_t hash, std::uint64_t chunk) {
-  hash = (hash ^ chunk) * 0x9E3779B97F4A7C15ULL;
+  hash = (hash ^ chunk) * kHashMultiplier;
   return hash ^ (hash >> 29);
+}
+inline std::uint64_t FinishLongHash(std::uint64_t hash, std::size_t length) {
+  hash ^= length;
+  return hash ^ (hash >> 32);
 }
 
 // A word found in the source: how long it is and what it is.
@@ -74,7 +84,7 @@ class SyntaxTables {
       if (end - at >= 8) {
         std::uint64_t bytes;
         std::memcpy(&bytes, at, 8);
-        const std::uint64_t others = ~word_scan::WordBytes(bytes) & word_scan::kHigh;
+        const std::uint64_t others = ~WordByteMask(bytes) & swar::kHigh;
         if (others != 0) {
           const auto length = static_cast<std::size_t>(std::countr_zero(others)) / 8;
           if ((length_bits_ & LengthBit(length)) == 0) return {length, WordClass::None};
@@ -117,7 +127,7 @@ class SyntaxTables {
   WordMatch MatchLongWord(const char* at, const char* end, std::uint64_t head) const {
     std::uint64_t bytes;
     std::memcpy(&bytes, at + 8, 8);
-    const std::uint64_t others = ~word_scan::WordBytes(bytes) & word_scan::kHigh;
+    const std::uint64_t others = ~WordByteMask(bytes) & swar::kHigh;
     const auto length = 8 + static_cast<std::size_t>(std::countr_zero(others)) / 8;
     if (others == 0 || length == 8) {
       const std::size_t full = length == 8 ? 8 : WordLength(at, end);
@@ -126,8 +136,7 @@ class SyntaxTables {
     if ((length_bits_ & LengthBit(length)) == 0) return {length, WordClass::None};
     const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * (length - 8));
     const std::uint64_t second = (bytes | kFoldedCase) & kept;
-    std::uint64_t hash = MixChunk(head * 0x9E3779B97F4A7C15ULL, second) ^ length;
-    hash ^= hash >> 32;
+    const std::uint64_t hash = FinishLongHash(MixChunk(StartHash(head), second), length);
     const std::size_t mask = heads_.size() - 1;
     for (std::size_t i = FirstSlot(hash);; i = (i + 1) & mask) {
       if (heads_[i] == 0) return {length, WordClass::None};

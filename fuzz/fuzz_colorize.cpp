@@ -5,10 +5,14 @@
 //   a string; with line numbers on there is exactly one line-number run per line;
 // - in HTML every "<" and ">" of the output belongs to a tag the writer wrote, so none of the
 //   source's reaches the output unrewritten, and there is one "<br>" per CR LF when asked for.
-// UBB copies the source's own bracket text, so there the writer's runs are counted as the
-// output's openings and closings less the ones the source already held: the fixed word lists
-// hold no word of that bracket text, and no delimiter a scanner acts on occurs in it, so each of
-// them reaches the output intact and none is formed across a boundary.
+// UBB makes every "[" of the source inert except the second byte of a GBK character, which it
+// copies, so there the writer's runs are counted as the output's openings and closings less the
+// ones the source's text still forms: the fixed word lists hold no word of that bracket text,
+// and no delimiter a scanner acts on occurs in it, so each of them reaches the output intact and
+// none is formed across a boundary.
+// - the text a reader sees is the source: the markup with its tags, entities, line-number runs
+//   and inert "[" pairs taken out, and its line breaks read back, equals the source with the
+//   tab rule applied.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +59,7 @@ Setup SetupFrom(const std::uint8_t* bytes) {
   if (dialect == 1) setup.options.dialect = MarkupDialect::UBB;
   if (dialect == 2) setup.options.dialect = std::nullopt;
   setup.options.show_line_numbers = (bytes[0] & 4) != 0;
+  if ((bytes[0] & 0x80) != 0) setup.options.encoding = TextEncoding::Utf8;
   ConversionSettings& s = setup.settings;
   s.m_nTabToSpace = SwitchValue(bytes[0] >> 3);
   s.m_nSpaceToNbsp = SwitchValue(bytes[0] >> 5);
@@ -133,15 +138,159 @@ std::size_t CheckHtmlTags(std::string_view markup, const Setup& setup, std::size
   return line_numbers;
 }
 
-// The source as UBB copies it outside the writer's own runs. Tabs that vanish (a tab count of 0
-// or less) join their neighbours, so "[/colo" TAB "r]" reaches the output as "[/color]"; every
-// other byte a tag is made of is copied as it stands.
+// Which bytes are the second byte of a GBK character, pairing from the start of the text; none
+// in UTF-8 text.
+std::vector<bool> SecondBytes(std::string_view source, const Setup& setup) {
+  std::vector<bool> second(source.size());
+  if (setup.options.encoding == TextEncoding::Utf8) return second;
+  for (std::size_t at = 0; at + 1 < source.size(); ++at) {
+    if (IsDoubleByteLead(static_cast<unsigned char>(source[at])) &&
+        IsDoubleByteTrail(static_cast<unsigned char>(source[at + 1]))) {
+      second[++at] = true;
+    }
+  }
+  return second;
+}
+
+// The source as UBB copies it outside the writer's own runs: a "[" made inert, unless it ends a
+// GBK character. Tabs that vanish (a tab count of 0 or less) join their neighbours, so "[/colo"
+// TAB "r]" after a GBK first byte reaches the output as "[/color]"; every other byte a tag is
+// made of is copied as it stands.
 std::string SourceAsCopied(std::string_view source, const Setup& setup) {
-  std::string copied(source);
-  if (IsSwitchOn(setup.settings.m_nTabToSpace) && setup.settings.m_nTabSpace <= 0) {
-    std::erase(copied, '\t');
+  const bool tabs_vanish =
+      IsSwitchOn(setup.settings.m_nTabToSpace) && setup.settings.m_nTabSpace <= 0;
+  const std::vector<bool> second = SecondBytes(source, setup);
+  std::string copied;
+  for (std::size_t at = 0; at < source.size(); ++at) {
+    if (source[at] == '[' && !second[at]) {
+      copied += "[[b][/b]";
+    } else if (source[at] != '\t' || !tabs_vanish) {
+      copied += source[at];
+    }
   }
   return copied;
+}
+
+// The source as a reader should see it: every tab as its units when the switch is on.
+std::string SourceAsRead(std::string_view source, const Setup& setup) {
+  if (!IsSwitchOn(setup.settings.m_nTabToSpace)) return std::string(source);
+  const std::string tab(static_cast<std::size_t>(UnitsOfCount(setup.settings.m_nTabSpace)), ' ');
+  std::string text;
+  for (char byte : source) {
+    if (byte == '\t') {
+      text += tab;
+    } else {
+      text += byte;
+    }
+  }
+  return text;
+}
+
+// Reads markup back into text: tags and line-number runs out, entities and inert pairs as the
+// byte they stand for, each line break as CR LF. Returns false where the markup holds something
+// the writer never writes there.
+class MarkupReader {
+ public:
+  MarkupReader(std::string_view markup, const Setup& setup)
+      : markup_(markup),
+        setup_(setup),
+        html_(*setup.options.dialect == MarkupDialect::HTML),
+        break_text_(!html_                                   ? "\r"
+                    : IsSwitchOn(setup.settings.m_nCrlfToBr) ? "<br>"
+                                                             : "\r\n"),
+        indent_unit_(html_ ? "&nbsp;" : " ") {}
+
+  bool Read(std::string& text) {
+    if (setup_.options.show_line_numbers && !SkipLineNumber()) return false;
+    while (at_ < markup_.size()) {
+      if (const std::size_t before = at_; Take(break_text_)) {
+        // The LF stays in the source and follows as itself unless a line number took it.
+        if (setup_.options.show_line_numbers ? SkipLineNumber() : Take("\n")) {
+          text += "\r\n";
+        } else if (!html_) {
+          at_ = before + 1;  // a lone CR, which is the break text of bulletin boards too
+          text += '\r';
+        } else {
+          return false;
+        }
+      } else if (SkipRunTag()) {
+      } else if (html_ && markup_[at_] == '&') {
+        if (!ReadEntity(text)) return false;
+      } else if (!html_ && Take("[[b][/b]")) {
+        text += '[';
+      } else {
+        text += markup_[at_++];
+      }
+    }
+    return true;
+  }
+
+ private:
+  bool Take(std::string_view piece) {
+    if (!markup_.substr(at_).starts_with(piece)) return false;
+    at_ += piece.size();
+    return true;
+  }
+  std::string Opening(std::size_t run) const {
+    return tintra::Opening(*setup_.options.dialect, setup_.colors[run]);
+  }
+  bool SkipRunTag() {
+    if (Take(html_ ? "</font>" : "[/color]")) return true;
+    for (std::size_t run = 0; run < kLineNumber; ++run) {
+      if (Take(Opening(run))) return true;
+    }
+    return false;
+  }
+  // The number, its closing and exactly the indent.
+  bool SkipLineNumber() {
+    if (!Take(Opening(kLineNumber))) return false;
+    const std::size_t digits = at_;
+    while (at_ < markup_.size() && markup_[at_] >= '0' && markup_[at_] <= '9') ++at_;
+    if (at_ == digits || !Take(html_ ? "</font>" : "[/color]")) return false;
+    for (std::int32_t unit = 0; unit < UnitsOfCount(setup_.settings.m_nLineNumIndent); ++unit) {
+      if (!Take(indent_unit_)) return false;
+    }
+    return true;
+  }
+  bool ReadEntity(std::string& text) {
+    constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&nbsp;", ' '}, {"&quot;", '"'}};
+    for (const auto& [entity, byte] : kEntities) {
+      if (Take(entity)) {
+        text += byte;
+        return true;
+      }
+    }
+    return false;  // a source "&" came through
+  }
+
+  std::string_view markup_;
+  const Setup& setup_;
+  bool html_;
+  std::string_view break_text_;
+  std::string_view indent_unit_;
+  std::size_t at_ = 0;
+};
+
+// A source "[" copied as the end of a GBK character can be followed by the text of a run tag,
+// which reads back as the tag; such sources are left to the run counts.
+bool CopiesTagText(std::string_view source, const Setup& setup) {
+  const std::vector<bool> second = SecondBytes(source, setup);
+  for (std::size_t at = 0; at < source.size(); ++at) {
+    if (second[at] && source[at] == '[') {
+      const std::string_view rest = source.substr(at + 1);
+      if (rest.starts_with("color=") || rest.starts_with("/color]") || rest.starts_with("[b]"))
+        return true;
+    }
+  }
+  return false;
+}
+
+void CheckReadableText(std::string_view markup, std::string_view source, const Setup& setup) {
+  if (*setup.options.dialect == MarkupDialect::UBB && CopiesTagText(source, setup)) return;
+  std::string text;
+  FUZZ_CHECK(MarkupReader(markup, setup).Read(text));
+  FUZZ_CHECK(text == SourceAsRead(source, setup));
 }
 
 void CheckUbbRuns(std::string_view markup, std::string_view original, const Setup& setup) {
@@ -168,6 +317,7 @@ void CheckOne(decltype(&ColorizeCpp) colorize, std::string_view source, const Se
     FUZZ_CHECK(markup.empty());
     return;
   }
+  CheckReadableText(markup, source, setup);
   if (*setup.options.dialect == MarkupDialect::UBB) {
     CheckUbbRuns(markup, source, setup);
     return;

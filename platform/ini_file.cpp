@@ -212,7 +212,8 @@ void IniFile::SetString(std::string_view section, std::string_view key, std::str
     return;
   }
   if (!text_.empty() && text_.back() != '\n') text_ += EndOfLastLine(text_, line_end);
-  text_ += "[" + std::string(section) + "]" + std::string(line_end) + entry + std::string(line_end);
+  text_.append("[").append(section).append("]").append(line_end);
+  text_.append(entry).append(line_end);
 }
 
 }  // namespace tintra::platform

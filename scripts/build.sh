@@ -5,4 +5,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:?build folder}
 shift
 cmake -S "$root" -B "$build_dir" -G Ninja "$@" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${TINTRA_JOBS:-$(nproc)}"

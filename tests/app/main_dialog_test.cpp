@@ -78,7 +78,7 @@ QString WithModalWindow(const std::function<void()>& trigger,
   poll.start();
   trigger();
   // The window may open after the trigger returns (a mnemonic clicks ~100 ms later).
-  QTest::qWaitFor([&] { return !seen.isEmpty(); }, 3000);
+  if (!QTest::qWaitFor([&] { return !seen.isEmpty(); }, 3000)) return QString();
   return seen;
 }
 

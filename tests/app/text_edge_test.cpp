@@ -211,7 +211,8 @@ class TextEdgeTest : public QObject {
     expected.insert(third, "\r\n");
     QCOMPARE(edit.CodePageText(), expected);
     edit.selectAll();
-    QCOMPARE(tintra::ToCodePage(CopiedText(edit)), std::string(expected).replace(third, 2, "\n"));
+    const std::string copied = expected.substr(0, third) + '\n' + expected.substr(third + 2);
+    QCOMPARE(tintra::ToCodePage(CopiedText(edit)), copied);
   }
 
   void FocusSelectsTheWholeText() {

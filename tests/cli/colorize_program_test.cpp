@@ -48,8 +48,8 @@ class ColorizeProgram : public ::testing::Test {
   std::string ExpectedMarkup(std::string_view syntax, std::string_view text, bool asm_source,
                              ColorizeOptions options = {}) {
     SyntaxTables tables = ParseSyntaxText(syntax);
-    return asm_source ? ColorizeAsm(text, ConversionSettings{}, options, tables)
-                      : ColorizeCpp(text, ConversionSettings{}, options, tables);
+    return Colorize(asm_source ? SourceKind::Asm : SourceKind::Cpp, text, ConversionSettings{},
+                    options, tables);
   }
 
   testing::TempFolder folder_;

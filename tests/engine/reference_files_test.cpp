@@ -65,9 +65,7 @@ std::string Colorize(const Reference& reference) {
   SyntaxTables tables;
   EXPECT_EQ(LoadSyntaxTables((kFixtures / "stx").string(), type, tables), SyntaxLoad::Loaded);
   const std::string text = ReadBytes(reference.source);
-  return KindOfType(type) == SourceKind::Asm
-             ? ColorizeAsm(text, ConversionSettings{}, reference.options, tables)
-             : ColorizeCpp(text, ConversionSettings{}, reference.options, tables);
+  return Colorize(KindOfType(type), text, ConversionSettings{}, reference.options, tables);
 }
 
 // Control bytes shown as escapes, so that a CR or a LF in the difference can be seen.

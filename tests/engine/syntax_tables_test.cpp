@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,40 @@ TEST(SyntaxTables, LargeListsIndexEveryEntry) {
   EXPECT_EQ(tables.ClassifyWord("k200000"), WordClass::None);
   EXPECT_EQ(tables.ClassifyWord("r1000"), WordClass::None);
   EXPECT_EQ(tables.Registers().size(), 101000u);
+}
+
+// The scanners find a word's end and class in one pass (MatchWord), with loads of eight and
+// sixteen bytes; that must agree with classifying the cut word, for every length around those
+// loads, however much text follows and whatever ends the word.
+TEST(SyntaxTables, MatchWordAgreesWithClassifyWordForEveryLength) {
+  std::vector<std::string> keywords, macros;
+  for (std::size_t length = 1; length <= 40; ++length) {
+    std::string word;
+    for (std::size_t i = 0; i < length; ++i) word += "aB3_#.?z"[(i * 5 + length) % 8];
+    (length % 2 ? keywords : macros).push_back(word);
+  }
+  const SyntaxTables tables(keywords, macros, {"r8"});
+  const char* const kEnds[] = {"", " ", "\xB4", "+x"};
+  for (std::size_t length = 1; length <= 40; ++length) {
+    const std::string& listed = (length % 2 ? keywords : macros)[(length - 1) / 2];
+    std::string upper = listed, changed_last = listed, changed_first = listed;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    changed_last.back() = changed_last.back() == 'q' ? 'w' : 'q';
+    changed_first.front() = changed_first.front() == 'q' ? 'w' : 'q';
+    for (const std::string& word : {listed, upper, changed_last, changed_first}) {
+      for (const char* end : kEnds) {
+        for (const std::size_t padding : {0, 3, 64}) {
+          const std::string text = word + end + std::string(padding, ' ');
+          SCOPED_TRACE(::testing::Message() << '"' << text << '"');
+          const WordMatch match = tables.MatchWord(text.data(), text.data() + text.size());
+          EXPECT_EQ(match.length, word.size());
+          EXPECT_EQ(match.word_class, tables.ClassifyWord(word));
+        }
+      }
+    }
+    EXPECT_NE(tables.ClassifyWord(upper), WordClass::None);
+    EXPECT_EQ(tables.ClassifyWord(changed_last), WordClass::None);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // C and C++: what sets them apart is the "/" that may open a block or a line comment.
-#include "engine/colorizer.h"
+#include "engine/language_scanners.h"
 #include "engine/markup_writer.h"
-#include "engine/source_scanner.h"
 
 namespace tintra {
 namespace {
@@ -55,24 +54,9 @@ class CppComments {
 
 }  // namespace
 
-void AppendColorizedCpp(std::string& out, std::string_view text, const ConversionSettings& settings,
-                        const ColorizeOptions& options, const SyntaxTables& tables) {
-  if (!options.dialect) return;
-  // Absurd counts from a hand-edited settings file must not build gigabyte-long texts.
-  MarkupWriter writer(*options.dialect, WithBoundedCounts(settings), options.show_line_numbers,
-                      text, options.encoding, std::move(out));
-  writer.BeginText();
-  SourceScanner scanner(text, writer, tables, '/');
+void ScanCpp(SourceScanner& scanner) {
   CppComments comments(scanner);
   scanner.Scan([&comments](const char* at) { return comments.AtSlash(at); });
-  out = writer.Finish();
-}
-
-std::string ColorizeCpp(std::string_view text, const ConversionSettings& settings,
-                        const ColorizeOptions& options, const SyntaxTables& tables) {
-  std::string markup;
-  AppendColorizedCpp(markup, text, settings, options, tables);
-  return markup;
 }
 
 }  // namespace tintra
