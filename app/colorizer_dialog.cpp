@@ -21,6 +21,7 @@
 #include "controls/outline_hover_button.h"
 #include "engine/messages.h"
 #include "platform/executable_dir.h"
+#include "platform/qt/focus_return.h"
 #include "platform/qt/service.h"
 #include "res/resources.h"
 
@@ -139,11 +140,13 @@ void CColorizerDlg::SaveSettingsOnce() {
 void CColorizerDlg::OnAbout() {
   CAboutDlg about(this);
   about.exec();
+  platform::GiveFocusBack(this);
 }
 
 void CColorizerDlg::OnSettings() {
   CSettingsDlg settings(m_settings, m_checkLineNumbers->GetCheck() == 1, this);
   settings.exec();
+  platform::GiveFocusBack(this);
 }
 
 void CColorizerDlg::ConnectHandlers() {

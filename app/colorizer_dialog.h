@@ -75,6 +75,7 @@ class CColorizerDlg : public QDialog {
   void OnBrowseSource();
   void OnAbout();
   void OnOpenOutput();
+  void OnOutputOpened(int code);
   void OnSettings();
   void OnDialectUbb();
   void OnDialectHtml();

@@ -84,9 +84,18 @@ void CColorizerDlg::OnOpenOutput() {
     Inform(FromUtf8(text::kNoOutputFile), platform::MessageIcon::Information);
     return;
   }
-  // Only a missing file is worth a word; the desktop tells about its other failures itself.
-  if (platform::Service<platform::Shell>::Get().Open(path) == platform::kShellFileNotFound) {
+  // The desktop answers later, so the dialog stays responsive while a browser starts.
+  platform::Service<platform::Shell>::Get().Open(path, this,
+                                                 [this](int code) { OnOutputOpened(code); });
+}
+
+// A missing file and a desktop without any program for it are worth a word; the programs that
+// were started tell about their own failures.
+void CColorizerDlg::OnOutputOpened(int code) {
+  if (code == platform::kShellFileNotFound) {
     Inform(FromUtf8(text::kOutputMissing), platform::MessageIcon::Information);
+  } else if (code == platform::kShellNoAssociation) {
+    Inform(FromUtf8(text::kNoProgramForOutput), platform::MessageIcon::Information);
   }
 }
 

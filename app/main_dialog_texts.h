@@ -41,6 +41,10 @@ inline constexpr std::string_view kAsmFilter = "Asm Files (*.asm)";
 inline constexpr std::string_view kCppFilter = "C/C++ Files (*.cpp *.c)";
 inline constexpr std::string_view kAllFilter = "All Files (*.*)";
 
+// Opening the output document found no program on this desktop that opens it; the user would
+// otherwise not tell a failure from a slow start.
+inline constexpr std::string_view kNoProgramForOutput = "很抱歉，没有找到能打开输出文件的程序！";
+
 // A conversion that ran out of memory; the dialog stays as it was.
 inline constexpr std::string_view kOutOfMemory = "很抱歉，内存不足，无法完成转换！";
 

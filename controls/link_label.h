@@ -64,6 +64,7 @@ class CLinkLabel : public QLabel {
   void LoadHandCursor();
   void CheckHoverExit();
   void OnClicked();
+  void OnOpened(int result);
   void ReportOpenError(int code);
   void ApplyTextColor();
 

@@ -39,12 +39,16 @@ void CLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 void CLinkLabel::OnClicked() {
   // Shown at once in the visited (or link) colour; the next move lights it again.
   hovered_ = false;
-  const int result = OpenUrl(url_);
+  ApplyTextColor();
+  // The desktop answers later; the dialog keeps running meanwhile.
+  OpenUrl(url_, this, [this](int result) { OnOpened(result); });
+}
+
+void CLinkLabel::OnOpened(int result) {
   if (IsOpenSuccess(result)) {
     SetVisited(true);
     return;
   }
-  ApplyTextColor();
   platform::Service<platform::MessageBoxes>::Get().Beep();
   ReportOpenError(result);
 }

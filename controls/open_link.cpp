@@ -31,6 +31,15 @@ constexpr ErrorReason kReasons[] = {
     {32, "The specified dynamic-link library was not found."},
 };
 
+// The shell could not do it: try the web browser, the program that opens .htm documents. The
+// shell's own result stands when none is registered.
+int OpenWithHtmlProgram(const QString& url, int shell_result) {
+  platform::Shell& shell = platform::Service<platform::Shell>::Get();
+  const std::optional<QString> command = shell.HtmlDocumentCommand();
+  if (!command.has_value() || command->isEmpty()) return shell_result;
+  return shell.Run(FallbackCommandLine(*command, url));
+}
+
 }  // namespace
 
 QString FallbackCommandLine(const QString& registered_command, const QString& url) {
@@ -40,14 +49,11 @@ QString FallbackCommandLine(const QString& registered_command, const QString& ur
   return program + QLatin1Char(' ') + url;
 }
 
-int OpenUrl(const QString& url) {
-  platform::Shell& shell = platform::Service<platform::Shell>::Get();
-  const int opened = shell.Open(url);
-  if (IsOpenSuccess(opened)) return opened;
-  // The shell could not do it: try the web browser, the program that opens .htm documents.
-  const std::optional<QString> command = shell.HtmlDocumentCommand();
-  if (!command.has_value() || command->isEmpty()) return opened;
-  return shell.Run(FallbackCommandLine(*command, url));
+void OpenUrl(const QString& url, QObject* context, std::function<void(int code)> done) {
+  platform::Service<platform::Shell>::Get().Open(
+      url, context, [url, done = std::move(done)](int opened) {
+        done(IsOpenSuccess(opened) ? opened : OpenWithHtmlProgram(url, opened));
+      });
 }
 
 QString OpenErrorReason(int code) {

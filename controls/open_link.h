@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+class QObject;
 
 namespace tintra {
 
@@ -18,8 +21,10 @@ inline bool IsOpenSuccess(int code) {
 // a command without a placeholder is kept whole. Whatever followed the placeholder is dropped.
 QString FallbackCommandLine(const QString& registered_command, const QString& url);
 
-// Opens `url` through the installed platform::Shell and returns its result code.
-int OpenUrl(const QString& url);
+// Opens `url` through the installed platform::Shell without waiting for it: `done` receives the
+// result code (the fallback program's when the shell failed and one is registered), unless
+// `context` is destroyed first.
+void OpenUrl(const QString& url, QObject* context, std::function<void(int code)> done);
 
 // The reason for a failure code, as shown under "Unable to open hyperlink:".
 QString OpenErrorReason(int code);

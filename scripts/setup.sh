@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   chromium libparse-bbcode-perl
   xvfb xauth xclip xdotool openbox qt6-translations-l10n
+  dpkg-dev appstream desktop-file-utils
 )
 
 missing=()

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
+#include "platform/qt/focus_return.h"
+
 namespace tintra::platform {
 
 namespace {
@@ -45,6 +47,7 @@ class DesktopMessageBoxes final : public MessageBoxes {
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     WidenToCaption(box, caption);
     box.exec();
+    GiveFocusBack(owner);
   }
 
   void Beep() override { QApplication::beep(); }

@@ -3,6 +3,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 
+#include "platform/qt/focus_return.h"
+
 namespace tintra::platform {
 
 namespace {
@@ -14,6 +16,7 @@ class DesktopColorPicker final : public ColorPicker {
     // screenshots, where a native one would not.
     const QColor chosen =
         QColorDialog::getColor(initial, owner, QString(), QColorDialog::DontUseNativeDialog);
+    GiveFocusBack(owner);
     if (!chosen.isValid()) return std::nullopt;
     return chosen;
   }
@@ -25,6 +28,7 @@ class DesktopFileDialogs final : public FileDialogs {
     QString selected = filters.isEmpty() ? QString() : filters.first();
     const QString path =
         QFileDialog::getOpenFileName(owner, QString(), QString(), filters.join(u";;"), &selected);
+    GiveFocusBack(owner);
     if (path.isEmpty()) return std::nullopt;
     return path;
   }

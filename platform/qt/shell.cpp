@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <utility>
 
 #include "platform/qt/command_line.h"
 #include "platform/qt/desktop_entry.h"
@@ -15,16 +16,20 @@ namespace tintra::platform {
 
 namespace {
 
-// xdg-open hands over to the program and returns at once on a desktop; a few seconds cover a
-// slow start without leaving the dialog frozen when it stays in the foreground.
+// xdg-open hands over to the program and returns at once on a desktop; when it stays in the
+// foreground (no desktop session), a few seconds without an answer count as a started program.
 constexpr int kOpenTimeoutMs = 4000;
 
-int OpenLocalFile(const QString& path) {
+void OpenLocalFile(const QString& path, QObject* context, Shell::OpenDone done) {
   const QFileInfo file(path);
-  if (path.isEmpty() || !file.exists()) return kShellFileNotFound;
-  if (!file.isReadable()) return kShellAccessDenied;
-  // An absolute path, so that a name beginning with "-" is not taken for an option.
-  return RunXdgOpen(file.absoluteFilePath(), kOpenTimeoutMs);
+  if (path.isEmpty() || !file.exists()) {
+    AnswerLater(context, std::move(done), kShellFileNotFound);
+  } else if (!file.isReadable()) {
+    AnswerLater(context, std::move(done), kShellAccessDenied);
+  } else {
+    // An absolute path, so that a name beginning with "-" is not taken for an option.
+    StartXdgOpen(file.absoluteFilePath(), kOpenTimeoutMs, context, std::move(done));
+  }
 }
 
 // The program file a command would start, or a shell code when there is none to start.
@@ -42,10 +47,13 @@ int ResolveProgram(const QString& program, QString& resolved) {
 
 class DesktopShell final : public Shell {
  public:
-  int Open(const QString& target) override {
+  void Open(const QString& target, QObject* context, OpenDone done) override {
     const QString trimmed = target.trimmed();
-    if (const std::optional<QString> path = LocalPathOf(trimmed)) return OpenLocalFile(*path);
-    return RunXdgOpen(trimmed, kOpenTimeoutMs);
+    if (const std::optional<QString> path = LocalPathOf(trimmed)) {
+      OpenLocalFile(*path, context, std::move(done));
+    } else {
+      StartXdgOpen(trimmed, kOpenTimeoutMs, context, std::move(done));
+    }
   }
 
   std::optional<QString> HtmlDocumentCommand() override {

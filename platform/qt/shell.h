@@ -7,7 +7,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace tintra::platform {
 
@@ -17,8 +20,13 @@ class Shell {
  public:
   virtual ~Shell() = default;
 
-  // Opens a local path or a url (http:, mailto:, file:, ...) with its registered program.
-  virtual int Open(const QString& target) = 0;
+  using OpenDone = std::function<void(int code)>;
+
+  // Opens a local path or a url (http:, mailto:, file:, ...) with its registered program,
+  // without waiting for it: `done` receives the result code once it is known, unless `context`
+  // is destroyed first. The desktop's shell always calls it later, from the event loop, so the
+  // caller's window stays responsive while the desktop starts the program.
+  virtual void Open(const QString& target, QObject* context, OpenDone done) = 0;
 
   // The command line of the program registered for .htm documents, with its placeholder for
   // the document written as "%1"; empty when no program is registered.

@@ -1,10 +1,15 @@
 #include "platform/qt/xdg_open.h"
 
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
+#include <memory>
+#include <utility>
 
 #include "platform/qt/shell.h"
 #include "platform/qt/shell_codes.h"
@@ -45,26 +50,61 @@ int ShellCodeForXdgOpenExit(int exit_code) {
   }
 }
 
-int RunXdgOpen(const QString& argument, int timeout_ms) {
+void AnswerLater(QObject* context, std::function<void(int)> done, int code) {
+  if (context == nullptr) return;
+  QMetaObject::invokeMethod(
+      context, [done = std::move(done), code] { done(code); }, Qt::QueuedConnection);
+}
+
+namespace {
+
+// The one answer of a started xdg-open: whichever comes first of its exit and the timeout.
+class PendingAnswer {
+ public:
+  PendingAnswer(QObject* context, std::function<void(int)> done)
+      : context_(context), done_(std::move(done)) {}
+
+  void Give(int code) {
+    if (!done_) return;
+    AnswerLater(context_.data(), std::exchange(done_, nullptr), code);
+  }
+
+ private:
+  QPointer<QObject> context_;
+  std::function<void(int)> done_;
+};
+
+}  // namespace
+
+void StartXdgOpen(const QString& argument, int timeout_ms, QObject* context,
+                  std::function<void(int)> done) {
+  // Deliberately not parented, so that quitting does not kill the program it starts; it frees
+  // itself once xdg-open has ended.
   auto* process = new QProcess;
   process->setProcessChannelMode(QProcess::ForwardedChannels);
   process->setStandardInputFile(QProcess::nullDevice());
+  auto answer = std::make_shared<PendingAnswer>(context, std::move(done));
+
+  auto* patience = new QTimer(process);
+  patience->setSingleShot(true);
+  // Still running: the program is up.
+  QObject::connect(patience, &QTimer::timeout, process, [answer] { answer->Give(kShellSuccess); });
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, answer](int exit_code, QProcess::ExitStatus status) {
+                     answer->Give(status == QProcess::NormalExit
+                                      ? ShellCodeForXdgOpenExit(exit_code)
+                                      : kShellUnknownFailure);
+                     process->deleteLater();
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, answer](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart) return;
+                     // No xdg-open: nothing on this desktop can open it.
+                     answer->Give(kShellNoAssociation);
+                     process->deleteLater();
+                   });
   process->start(QStringLiteral("xdg-open"), {argument});
-  if (!process->waitForStarted()) {
-    delete process;
-    return kShellNoAssociation;
-  }
-  if (!process->waitForFinished(timeout_ms)) {
-    // Still running: the program is up. Let xdg-open finish on its own and free the object
-    // then; it is deliberately not parented, so that quitting does not kill it.
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    return kShellSuccess;
-  }
-  const int code = process->exitStatus() == QProcess::NormalExit
-                       ? ShellCodeForXdgOpenExit(process->exitCode())
-                       : kShellUnknownFailure;
-  delete process;
-  return code;
+  patience->start(timeout_ms);
 }
 
 }  // namespace tintra::platform

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace tintra::platform {
 
@@ -14,9 +17,14 @@ std::optional<QString> LocalPathOf(const QString& target);
 // 3 no program found, 4 the program failed, 5 no permission to read the file.
 int ShellCodeForXdgOpenExit(int exit_code);
 
-// Runs xdg-open on `argument` (no shell in between) and waits for its answer. xdg-open may
+// Calls `done(code)` from the event loop, unless `context` is destroyed before.
+void AnswerLater(QObject* context, std::function<void(int)> done, int code);
+
+// Starts xdg-open on `argument` (no shell in between) and returns at once; `done` receives its
+// answer as a shell code from the event loop, unless `context` is destroyed first. xdg-open may
 // stay in the foreground as long as the program it started (a browser, with no desktop
 // session), so after `timeout_ms` the program counts as started and xdg-open is left running.
-int RunXdgOpen(const QString& argument, int timeout_ms);
+void StartXdgOpen(const QString& argument, int timeout_ms, QObject* context,
+                  std::function<void(int)> done);
 
 }  // namespace tintra::platform

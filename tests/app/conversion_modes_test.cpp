@@ -234,8 +234,9 @@ class ConversionModesTest : public QObject {
                            << QStringLiteral("您忘啦？请先指定输出文件！");
     QTest::newRow("missing") << "/out/gone.htm" << 2 << "/out/gone.htm"
                              << QStringLiteral("很抱歉，输出文件不存在！");
+    // Nothing on this desktop opens it: without a word the user would wait for a program.
     QTest::newRow("no program") << "/out/a.htm" << 31 << "/out/a.htm"
-                                << "";
+                                << QStringLiteral("很抱歉，没有找到能打开输出文件的程序！");
     QTest::newRow("access denied") << "/out/a.htm" << 5 << "/out/a.htm"
                                    << "";
   }

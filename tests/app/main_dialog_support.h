@@ -57,9 +57,10 @@ class RecordingShell : public platform::Shell {
   int answer = platform::kShellSuccess;
   QStringList opened;
 
-  int Open(const QString& target) override {
+  // Answers at once; the desktop's shell answers later, which the dialog copes with as well.
+  void Open(const QString& target, QObject*, OpenDone done) override {
     opened.append(target);
-    return answer;
+    done(answer);
   }
   std::optional<QString> HtmlDocumentCommand() override { return std::nullopt; }
   int Run(const QString&) override { return platform::kShellSuccess; }

@@ -25,9 +25,9 @@ class RecorderShell : public platform::Shell {
   QStringList opened;
   QStringList ran;
 
-  int Open(const QString& target) override {
+  void Open(const QString& target, QObject*, OpenDone done) override {
     opened.append(target);
-    return open_result;
+    done(open_result);
   }
   std::optional<QString> HtmlDocumentCommand() override { return html_command; }
   int Run(const QString& command_line) override {

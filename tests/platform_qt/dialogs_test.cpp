@@ -134,5 +134,51 @@ TEST(FileDialogsTest, CancelGivesNothing) {
   EXPECT_EQ(FileDialogs::Desktop().OpenExistingFile(nullptr, kSourceFilters), std::nullopt);
 }
 
+// Where no window manager hands the focus back, the owner must take it itself, or the Alt
+// mnemonics of the dialog would go nowhere once a box or picker has closed.
+struct FocusCase {
+  const char* name;
+  std::function<void(QWidget* owner)> show;
+  friend void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FocusBackTest : public ::testing::TestWithParam<FocusCase> {};
+
+TEST_P(FocusBackTest, TheOwnerIsTheActiveWindowAgainOnceItCloses) {
+  QWidget owner;
+  owner.resize(200, 100);
+  owner.show();
+  owner.activateWindow();
+  ASSERT_TRUE(testing::WaitFor([&] { return QApplication::activeWindow() == &owner; }));
+  QWidget* seen = nullptr;
+  AnswerNextModal([&](QWidget* modal) {
+    seen = modal;
+    // Closed the way the desktop would: the window disappears and nothing is active.
+    modal->close();
+    QApplication::setActiveWindow(nullptr);
+  });
+  GetParam().show(&owner);
+  ASSERT_NE(seen, nullptr);
+  EXPECT_TRUE(testing::WaitFor([&] { return QApplication::activeWindow() == &owner; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBoxAndPicker, FocusBackTest,
+                         ::testing::Values(FocusCase{"message box",
+                                                     [](QWidget* owner) {
+                                                       MessageBoxes::Desktop().Show(
+                                                           owner, "x", "Tintra",
+                                                           MessageIcon::Information);
+                                                     }},
+                                           FocusCase{"colour picker",
+                                                     [](QWidget* owner) {
+                                                       ColorPicker::Desktop().Pick(owner, Qt::red);
+                                                     }},
+                                           FocusCase{"file dialog",
+                                                     [](QWidget* owner) {
+                                                       FileDialogs::Desktop().OpenExistingFile(
+                                                           owner, {"All Files (*.*)"});
+                                                     }}),
+                         [](const auto& info) { return CaseLabel(info.param.name); });
+
 }  // namespace
 }  // namespace tintra::platform

@@ -13,9 +13,9 @@ namespace {
 
 class RecordingShell : public Shell {
  public:
-  int Open(const QString& target) override {
+  void Open(const QString& target, QObject*, OpenDone done) override {
     opened << target;
-    return 2;
+    done(2);
   }
   std::optional<QString> HtmlDocumentCommand() override { return "browser \"%1\""; }
   int Run(const QString&) override { return 31; }
@@ -29,7 +29,10 @@ TEST(ServiceTest, AScopedImplementationReplacesTheDesktopOneForItsScope) {
     RecordingShell recorder;
     ScopedService<Shell> use(recorder);
     EXPECT_EQ(&Service<Shell>::Get(), &recorder);
-    EXPECT_EQ(Service<Shell>::Get().Open("mailto:someone@example.com"), 2);
+    int answer = 0;
+    Service<Shell>::Get().Open("mailto:someone@example.com", nullptr,
+                               [&](int code) { answer = code; });
+    EXPECT_EQ(answer, 2);
     EXPECT_EQ(recorder.opened, QStringList{"mailto:someone@example.com"});
     // Each interface has its own slot.
     EXPECT_EQ(&Service<MessageBoxes>::Get(), &MessageBoxes::Desktop());

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
+#include "platform/qt/shell_codes.h"
 #include "platform/qt/xdg_open.h"
 #include "tests/platform_qt/test_support.h"
 
@@ -30,6 +33,17 @@ class ShellTest : public ::testing::Test {
     WriteFile(dir_.filePath("out.cpp.htm"), "<html></html>");
   }
 
+  // The desktop shell's answer for `target`, waited for in the event loop; -1 when none came.
+  static int Open(const QString& target) {
+    QObject context;
+    std::optional<int> answer;
+    Shell::Desktop().Open(target, &context, [&](int code) { answer = code; });
+    // The answer always comes from the event loop, never from inside the call.
+    EXPECT_FALSE(answer.has_value()) << "answered before Open returned";
+    WaitFor([&] { return answer.has_value(); });
+    return answer.value_or(-1);
+  }
+
   QString Bin(const QString& name) const { return dir_.filePath("bin/" + name); }
   QString Log() const { return dir_.filePath("xdg-open.log"); }
   // What the fake received, one argument a line; empty when it never ran.
@@ -42,31 +56,31 @@ class ShellTest : public ::testing::Test {
 
 TEST_F(ShellTest, AMissingLocalFileIsNotFoundWithoutRunningAnything) {
   const QString missing = dir_.filePath("missing.htm");
-  EXPECT_EQ(Shell::Desktop().Open(missing), 2);
-  EXPECT_EQ(Shell::Desktop().Open(QUrl::fromLocalFile(missing).toString()), 2);
-  EXPECT_EQ(Shell::Desktop().Open("   "), 2);
-  EXPECT_EQ(Shell::Desktop().Open("no-such-folder/a.cpp.htm"), 2);
+  EXPECT_EQ(Open(missing), 2);
+  EXPECT_EQ(Open(QUrl::fromLocalFile(missing).toString()), 2);
+  EXPECT_EQ(Open("   "), 2);
+  EXPECT_EQ(Open("no-such-folder/a.cpp.htm"), 2);
   EXPECT_TRUE(Received().isEmpty());
 }
 
 TEST_F(ShellTest, OpensAnExistingFileByItsAbsolutePath) {
   const QString file = dir_.filePath("out.cpp.htm");
-  EXPECT_EQ(Shell::Desktop().Open(file), kShellSuccess);
+  EXPECT_EQ(Open(file), kShellSuccess);
   EXPECT_EQ(Received(), (file + "\n").toUtf8());
-  EXPECT_EQ(Shell::Desktop().Open(QUrl::fromLocalFile(file).toString()), kShellSuccess);
+  EXPECT_EQ(Open(QUrl::fromLocalFile(file).toString()), kShellSuccess);
   EXPECT_EQ(Received(), (file + "\n").toUtf8());
   // A path relative to the current folder, trimmed as typed into an edit.
   const QString old_dir = QDir::currentPath();
   QDir::setCurrent(dir_.path());
-  EXPECT_EQ(Shell::Desktop().Open("  out.cpp.htm "), kShellSuccess);
+  EXPECT_EQ(Open("  out.cpp.htm "), kShellSuccess);
   QDir::setCurrent(old_dir);
   EXPECT_EQ(Received(), (file + "\n").toUtf8());
 }
 
 TEST_F(ShellTest, HandsUrlsToXdgOpenAsTheyAre) {
-  EXPECT_EQ(Shell::Desktop().Open("mailto:orvel@example.com?subject=Tintra"), kShellSuccess);
+  EXPECT_EQ(Open("mailto:orvel@example.com?subject=Tintra"), kShellSuccess);
   EXPECT_EQ(Received(), "mailto:orvel@example.com?subject=Tintra\n");
-  EXPECT_EQ(Shell::Desktop().Open("http://www.example.com/a b"), kShellSuccess);
+  EXPECT_EQ(Open("http://www.example.com/a b"), kShellSuccess);
   EXPECT_EQ(Received(), "http://www.example.com/a b\n");
 }
 
@@ -77,26 +91,69 @@ TEST_F(ShellTest, MapsTheExitCodesOfXdgOpen) {
   } cases[] = {{"0", kShellSuccess}, {"1", 1}, {"2", 2}, {"3", 31}, {"4", 27}, {"5", 5}, {"9", 1}};
   for (const auto& c : cases) {
     ScopedEnv exit("FAKE_XDG_OPEN_EXIT", c.exit);
-    EXPECT_EQ(Shell::Desktop().Open("http://www.example.com/"), c.code) << "exit " << c.exit;
+    EXPECT_EQ(Open("http://www.example.com/"), c.code) << "exit " << c.exit;
   }
 }
 
 TEST_F(ShellTest, AMissingXdgOpenMeansNoAssociatedProgram) {
   ScopedEnv path("PATH", dir_.filePath("empty").toUtf8());
-  EXPECT_EQ(Shell::Desktop().Open(dir_.filePath("out.cpp.htm")), 31);
+  EXPECT_EQ(Open(dir_.filePath("out.cpp.htm")), 31);
 }
 
 TEST_F(ShellTest, AnXdgOpenThatStaysInTheForegroundCountsAsStarted) {
   WriteFile(Bin("xdg-open"), "#!/bin/sh\nexec sleep 3 >/dev/null 2>&1\n", testing::kExecutable);
   // Its output goes elsewhere, so that the test runner does not wait for it to close.
-  EXPECT_EQ(RunXdgOpen("http://www.example.com/", 50), kShellSuccess);
+  QObject context;
+  std::optional<int> answer;
+  StartXdgOpen("http://www.example.com/", 50, &context, [&](int code) { answer = code; });
+  ASSERT_TRUE(WaitFor([&] { return answer.has_value(); }));
+  EXPECT_EQ(answer, kShellSuccess);
+}
+
+// xdg-open waits for the test's word before it answers, so the answer can only arrive if the
+// event loop ran on while xdg-open was busy.
+TEST_F(ShellTest, AnswersOnceXdgOpenEndsWhileTheEventLoopRunsOn) {
+  WriteFile(Bin("xdg-open"),
+            "#!/bin/sh\n"
+            "while [ ! -e \"$FAKE_XDG_OPEN_GO\" ]; do sleep 0.02; done\n"
+            "exit 2\n",
+            testing::kExecutable);
+  const QString go = dir_.filePath("go");
+  ScopedEnv go_env("FAKE_XDG_OPEN_GO", go.toUtf8());
+  QObject context;
+  QList<int> answers;
+  Shell::Desktop().Open("http://www.example.com/", &context,
+                        [&](int code) { answers.append(code); });
+  QTimer::singleShot(0, [&] { WriteFile(go, ""); });
+  ASSERT_TRUE(WaitFor([&] { return !answers.isEmpty(); }));
+  EXPECT_EQ(answers, QList<int>({kShellFileNotFound}));
+  // Only one answer, also after every event still pending has run.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(answers.size(), 1);
+}
+
+TEST_F(ShellTest, NoAnswerReachesAContextThatIsGone) {
+  WriteFile(Bin("xdg-open"), "#!/bin/sh\nexit 3\n", testing::kExecutable);
+  bool answered = false;
+  {
+    QObject context;
+    Shell::Desktop().Open("http://www.example.com/", &context, [&](int) { answered = true; });
+    Shell::Desktop().Open(dir_.filePath("missing.htm"), &context, [&](int) { answered = true; });
+  }
+  // Long enough for xdg-open to have ended and its end to have been handled.
+  QObject probe;
+  std::optional<int> later;
+  Shell::Desktop().Open("http://www.example.com/", &probe, [&](int code) { later = code; });
+  ASSERT_TRUE(WaitFor([&] { return later.has_value(); }));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(answered);
 }
 
 TEST_F(ShellTest, AnUnreadableFileIsAccessDenied) {
   const QString file = dir_.filePath("secret.htm");
   WriteFile(file, "x", QFileDevice::WriteOwner);
   if (QFileInfo(file).isReadable()) GTEST_SKIP() << "running as a user who reads every file";
-  EXPECT_EQ(Shell::Desktop().Open(file), 5);
+  EXPECT_EQ(Open(file), 5);
   EXPECT_TRUE(Received().isEmpty());
 }
 
