@@ -169,17 +169,22 @@ class DialogFaultsTest : public QObject {
   void DocumentThatCannotBeWrittenIsAnErrorNeverASuccess_data() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("folder");  // a folder to make first, "" for none
+    QTest::addColumn<QString>("reason");
     QTest::newRow("full device") << "/dev/full"
-                                 << "";
+                                 << ""
+                                 << "No space left on device";
     QTest::newRow("folder in its place") << "@/a.c.htm"
-                                         << "@/a.c.htm";
+                                         << "@/a.c.htm"
+                                         << "Is a directory";
     QTest::newRow("missing folder") << "@/gone/a.c.htm"
-                                    << "";
+                                    << ""
+                                    << "No such file or directory";
   }
 
   void DocumentThatCannotBeWrittenIsAnErrorNeverASuccess() {
     QFETCH(QString, output);
     QFETCH(QString, folder);
+    QFETCH(QString, reason);
     if (output == "/dev/full" && !QFileInfo::exists(output)) QSKIP("no /dev/full here");
     Running run;
     output.replace("@", run.cwd.Path());
@@ -190,8 +195,9 @@ class DialogFaultsTest : public QObject {
 
     run.Click(ControlId::Convert);
 
-    run.ExpectOneMessage(QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！"),
-                         MessageIcon::Error);
+    run.ExpectOneMessage(
+        QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！ (") + reason + ")",
+        MessageIcon::Error);
     // The markup still reaches the box, ready to be copied by hand.
     QVERIFY(
         run.Box()->toPlainText().startsWith(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;int&nbsp;x;")));
@@ -209,8 +215,9 @@ class DialogFaultsTest : public QObject {
       QVERIFY(limit.Ok());
       run.Click(ControlId::Convert);
     }
-    run.ExpectOneMessage(QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！"),
-                         MessageIcon::Error);
+    run.ExpectOneMessage(
+        QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！ (File too large)"),
+        MessageIcon::Error);
     QCOMPARE(ReadBytes(output), QByteArray("old document"));
     // No temporary file is left beside it.
     QCOMPARE(run.FilesInFolder(), QStringList({"a.c", "a.c.htm"}));

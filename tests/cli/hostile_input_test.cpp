@@ -184,7 +184,7 @@ TEST_F(HostileInput, LongAndBrokenNamesAreReportedNotFatal) {
   };
   const Case cases[] = {
       {{"-o", long_name + ".htm", "a.c"}, 1, text::CreateFileError(long_name + ".htm")},
-      {{"--settings", long_name, "a.c"}, 1, "tintra-colorize: settings file " + long_name},
+      {{"--settings", long_name, "a.c"}, 1, text::ReadError(long_name) + " (File name too long)"},
       {{"--stx-dir", long_name, "a.c"}, 0, "c\n" + std::string(text::kSyntaxFileError)},
       {{"--output-dir", long_name, "a.c"}, 1, text::CreateFileError(long_name + "/a.c.htm")},
   };
