@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <random>
 
 #include "platform/fd_io.h"
@@ -36,9 +38,16 @@ std::optional<IoError> FollowLinks(const std::string& path, std::string& target)
     ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
     if (length < 0) return ErrorFromErrno(errno);
     link.resize(static_cast<std::size_t>(length));
-    target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
+    target = !link.empty() && link.front() == '/' ? link : FolderOf(target) + "/" + link;
   }
   return ErrorFromErrno(ELOOP);
+}
+
+// The file an existing name stands for, every link in the way resolved, so that the rename
+// replaces that file and leaves the links.
+std::string ResolvedPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
 // Hidden, short whatever the target's name, so that it fits every folder the target fits.
@@ -100,19 +109,21 @@ std::optional<IoError> ReplacingFileWriter::Open(const std::string& path, Durabi
                                                  TemporaryKind kind) {
   Abandon();
   failure_.reset();
+  target_.clear();
   durability_ = durability;
   if (path.empty()) return failure_ = ErrorFromErrno(ENOENT);
-  if (auto error = FollowLinks(path, target_)) return failure_ = error;
   struct stat status {};
-  target_exists_ = ::stat(target_.c_str(), &status) == 0;
-  if (!target_exists_ && errno != ENOENT) return failure_ = ErrorFromErrno(errno);
-  if (target_exists_ && S_ISDIR(status.st_mode)) return failure_ = ErrorFromErrno(EISDIR);
-  if (target_exists_ && !S_ISREG(status.st_mode)) {
-    // A device or pipe keeps no content that a failure could spoil.
-    direct_ = true;
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-    if (fd_ < 0) return failure_ = ErrorFromErrno(errno);
-    return std::nullopt;
+  target_exists_ = ::stat(path.c_str(), &status) == 0;
+  if (target_exists_) {
+    if (S_ISDIR(status.st_mode)) return failure_ = ErrorFromErrno(EISDIR);
+    // A device or pipe keeps no content that a failure could spoil. Opened by the name given,
+    // since /dev/stdout and /proc/self/fd links to pipes lead to no name of their own.
+    if (!S_ISREG(status.st_mode)) return OpenDirectly(path);
+    target_ = ResolvedPath(path);
+  } else {
+    if (errno != ENOENT) return failure_ = ErrorFromErrno(errno);
+    // Perhaps a link to a file that is not there yet: that file is the one to create.
+    if (auto error = FollowLinks(path, target_)) return failure_ = error;
   }
   if (NameOf(target_).empty()) return failure_ = ErrorFromErrno(ENOENT);
   folder_ = FolderOf(target_);
@@ -131,6 +142,13 @@ std::optional<IoError> ReplacingFileWriter::Open(const std::string& path, Durabi
       return failure_ = ErrorFromErrno(saved);
     }
   }
+  return std::nullopt;
+}
+
+std::optional<IoError> ReplacingFileWriter::OpenDirectly(const std::string& path) {
+  direct_ = true;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  if (fd_ < 0) return failure_ = ErrorFromErrno(errno);
   return std::nullopt;
 }
 

@@ -44,6 +44,7 @@ class ReplacingFileWriter {
   std::optional<IoError> Commit();
 
  private:
+  std::optional<IoError> OpenDirectly(const std::string& path);
   std::optional<IoError> OpenTemporary(TemporaryKind kind);
   std::optional<IoError> NameTemporary();
   std::optional<IoError> Install();

@@ -175,6 +175,19 @@ TEST(ReplacingFileWriter, LinkLoopIsAnError) {
   EXPECT_EQ(error->errnum, ELOOP);
 }
 
+// /dev/stdout and the /proc/self/fd links lead to a pipe that has no name: written directly.
+TEST(ReplacingFileWriter, LinkToAPipeOfThisProcessIsWrittenDirectly) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string path = "/proc/self/fd/" + std::to_string(ends[1]);
+  EXPECT_EQ(WriteFileReplacing(path, "through the pipe"), std::nullopt);
+  ::close(ends[1]);
+  char bytes[64] = {};
+  EXPECT_EQ(::read(ends[0], bytes, sizeof bytes), 16);
+  EXPECT_EQ(std::string(bytes), "through the pipe");
+  ::close(ends[0]);
+}
+
 // A writable old file in a folder that takes no new file: rewriting it in place could leave
 // half a page, so the write is refused and says why.
 TEST(ReplacingFileWriter, FolderThatTakesNoNewFileIsAnErrorAndTheOldFileStaysWhole) {
