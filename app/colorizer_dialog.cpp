@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/about_dialog.h"
 #include "app/direct_text_edit.h"
@@ -62,7 +63,9 @@ void CColorizerDlg::OnInitDialog() {
   // The path is fixed now: a later change of the current folder (the open-file dialog may make
   // one) does not move the file that is written at the end.
   m_strIniPath = SettingsPathIn(platform::CurrentDirectory());
-  m_settings = LoadSettings(m_strIniPath);
+  LoadedSettings loaded = ReadSettings(m_strIniPath);
+  m_settings = loaded.settings;
+  m_settingsReadError = loaded.error;
 }
 
 void CColorizerDlg::showEvent(QShowEvent* event) {
@@ -74,6 +77,13 @@ void CColorizerDlg::showEvent(QShowEvent* event) {
   }
   m_editSource->setFocus(Qt::OtherFocusReason);
   ExpandFromCentre(this, kExpandMs);
+  // Told once the window stands, so the box has it as its owner.
+  if (m_settingsReadError) QTimer::singleShot(0, this, &CColorizerDlg::TellSettingsUnreadable);
+}
+
+void CColorizerDlg::TellSettingsUnreadable() {
+  Inform(FromUtf8(text::WithReason(text::ReadError(m_strIniPath), m_settingsReadError->what)),
+         platform::MessageIcon::Error);
 }
 
 void CColorizerDlg::closeEvent(QCloseEvent* event) {
@@ -127,13 +137,13 @@ void CColorizerDlg::done(int result) {
 }
 
 void CColorizerDlg::SaveSettingsOnce() {
-  if (m_bSettingsSaved || m_strIniPath.empty()) return;
+  if (m_bSettingsSaved || m_strIniPath.empty() || m_settingsReadError) return;
   m_bSettingsSaved = true;
-  if (SaveSettings(m_strIniPath, m_settings)) {
+  if (auto error = SaveSettings(m_strIniPath, m_settings)) {
     // The window is gone by now; the box stands on its own.
     platform::Service<platform::MessageBoxes>::Get().Show(
-        nullptr, FromUtf8(text::SaveSettingsError(m_strIniPath)), m_strCaption,
-        platform::MessageIcon::Error);
+        nullptr, FromUtf8(text::WithReason(text::SaveSettingsError(m_strIniPath), error->what)),
+        m_strCaption, platform::MessageIcon::Error);
   }
 }
 

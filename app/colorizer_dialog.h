@@ -17,6 +17,7 @@
 #include "engine/conversion_settings.h"
 #include "engine/source_type.h"
 #include "engine/syntax_tables.h"
+#include "platform/file_io.h"
 #include "platform/qt/message_boxes.h"
 
 class QComboBox;
@@ -102,6 +103,7 @@ class CColorizerDlg : public QDialog {
   // The dialog's way out (colorizer_dialog.cpp).
   void StartFadeOut();
   void SaveSettingsOnce();
+  void TellSettingsUnreadable();
 
   void Inform(const QString& text, platform::MessageIcon icon);
   bool IsFileMode() const;
@@ -114,6 +116,9 @@ class CColorizerDlg : public QDialog {
   QString m_strSyntaxFolder;
   SyntaxTables m_tables;
   ConversionSettings m_settings;
+  // Why Tintra.ini could not be read at start; such a file is never written over at exit, since
+  // the values held are the defaults and not the user's.
+  std::optional<platform::IoError> m_settingsReadError;
 
   QComboBox* m_comboType = nullptr;
   QRadioButton* m_radioModeFile = nullptr;

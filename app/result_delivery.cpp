@@ -28,9 +28,11 @@ void CColorizerDlg::DeliverResult(const std::string& markup, TextEncoding encodi
   const std::string document = BuildHtmlDocument(title_path, markup, encoding);
   // A write that fails part way is an error too, never reported as success; the old file stays.
   const std::optional<platform::IoError> error =
-      platform::WriteFileReplacing(QFile::encodeName(m_strOutputPath).toStdString(), document);
+      platform::WriteFileReplacing(QFile::encodeName(m_strOutputPath).toStdString(), document,
+                                   platform::Durability::AgainstKill);
   if (error) {
-    Inform(FromUtf8(text::CreateFileError(ToUtf8(m_strOutputPath))), MessageIcon::Error);
+    Inform(FromUtf8(text::WithReason(text::CreateFileError(ToUtf8(m_strOutputPath)), error->what)),
+           MessageIcon::Error);
     return;
   }
   Inform(FromUtf8(text::OutputSucceeded(ToUtf8(m_strOutputPath))), MessageIcon::Information);

@@ -71,12 +71,12 @@ std::string SettingsPathIn(std::string_view folder) {
   return std::string(folder) + "/" + std::string(kSettingsFileName);
 }
 
-ConversionSettings LoadSettings(const std::string& path) {
+LoadedSettings ReadSettings(const std::string& path) {
   const ConversionSettings defaults;
-  ConversionSettings settings;
+  LoadedSettings loaded;
+  ConversionSettings& settings = loaded.settings;
   platform::IniFile file;
-  // A file that cannot be read gives the defaults, like a missing one.
-  if (platform::IniFile::Load(path, file)) return settings;
+  if ((loaded.error = platform::IniFile::Load(path, file))) return loaded;
   for (const ColorKey& color : kColorKeys) {
     std::string text = file.GetString(kColorsSection, color.key, ColorText(defaults.*color.member));
     settings.*color.member = ParseColor(text);
@@ -84,7 +84,11 @@ ConversionSettings LoadSettings(const std::string& path) {
   for (const NumberKey& number : kNumberKeys) {
     settings.*number.member = file.GetInt(kMiscSection, number.key, defaults.*number.member);
   }
-  return settings;
+  return loaded;
+}
+
+ConversionSettings LoadSettings(const std::string& path) {
+  return ReadSettings(path).settings;
 }
 
 std::optional<platform::IoError> SaveSettings(const std::string& path,

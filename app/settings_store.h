@@ -18,10 +18,21 @@ inline constexpr std::string_view kSettingsFileName = "Tintra.ini";
 // `folder` + "/" + "Tintra.ini"; the separator is appended even when the folder is the root.
 std::string SettingsPathIn(std::string_view folder);
 
-// Missing file, section or key gives the default of that value.
+struct LoadedSettings {
+  ConversionSettings settings;
+  // Why the file could not be read (never for a missing file); `settings` are the defaults then.
+  std::optional<platform::IoError> error;
+};
+
+// Missing file, section or key gives the default of that value. A file that exists and cannot
+// be read (no permission, not a regular file, too large) gives the defaults and the error.
+LoadedSettings ReadSettings(const std::string& path);
+
+// ReadSettings without the error, for callers that take the defaults either way.
 ConversionSettings LoadSettings(const std::string& path);
 
-// Writes all eleven keys; the file's other lines stay as they are.
+// Writes all eleven keys; the file's other lines stay as they are. A file that exists but cannot
+// be read is left alone and its read error returned.
 std::optional<platform::IoError> SaveSettings(const std::string& path,
                                               const ConversionSettings& settings);
 

@@ -11,11 +11,19 @@
 namespace tintra {
 
 void CColorizerDlg::LoadSyntaxFile() {
-  const SyntaxLoad loaded = LoadSyntaxTables(QFile::encodeName(m_strSyntaxFolder).toStdString(),
-                                             QFile::encodeName(m_strType).toStdString(), m_tables);
+  const std::string folder = QFile::encodeName(m_strSyntaxFolder).toStdString();
+  const std::string type = QFile::encodeName(m_strType).toStdString();
+  std::string reason;
+  const SyntaxLoad loaded = LoadSyntaxTables(folder, type, m_tables, &reason);
   if (loaded == SyntaxLoad::Loaded) return;
-  // The conversion goes on without word colours; the two boxes tell which type had no file.
+  // The conversion goes on without word colours; the boxes tell which file had no words.
   auto& boxes = platform::Service<platform::MessageBoxes>::Get();
+  if (loaded == SyntaxLoad::CannotRead) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(SyntaxFilePath(folder, type)));
+    boxes.Show(this, FromUtf8(text::WithReason(text::ReadError(ToUtf8(path)), reason)),
+               m_strCaption, platform::MessageIcon::Error);
+    return;
+  }
   boxes.Show(this, m_strType, QCoreApplication::applicationName(), platform::MessageIcon::None);
   boxes.Show(this, FromUtf8(text::kSyntaxFileError), m_strCaption, platform::MessageIcon::Error);
 }

@@ -72,15 +72,30 @@ std::string TitlePath(const ConversionJob& job, TextEncoding encoding) {
   return platform::Gb18030FromUtf8(named).value_or(named);
 }
 
+// The word lists for `type`; without them the conversion goes on and colours no word.
+SyntaxTables LoadReportedSyntaxTables(std::string_view type, const ConversionContext& context) {
+  SyntaxTables tables;
+  std::string reason;
+  switch (LoadSyntaxTables(context.stx_dir, type, tables, &reason)) {
+    case SyntaxLoad::Loaded:
+      break;
+    case SyntaxLoad::CannotOpen:
+      Report(context.messages, type);
+      Report(context.messages, text::kSyntaxFileError);
+      break;
+    case SyntaxLoad::CannotRead:
+      Report(context.messages,
+             text::WithReason(text::ReadError(SyntaxFilePath(context.stx_dir, type)), reason));
+      break;
+  }
+  return tables;
+}
+
 // The bytes to deliver: the markup, or the HTML page around it, built in one buffer that is
 // sized once, so the markup is never copied.
 std::string ConvertedBytes(const ConversionJob& job, std::string_view type,
                            const platform::SourceText& source, const ConversionContext& context) {
-  SyntaxTables tables;
-  if (LoadSyntaxTables(context.stx_dir, type, tables) == SyntaxLoad::CannotOpen) {
-    Report(context.messages, type);
-    Report(context.messages, text::kSyntaxFileError);
-  }
+  SyntaxTables tables = LoadReportedSyntaxTables(type, context);
   const ColorizeOptions options{context.options.dialect, context.options.line_numbers,
                                 source.encoding};
   const std::string_view text = source.text;

@@ -9,11 +9,10 @@
 
 namespace tintra::cli {
 
-// Writes `bytes` as the file `path`. A file that does not exist yet is created and written
-// directly: there is no old content to keep, so the detour through a synced temporary file
-// (which costs more than the conversion of a large source) buys nothing, and a failed write
-// removes the partial file. Anything that exists already, a link included, is replaced the safe
-// way, keeping its old content when the write fails.
+// Writes `bytes` as the file `path`, new or old alike, through an unnamed file that takes the
+// name only when complete: a failure or a kill leaves the old file, or no file, never a part.
+// The page is made from its source and can be made again, so it is not synced to the disk (a
+// sync cost 30-65 ms per large page); a rename already keeps it whole against crashes and kills.
 std::optional<platform::IoError> WriteOutputFile(const std::string& path, std::string_view bytes);
 
 }  // namespace tintra::cli

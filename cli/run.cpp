@@ -14,9 +14,11 @@
 #include "cli/convert_file.h"
 #include "cli/options.h"
 #include "cli/output_naming.h"
+#include "engine/messages.h"
 #include "platform/executable_dir.h"
 #include "platform/fd_io.h"
 #include "platform/file_io.h"
+#include "platform/ini_file.h"
 
 namespace tintra::cli {
 
@@ -26,10 +28,6 @@ int UsageError(std::ostream& messages, const std::string& what) {
   messages << kProgramName << ": " << what << '\n'
            << "Try '" << kProgramName << " --help' for more information.\n";
   return kExitUsage;
-}
-
-bool FileExists(const std::string& path) {
-  return ::access(path.c_str(), F_OK) == 0;
 }
 
 // Counts past the engine's limit convert as the limit; the file asks for more, so say so.
@@ -44,28 +42,43 @@ void WarnAboutHugeCounts(const std::string& path, const ConversionSettings& sett
   }
 }
 
-ConversionSettings LoadSettingsFrom(const std::string& path, std::ostream& messages) {
-  ConversionSettings settings = LoadSettings(path);
-  WarnAboutHugeCounts(path, settings, messages);
-  return settings;
+void ReportReadError(const std::string& path, const platform::IoError& error,
+                     std::ostream& messages) {
+  messages << text::ReadError(path) << " (" << error.what << ")\n";
 }
 
-// An explicit settings file must be readable; the one in the current folder is used only when
-// it is there. Neither is ever written.
+// An explicit settings file must be readable. The one in the current folder is used when it is
+// there; one that is there and cannot be read is told about, and the defaults are used, as for
+// a missing one. Neither is ever written.
 std::optional<ConversionSettings> ResolveSettings(const Options& options, std::ostream& messages) {
   if (!options.settings) {
     std::string folder = platform::CurrentDirectory();
+    if (folder.empty()) return ConversionSettings{};
     std::string path = SettingsPathIn(folder);
-    if (folder.empty() || !FileExists(path)) return ConversionSettings{};
-    return LoadSettingsFrom(path, messages);
+    LoadedSettings loaded = ReadSettings(path);
+    if (loaded.error) {
+      ReportReadError(path, *loaded.error, messages);
+      messages << kProgramName << ": the default settings are used\n";
+    }
+    WarnAboutHugeCounts(path, loaded.settings, messages);
+    return loaded.settings;
   }
+  const std::string& path = *options.settings;
+  // A missing file reads as an empty one for the store; named on purpose, it is an error.
   std::string bytes;
-  if (auto error = platform::ReadWholeFile(*options.settings, bytes)) {
-    messages << kProgramName << ": settings file " << *options.settings << " (" << error->what
-             << ")\n";
+  std::optional<platform::IoError> error =
+      platform::ReadRegularFileAtMost(path, bytes, platform::kMaxIniFileBytes);
+  LoadedSettings loaded;
+  if (!error) {
+    loaded = ReadSettings(path);
+    error = loaded.error;
+  }
+  if (error) {
+    ReportReadError(path, *error, messages);
     return std::nullopt;
   }
-  return LoadSettingsFrom(*options.settings, messages);
+  WarnAboutHugeCounts(path, loaded.settings, messages);
+  return loaded.settings;
 }
 
 std::string SyntaxFolder(const Options& options) {

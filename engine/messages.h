@@ -26,4 +26,10 @@ inline std::string OutputSucceeded(std::string_view path) {
   return "输出文件 " + std::string(path) + " 成功！";
 }
 
+// A file message followed by the system's reason, as both programs show it:
+// "创建 a.htm 文件时出错！ (No space left on device)".
+inline std::string WithReason(std::string_view message, std::string_view reason) {
+  return std::string(message) + " (" + std::string(reason) + ")";
+}
+
 }  // namespace tintra::text

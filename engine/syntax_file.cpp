@@ -1,7 +1,11 @@
 #include "engine/syntax_file.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -49,13 +53,28 @@ std::vector<std::string> SectionEntries(const std::vector<std::string_view>& lin
   return entries;
 }
 
-std::string ReadAllBytes(std::ifstream& in) {
+// At most `limit` + 1 bytes, so that a file that grew past the limit after it was judged is
+// still told apart from one of exactly `limit` bytes.
+std::string ReadAtMost(std::ifstream& in, std::size_t limit) {
   std::string bytes;
   std::array<char, 1 << 16> chunk;
-  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+  while (bytes.size() <= limit) {
+    const std::size_t wanted = std::min(chunk.size(), limit + 1 - bytes.size());
+    in.read(chunk.data(), static_cast<std::streamsize>(wanted));
+    if (in.gcount() <= 0) break;
     bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
   }
   return bytes;
+}
+
+std::string TooLargeReason() {
+  return std::make_error_code(std::errc::file_too_large).message() + "; at most " +
+         std::to_string(kMaxSyntaxFileBytes >> 20) + " MiB are read";
+}
+
+SyntaxLoad Refuse(std::string* reason, std::string why) {
+  if (reason) *reason = std::move(why);
+  return SyntaxLoad::CannotRead;
 }
 
 }  // namespace
@@ -87,13 +106,23 @@ std::string SyntaxFilePath(std::string_view folder, std::string_view type) {
   return path;
 }
 
-SyntaxLoad LoadSyntaxTables(std::string_view folder, std::string_view type, SyntaxTables& tables) {
+SyntaxLoad LoadSyntaxTables(std::string_view folder, std::string_view type, SyntaxTables& tables,
+                            std::string* reason) {
   tables.Clear();
-  std::ifstream in(SyntaxFilePath(folder, type), std::ios::binary);
+  const std::string path = SyntaxFilePath(folder, type);
+  // Judged before opening: an ifstream cannot open without blocking, and a FIFO would wait for a
+  // writer for ever. Missing, a folder or no access: to the user a file that cannot be opened.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || std::filesystem::is_directory(status)) return SyntaxLoad::CannotOpen;
+  if (!std::filesystem::is_regular_file(status)) return Refuse(reason, "Not a regular file");
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > kMaxSyntaxFileBytes) return Refuse(reason, TooLargeReason());
+  std::ifstream in(path, std::ios::binary);
   if (!in) return SyntaxLoad::CannotOpen;
-  const std::string bytes = ReadAllBytes(in);
-  // A folder of that name opens but cannot be read: to the user it is a file that cannot be opened.
-  if (in.bad()) return SyntaxLoad::CannotOpen;
+  const std::string bytes = ReadAtMost(in, kMaxSyntaxFileBytes);
+  if (in.bad()) return Refuse(reason, std::make_error_code(std::errc::io_error).message());
+  if (bytes.size() > kMaxSyntaxFileBytes) return Refuse(reason, TooLargeReason());
   tables = ParseSyntaxText(bytes);
   return SyntaxLoad::Loaded;
 }

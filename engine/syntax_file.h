@@ -5,6 +5,7 @@
 // same file the type names.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,21 @@ SyntaxTables ParseSyntaxText(std::string_view bytes);
 // folder + "/" + type folded to ASCII lower case + ".stx".
 std::string SyntaxFilePath(std::string_view folder, std::string_view type);
 
-enum class SyntaxLoad { Loaded, CannotOpen };
+// Far beyond any real word list (a million entries take about 11 MB); a larger file, or a
+// device that never ends, is refused.
+inline constexpr std::size_t kMaxSyntaxFileBytes = std::size_t{64} << 20;
+
+enum class SyntaxLoad {
+  Loaded,
+  CannotOpen,  // missing, a folder, no access
+  CannotRead,  // there, but not a regular file, larger than kMaxSyntaxFileBytes, or unreadable
+};
 
 // Empties `tables`, then fills it from the syntax file for `type` in `folder`. When the file
-// cannot be opened the lists stay empty and CannotOpen comes back.
-SyntaxLoad LoadSyntaxTables(std::string_view folder, std::string_view type, SyntaxTables& tables);
+// cannot be opened or read the lists stay empty; for CannotRead, `reason` (when given) tells
+// why, in the words of the system's error texts ("Not a regular file", "File too large; ...").
+// Only a regular file is opened, so a FIFO or a device never blocks or floods the reader.
+SyntaxLoad LoadSyntaxTables(std::string_view folder, std::string_view type, SyntaxTables& tables,
+                            std::string* reason = nullptr);
 
 }  // namespace tintra

@@ -8,6 +8,14 @@
 
 namespace tintra::platform {
 
+// How far a replaced file is guarded (see ReplacingFileWriter).
+enum class Durability {
+  // Whole against crashes and kills of this process: enough for a file made from another one.
+  AgainstKill,
+  // Also synced to the disk before and after it takes its name, for what only the user has.
+  AgainstPowerLoss,
+};
+
 struct IoError {
   int errnum = 0;    // the errno value behind the failure
   std::string what;  // a short English description, e.g. "No such file or directory"
@@ -23,10 +31,17 @@ std::optional<IoError> ReadWholeFile(const std::string& path, std::string& out);
 std::optional<IoError> ReadWholeFileAtMost(const std::string& path, std::string& out,
                                            std::size_t limit);
 
-// Replaces the file's content with `bytes`. A regular file (or a new one) is written to a
-// temporary file beside it that is renamed into place, so a failure leaves the old content; a
-// target that is not a regular file (a device such as /dev/full or /dev/stdout) is written
-// directly. Short writes and a failing close or flush are errors.
-std::optional<IoError> WriteFileReplacing(const std::string& path, std::string_view bytes);
+// For files that are never meant to be a pipe or a device (settings, word lists): opens without
+// waiting for a FIFO's writer, refuses at once what is not a regular file ("Not a regular file",
+// or EISDIR for a folder), and refuses a file of more than `limit` bytes as EFBIG with the limit
+// named ("File too large; at most 4 MiB are read"), from its size when it has one.
+std::optional<IoError> ReadRegularFileAtMost(const std::string& path, std::string& out,
+                                             std::size_t limit);
+
+// Replaces the file's content with `bytes` in one go through ReplacingFileWriter: the file
+// appears under its name only when complete, and a failure leaves the old content exactly as it
+// was. Short writes and a failing close or sync are errors.
+std::optional<IoError> WriteFileReplacing(const std::string& path, std::string_view bytes,
+                                          Durability durability = Durability::AgainstKill);
 
 }  // namespace tintra::platform

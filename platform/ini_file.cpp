@@ -154,7 +154,7 @@ std::int32_t ParseDecimal(std::string_view text) {
 
 std::optional<IoError> IniFile::Load(const std::string& path, IniFile& out) {
   std::string text;
-  if (auto error = ReadWholeFile(path, text)) {
+  if (auto error = ReadRegularFileAtMost(path, text, kMaxIniFileBytes)) {
     if (error->errnum != ENOENT) return error;
     text.clear();
   }
@@ -163,7 +163,7 @@ std::optional<IoError> IniFile::Load(const std::string& path, IniFile& out) {
 }
 
 std::optional<IoError> IniFile::Save(const std::string& path) const {
-  return WriteFileReplacing(path, text_);
+  return WriteFileReplacing(path, text_, Durability::AgainstPowerLoss);
 }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {

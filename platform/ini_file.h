@@ -6,6 +6,7 @@
 // missing section at the end of the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,13 +16,19 @@
 
 namespace tintra::platform {
 
+// Far more than any settings file holds; a larger file (or an endless device) is refused.
+inline constexpr std::size_t kMaxIniFileBytes = std::size_t{4} << 20;
+
 class IniFile {
  public:
   IniFile() = default;
   explicit IniFile(std::string text) : text_(std::move(text)) {}
 
-  // A missing file reads as an empty one; any other read failure is an error.
+  // A missing file reads as an empty one; any other read failure is an error, and so are a file
+  // that is not a regular one (a FIFO is refused without waiting for it) and one larger than
+  // kMaxIniFileBytes.
   static std::optional<IoError> Load(const std::string& path, IniFile& out);
+  // Replaced whole and synced to the disk: the file holds the user's own settings.
   std::optional<IoError> Save(const std::string& path) const;
 
   const std::string& Text() const { return text_; }
@@ -32,8 +39,7 @@ class IniFile {
                         std::string_view fallback) const;
   // A decimal number: leading blanks, an optional sign, digits up to the first non-digit; a
   // missing or empty value gives `fallback`, a value without digits gives 0.
-  std::int32_t GetInt(std::string_view section, std::string_view key,
-                      std::int32_t fallback) const;
+  std::int32_t GetInt(std::string_view section, std::string_view key, std::int32_t fallback) const;
 
   void SetString(std::string_view section, std::string_view key, std::string_view value);
 

@@ -70,7 +70,8 @@ double DialogSteps::Colorize() {
 double DialogSteps::WriteDocument() {
   const auto start = Clock::now();
   const std::string document = BuildHtmlDocument(ToCodePage(output_path_), markup_);
-  platform::WriteFileReplacing(QFile::encodeName(output_path_).toStdString(), document);
+  platform::WriteFileReplacing(QFile::encodeName(output_path_).toStdString(), document,
+                               platform::Durability::AgainstKill);
   return Since(start);
 }
 

@@ -366,21 +366,27 @@ class ConvertCommandTest : public QObject {
 
   void FailedDocumentWriteIsAnErrorNeverASuccess_data() {
     QTest::addColumn<QString>("output");
-    QTest::newRow("missing folder") << "@/no/such/folder/a.htm";
-    QTest::newRow("folder itself") << "@";
-    QTest::newRow("empty") << "";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "@/no/such/folder/a.htm"
+                                    << "No such file or directory";
+    QTest::newRow("folder itself") << "@"
+                                   << "Is a directory";
+    QTest::newRow("empty") << ""
+                           << "No such file or directory";
   }
 
   void FailedDocumentWriteIsAnErrorNeverASuccess() {
     QFETCH(QString, output);
+    QFETCH(QString, reason);
     Running run;
     output.replace("@", run.cwd.Path());
     run.Type(ControlId::SourcePath, run.Source(QStringLiteral("a.cpp"), kCppSource));
     run.Type(ControlId::OutputPath, output);
     run.Click(ControlId::Convert);
-    // The empty path reads with two blanks between the pieces.
-    ExpectOneMessage(run, QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！"),
-                     MessageIcon::Error);
+    // The empty path reads with two blanks between the pieces; the system's reason follows.
+    ExpectOneMessage(
+        run, QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！ (") + reason + ")",
+        MessageIcon::Error);
     run.ExpectBoxShows(kCppMarkup);
   }
 

@@ -5,6 +5,7 @@
 // Running out of memory is made real for this program alone: while armed, every allocation of
 // operator new from a given size on throws std::bad_alloc, as a full memory would.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -169,17 +170,22 @@ class DialogFaultsTest : public QObject {
   void DocumentThatCannotBeWrittenIsAnErrorNeverASuccess_data() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("folder");  // a folder to make first, "" for none
+    QTest::addColumn<QString>("reason");
     QTest::newRow("full device") << "/dev/full"
-                                 << "";
+                                 << ""
+                                 << "No space left on device";
     QTest::newRow("folder in its place") << "@/a.c.htm"
-                                         << "@/a.c.htm";
+                                         << "@/a.c.htm"
+                                         << "Is a directory";
     QTest::newRow("missing folder") << "@/gone/a.c.htm"
-                                    << "";
+                                    << ""
+                                    << "No such file or directory";
   }
 
   void DocumentThatCannotBeWrittenIsAnErrorNeverASuccess() {
     QFETCH(QString, output);
     QFETCH(QString, folder);
+    QFETCH(QString, reason);
     if (output == "/dev/full" && !QFileInfo::exists(output)) QSKIP("no /dev/full here");
     Running run;
     output.replace("@", run.cwd.Path());
@@ -190,8 +196,9 @@ class DialogFaultsTest : public QObject {
 
     run.Click(ControlId::Convert);
 
-    run.ExpectOneMessage(QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！"),
-                         MessageIcon::Error);
+    run.ExpectOneMessage(
+        QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！ (") + reason + ")",
+        MessageIcon::Error);
     // The markup still reaches the box, ready to be copied by hand.
     QVERIFY(
         run.Box()->toPlainText().startsWith(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;int&nbsp;x;")));
@@ -209,8 +216,9 @@ class DialogFaultsTest : public QObject {
       QVERIFY(limit.Ok());
       run.Click(ControlId::Convert);
     }
-    run.ExpectOneMessage(QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！"),
-                         MessageIcon::Error);
+    run.ExpectOneMessage(
+        QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！ (File too large)"),
+        MessageIcon::Error);
     QCOMPARE(ReadBytes(output), QByteArray("old document"));
     // No temporary file is left beside it.
     QCOMPARE(run.FilesInFolder(), QStringList({"a.c", "a.c.htm"}));
@@ -334,6 +342,83 @@ class DialogFaultsTest : public QObject {
       QVERIFY(written.contains(kept));
     }
     QVERIFY(run.desktop.boxes.shown.size() == 1);  // only the conversion's success
+  }
+  // A Tintra.ini that is there but cannot be read: the user hears of it at start, and the file
+  // is never written at exit, even once it can be read again, since the values held are the
+  // defaults and not the user's.
+  void UnreadableSettingsFileIsToldAtStartAndNeverWritten_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder") << "folder"
+                            << "Is a directory";
+    QTest::newRow("FIFO") << "fifo"
+                          << "Not a regular file";
+    QTest::newRow("endless device") << "device"
+                                    << "Not a regular file";
+    QTest::newRow("over 4 MiB") << "large"
+                                << "File too large; at most 4 MiB are read";
+  }
+
+  void UnreadableSettingsFileIsToldAtStartAndNeverWritten() {
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    Running run;
+    run.dialog.reset();  // it writes its settings as it ends
+    const QString ini = run.cwd.FilePath(QStringLiteral("Tintra.ini"));
+    const QByteArray path = QFile::encodeName(ini);
+    QFile::remove(ini);  // the one the first dialog wrote
+    if (fault == "folder") QVERIFY(QDir().mkdir(ini));
+    if (fault == "fifo") QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    if (fault == "device") QVERIFY(QFile::link(QStringLiteral("/dev/zero"), ini));
+    if (fault == "large") {
+      QVERIFY(WriteBytes(ini, "[MISC]\nTAB_SPACE=8\n"));
+      QVERIFY(QFile::resize(ini, (4 << 20) + 1));
+    }
+    run.Start();
+    QTRY_COMPARE(run.desktop.boxes.shown.size(), 1);
+    run.ExpectOneMessage(
+        QStringLiteral("读取 ") + ini + QStringLiteral(" 文件时出错！ (") + reason + ")",
+        MessageIcon::Error);
+    QCOMPARE(run.dialog->Settings(), tintra::ConversionSettings{});
+
+    // Mended while the dialog runs: the user's own file, which the exit must not touch.
+    const QByteArray own("[COLORS]\nKeyword=00FF00\n; mine\n");
+    if (fault == "folder") QVERIFY(QDir().rmdir(ini));
+    if (fault != "folder") QVERIFY(QFile::remove(ini));
+    QVERIFY(WriteBytes(ini, own));
+    run.End();
+    QCOMPARE(ReadBytes(ini), own);
+    QCOMPARE(run.desktop.boxes.shown.size(), 1);
+  }
+
+  // A syntax file that is a device or a FIFO is not read: one read error with the reason, then
+  // the conversion goes on without word colours.
+  void SyntaxFileThatIsNoRegularFileIsAReadError_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("endless device") << "device";
+    QTest::newRow("FIFO") << "fifo";
+  }
+
+  void SyntaxFileThatIsNoRegularFileIsAReadError() {
+    QFETCH(QString, fault);
+    Running run;
+    const QString stx = run.cwd.FilePath(QStringLiteral("stx"));
+    QVERIFY(QDir().mkdir(stx));
+    const QString file = stx + QStringLiteral("/c.stx");
+    if (fault == "device") QVERIFY(QFile::link(QStringLiteral("/dev/urandom"), file));
+    if (fault == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    run.dialog->SetSyntaxFolder(stx);
+
+    run.ConvertDirectly(2, QStringLiteral("int x;"));
+
+    const QList<ShownMessage>& shown = run.desktop.boxes.shown;
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].text,
+             QStringLiteral("读取 ") + file + QStringLiteral(" 文件时出错！ (Not a regular file)"));
+    QCOMPARE(shown[0].caption, kCaption);
+    QCOMPARE(shown[0].icon, MessageIcon::Error);
+    QCOMPARE(shown[1].text, QStringLiteral("转换成功！"));
+    QCOMPARE(run.Box()->CodePageText(), std::string("int&nbsp;x;"));
   }
 };
 

@@ -372,8 +372,8 @@ class MainDialogTest : public QObject {
   void FailedSaveIsReportedNamingTheFile() {
     TemporaryCurrentDir cwd;
     Desktop desktop;
-    // A folder where the file should be cannot be written.
-    QVERIFY(QDir(cwd.Path()).mkdir("Tintra.ini"));
+    // A link into a missing folder reads as no file, and the file it names cannot be made.
+    QVERIFY(QFile::link(cwd.FilePath("gone/Tintra.ini"), cwd.FilePath("Tintra.ini")));
     {
       CColorizerDlg dialog;
       dialog.show();
@@ -381,7 +381,8 @@ class MainDialogTest : public QObject {
     }
     QCOMPARE(desktop.boxes.shown.size(), 1);
     const ShownMessage& shown = desktop.boxes.shown.first();
-    QCOMPARE(shown.text, "保存 " + cwd.FilePath("Tintra.ini") + " 文件时出错！");
+    QCOMPARE(shown.text,
+             "保存 " + cwd.FilePath("Tintra.ini") + " 文件时出错！ (No such file or directory)");
     QCOMPARE(shown.caption, kCaption);
     QCOMPARE(shown.icon, MessageIcon::Error);
   }

@@ -14,6 +14,7 @@
 #include "engine/source_type.h"
 #include "tests/cli/run_program.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/platform/unprivileged.h"
 
 namespace tintra {
 namespace {
@@ -184,7 +185,7 @@ TEST_F(HostileInput, LongAndBrokenNamesAreReportedNotFatal) {
   };
   const Case cases[] = {
       {{"-o", long_name + ".htm", "a.c"}, 1, text::CreateFileError(long_name + ".htm")},
-      {{"--settings", long_name, "a.c"}, 1, "tintra-colorize: settings file " + long_name},
+      {{"--settings", long_name, "a.c"}, 1, text::ReadError(long_name) + " (File name too long)"},
       {{"--stx-dir", long_name, "a.c"}, 0, "c\n" + std::string(text::kSyntaxFileError)},
       {{"--output-dir", long_name, "a.c"}, 1, text::CreateFileError(long_name + "/a.c.htm")},
   };
@@ -198,6 +199,142 @@ TEST_F(HostileInput, LongAndBrokenNamesAreReportedNotFatal) {
   ProgramRun run = Run({"-d", "\xff\xfe.c"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.out.find(" - [\xff\xfe.c]</title>"), std::string::npos);
+}
+
+// As an ordinary user: a writable page in a folder that takes no new file. Rewriting it in place
+// could leave half a page, so it is refused with the reason, and the page stays whole.
+TEST_F(HostileInput, OutputInAFolderThatTakesNoNewFileIsRefusedAndKeptWhole) {
+  folder_.Write("a.c", "int x;");
+  std::filesystem::create_directory(folder_ / "locked");
+  const std::string old_page(300000, 'o');
+  const std::string page = folder_.Write("locked/a.htm", old_page);
+  ASSERT_TRUE(testing::GiveToChecker(page, 0644));
+  ASSERT_TRUE(testing::CloseFolderToChecker(folder_ / "locked"));
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0755), 0);
+  testing::RunSetup setup;
+  setup.unprivileged = true;
+  ProgramRun run = Run({"-d", "-o", "locked/a.htm", "a.c"}, setup);
+  testing::RestoreFolder(folder_ / "locked");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, text::CreateFileError("locked/a.htm") +
+                         " (Permission denied; its folder takes no new file, and the old file is "
+                         "left as it was)\n");
+  EXPECT_EQ(ReadBytes(page), old_page);
+}
+
+// Settings that are a device, a FIFO (which would block for ever) or far too large are refused
+// at once; named on purpose they stop the run, found in the current folder they are told about
+// and the defaults are used.
+TEST_F(HostileInput, SettingsThatAreNoRegularFileOrTooLargeAreRefusedAtOnce) {
+  folder_.Write("a.c", "int x;");
+  ASSERT_EQ(::mkfifo((folder_ / "fifo.ini").c_str(), 0600), 0);
+  const std::string big = folder_.Write("big.ini", "[MISC]\n");
+  ASSERT_EQ(::truncate(big.c_str(), (4 << 20) + 1), 0);
+  const std::string defaults_used = "tintra-colorize: the default settings are used\n";
+  const std::string here = folder_ / "Tintra.ini";
+  struct Case {
+    std::string name;
+    std::string tintra_ini;  // what Tintra.ini in the current folder links to, "" for none
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"--settings /dev/zero",
+       "",
+       {"--settings", "/dev/zero", "a.c"},
+       1,
+       text::ReadError("/dev/zero") + " (Not a regular file)\n"},
+      {"--settings FIFO",
+       "",
+       {"--settings", "fifo.ini", "a.c"},
+       1,
+       text::ReadError("fifo.ini") + " (Not a regular file)\n"},
+      {"--settings too large",
+       "",
+       {"--settings", "big.ini", "a.c"},
+       1,
+       text::ReadError("big.ini") + " (File too large; at most 4 MiB are read)\n"},
+      {"Tintra.ini is /dev/zero",
+       "/dev/zero",
+       {"a.c"},
+       0,
+       text::ReadError(here) + " (Not a regular file)\n" + defaults_used},
+      {"Tintra.ini is a FIFO",
+       "fifo.ini",
+       {"a.c"},
+       0,
+       text::ReadError(here) + " (Not a regular file)\n" + defaults_used},
+      {"Tintra.ini too large",
+       "big.ini",
+       {"a.c"},
+       0,
+       text::ReadError(here) + " (File too large; at most 4 MiB are read)\n" + defaults_used},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(here);
+    if (!c.tintra_ini.empty()) std::filesystem::create_symlink(c.tintra_ini, here);
+    ProgramRun run = Run(c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, c.exit_code == 0 ? "<font color=#0000FF>int</font>&nbsp;x;" : "");
+  }
+}
+
+// As an ordinary user: a Tintra.ini here that cannot be read is no longer passed over in silence.
+TEST_F(HostileInput, UnreadableTintraIniIsToldAboutAndTheDefaultsAreUsed) {
+  folder_.Write("a.c", "int x;");
+  const std::string ini = folder_.Write("Tintra.ini", "[COLORS]\nKeyword=00FF00\n");
+  ASSERT_EQ(::chmod(ini.c_str(), 0), 0);
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0755), 0);
+  testing::RunSetup setup;
+  setup.unprivileged = true;
+  ProgramRun run = Run({"a.c"}, setup);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, text::ReadError(ini) +
+                         " (Permission denied)\ntintra-colorize: the default settings are used\n");
+  EXPECT_EQ(run.out, "<font color=#0000FF>int</font>&nbsp;x;");
+}
+
+// A syntax file that is a device or a FIFO is not read: the reason is told and the conversion
+// goes on without word colours.
+TEST_F(HostileInput, SyntaxFilesThatAreNoRegularFileAreRefusedAtOnce) {
+  folder_.Write("a.c", "int x;");
+  const std::string stx = folder_ / "stx/c.stx";
+  for (const char* device : {"/dev/zero", "/dev/urandom", "fifo"}) {
+    SCOPED_TRACE(device);
+    std::filesystem::remove(stx);
+    if (std::string(device) == "fifo") {
+      ASSERT_EQ(::mkfifo(stx.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink(device, stx);
+    }
+    ProgramRun run = Run({"a.c"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, text::ReadError(stx) + " (Not a regular file)\n");
+    EXPECT_EQ(run.out, "int&nbsp;x;");
+  }
+}
+
+// The longest name a folder takes is replaced as often as it is written, and a link in the
+// output's place is followed to the file it names, which is made if missing.
+TEST_F(HostileInput, LongestOutputNamesAndLinksAreWrittenEveryTime) {
+  folder_.Write("a.c", "int x;");
+  const std::string longest(255, 'n');
+  std::filesystem::create_symlink("pages/real.htm", folder_ / "link.htm");
+  std::filesystem::create_directory(folder_ / "pages");
+  for (const std::string& output : {longest, std::string("link.htm")}) {
+    for (int run_number = 1; run_number <= 3; ++run_number) {
+      SCOPED_TRACE(output.substr(0, 8) + " run " + std::to_string(run_number));
+      ProgramRun run = Run({"-q", "-o", output, "a.c"});
+      EXPECT_EQ(run.exit_code, 0);
+      EXPECT_EQ(run.err, "");
+    }
+  }
+  EXPECT_EQ(ReadBytes(folder_ / longest), "<font color=#0000FF>int</font>&nbsp;x;");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "link.htm"));
+  EXPECT_EQ(ReadBytes(folder_ / "pages/real.htm"), "<font color=#0000FF>int</font>&nbsp;x;");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tests/platform/temp_folder.h"
+#include "tests/platform/unprivileged.h"
 
 namespace tintra::testing {
 
@@ -34,6 +35,7 @@ namespace {
   ::close(err);
   if (setup.close_standard_input) ::close(STDIN_FILENO);
   if (setup.close_standard_output) ::close(STDOUT_FILENO);
+  if (setup.unprivileged && !BecomeNobody()) ::_exit(125);
   ::execv(program, argv.data());
   ::_exit(127);
 }

@@ -17,6 +17,8 @@ struct RunSetup {
   std::string standard_input_file = "/dev/null";
   bool close_standard_input = false;
   bool close_standard_output = false;
+  // Run as the user "nobody" when the tests run as root, so permission checks apply.
+  bool unprivileged = false;
 };
 
 ProgramRun RunColorize(const std::vector<std::string>& arguments, const RunSetup& setup = {});

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -169,6 +170,49 @@ TEST_F(LoadSyntax, EmptyFileLoadsEmptyLists) {
   SyntaxTables tables({"old"}, {}, {});
   EXPECT_EQ(LoadSyntaxTables(folder(), "c", tables), SyntaxLoad::Loaded);
   EXPECT_TRUE(tables.Empty());
+}
+
+// Only a regular file of reasonable size is read: a FIFO would block the reader for ever and a
+// device would fill the memory.
+TEST_F(LoadSyntax, FilesThatAreNoRegularFileOrTooLargeAreRefusedWithTheReason) {
+  struct Case {
+    std::string name;
+    SyntaxLoad outcome;
+    std::string reason;
+  };
+  const std::string too_large =
+      "File too large; at most " + std::to_string(kMaxSyntaxFileBytes >> 20) + " MiB are read";
+  const Case cases[] = {
+      {"fifo", SyntaxLoad::CannotRead, "Not a regular file"},
+      {"/dev/zero", SyntaxLoad::CannotRead, "Not a regular file"},
+      {"/dev/urandom", SyntaxLoad::CannotRead, "Not a regular file"},
+      {"over the limit", SyntaxLoad::CannotRead, too_large},
+      {"at the limit", SyntaxLoad::Loaded, ""},
+  };
+  const std::filesystem::path file = folder_ / "c.stx";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    if (c.name == "fifo") {
+      std::filesystem::path fifo = file;
+      ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    } else if (c.name.front() == '/') {
+      std::filesystem::create_symlink(c.name, file);
+    } else {
+      Write("c.stx", "[Keyword]\nint\n");
+      std::filesystem::resize_file(file,
+                                   kMaxSyntaxFileBytes + (c.outcome == SyntaxLoad::Loaded ? 0 : 1));
+    }
+    SyntaxTables tables({"old"}, {}, {});
+    std::string reason;
+    EXPECT_EQ(LoadSyntaxTables(folder(), "c", tables, &reason), c.outcome);
+    EXPECT_EQ(reason, c.reason);
+    if (c.outcome == SyntaxLoad::Loaded) {
+      EXPECT_EQ(tables.ClassifyWord("int"), WordClass::Keyword);
+    } else {
+      EXPECT_TRUE(tables.Empty());
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Reads with a size limit: a regular file is judged by its size, a stream once it passes it.
 #include <fcntl.h>
-#include <signal.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -84,6 +85,49 @@ TEST(ReadToEndAtMost, PipeWithinTheLimitIsReadWhole) {
   ::close(ends[0]);
   EXPECT_EQ(error, std::nullopt);
   EXPECT_EQ(out, std::string(100000, 'y'));
+}
+
+// Files that should only ever be regular ones: anything else is refused at once, without
+// waiting for a FIFO's writer or reading an endless device.
+TEST(ReadRegularFileAtMost, TakesOnlyRegularFilesWithinTheLimit) {
+  TempFolder folder;
+  const std::string fifo = folder / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string sparse = folder.Write("sparse", "x");
+  ASSERT_EQ(::truncate(sparse.c_str(), 4097), 0);
+  const std::string big = folder.Write("big", "x");
+  ASSERT_EQ(::truncate(big.c_str(), (5 << 20) + 1), 0);
+  struct Case {
+    std::string path;
+    std::size_t limit;
+    int errnum;  // 0: read
+    std::string what;
+  };
+  const Case cases[] = {
+      {fifo, 4096, EINVAL, "Not a regular file"},
+      {"/dev/zero", 4096, EINVAL, "Not a regular file"},
+      {"/dev/null", 4096, EINVAL, "Not a regular file"},
+      {folder.Path(), 4096, EISDIR, "Is a directory"},
+      {folder / "missing", 4096, ENOENT, "No such file or directory"},
+      {sparse, 4096, EFBIG, "File too large; at most 4096 bytes are read"},
+      {big, std::size_t{4} << 20, EFBIG, "File too large; at most 4 MiB are read"},
+      {sparse, std::size_t{4} << 20, 0, ""},
+      {sparse, 4097, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " at most " + std::to_string(c.limit));
+    std::string out = "stale";
+    auto error = ReadRegularFileAtMost(c.path, out, c.limit);
+    if (c.errnum == 0) {
+      ASSERT_EQ(error, std::nullopt);
+      EXPECT_EQ(out.size(), 4097u);
+      continue;
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->errnum, c.errnum);
+    EXPECT_EQ(error->what, c.what);
+    EXPECT_EQ(out, "");
+  }
 }
 
 }  // namespace

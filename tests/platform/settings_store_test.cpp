@@ -1,11 +1,15 @@
 #include "app/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/ini_file.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/platform/unprivileged.h"
 
 namespace tintra {
 namespace {
@@ -149,6 +153,85 @@ TEST(SettingsStore, FileThatCannotBeReadIsNeitherUsedNorOverwritten) {
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->errnum, EISDIR);
   EXPECT_EQ(ReadBytes(folder / "Tintra.ini/inside"), "kept");
+}
+
+// Files that are there and still give no settings: the defaults come with the reason, and saving
+// leaves the file as it is.
+TEST(SettingsStore, FilesThatAreNoRegularFileOrTooLargeAreRefusedWithTheReason) {
+  TempFolder folder;
+  const std::string fifo = folder / "fifo.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = folder / "zero.ini";
+  std::filesystem::create_symlink("/dev/zero", zero);
+  const std::string big = folder.Write("big.ini", "[MISC]\nTAB_SPACE=8\n");
+  ASSERT_EQ(::truncate(big.c_str(), platform::kMaxIniFileBytes + 1), 0);
+  const std::string largest = folder.Write("largest.ini", "[MISC]\nTAB_SPACE=8\n");
+  ASSERT_EQ(::truncate(largest.c_str(), platform::kMaxIniFileBytes), 0);
+  struct Case {
+    std::string path;
+    std::string what;  // empty: read
+  };
+  const Case cases[] = {
+      {fifo, "Not a regular file"},
+      {zero, "Not a regular file"},
+      {big, "File too large; at most 4 MiB are read"},
+      {largest, ""},
+      {folder / "missing.ini", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LoadedSettings loaded = ReadSettings(c.path);
+    if (c.what.empty()) {
+      EXPECT_EQ(loaded.error, std::nullopt);
+      continue;
+    }
+    ASSERT_TRUE(loaded.error.has_value());
+    EXPECT_EQ(loaded.error->what, c.what);
+    EXPECT_EQ(loaded.settings, ConversionSettings{});
+    ConversionSettings changed;
+    changed.m_nTabSpace = 3;
+    EXPECT_TRUE(SaveSettings(c.path, changed).has_value());
+  }
+  EXPECT_EQ(ReadSettings(largest).settings.m_nTabSpace, 8);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_symlink(zero));
+  EXPECT_EQ(std::filesystem::file_size(big), platform::kMaxIniFileBytes + 1);
+}
+
+// The file is a link, perhaps to a file that is not there yet: the link stays, and the file it
+// names holds the settings.
+TEST(SettingsStore, SavingThroughALinkWritesItsTarget) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "dotfiles");
+  const std::string path = folder / "Tintra.ini";
+  std::filesystem::create_symlink("dotfiles/tintra.ini", path);
+  ASSERT_EQ(SaveSettings(path, ConversionSettings{}), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(ReadBytes(folder / "dotfiles/tintra.ini"), kDefaultFile);
+}
+
+// The user's file of 2,000 lines, writable, in a folder that takes no new file: it cannot be
+// replaced whole, so it is not touched at all, and the error says why.
+TEST(SettingsStore, FileInAFolderThatTakesNoNewFileIsKeptWhole) {
+  TempFolder folder;
+  std::string own;
+  for (int line = 0; line < 2000; ++line) own += "; note " + std::to_string(line) + " of mine\n";
+  const std::string original = "[COLORS]\nKeyword=0000FF\n" + own;
+  const std::string path = folder.Write("Tintra.ini", original);
+  ASSERT_TRUE(testing::GiveToChecker(path, 0644));
+  ASSERT_TRUE(testing::CloseFolderToChecker(folder.Path()));
+  const int result = testing::RunAsChecker([&] {
+    ConversionSettings changed;
+    changed.m_clrKeyword = 0x123456;
+    auto error = SaveSettings(path, changed);
+    if (!error) return 1;
+    if (error->what.find("Permission denied; its folder takes no new file") != 0) return 2;
+    return 0;
+  });
+  testing::RestoreFolder(folder.Path());
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_EQ(folder.EntryCount(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,243 @@
+#include "platform/replacing_file_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <random>
+
+#include "platform/fd_io.h"
+#include "platform/removal_on_signal.h"
+
+namespace tintra::platform {
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a chain of links ends at, whether it exists or not, as a shell redirection writes it.
+std::optional<IoError> FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return std::nullopt;
+    std::string link(static_cast<std::size_t>(status.st_size) + 256, '\0');
+    ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+    if (length < 0) return ErrorFromErrno(errno);
+    link.resize(static_cast<std::size_t>(length));
+    target = !link.empty() && link.front() == '/' ? link : FolderOf(target) + "/" + link;
+  }
+  return ErrorFromErrno(ELOOP);
+}
+
+// The file an existing name stands for, every link in the way resolved, so that the rename
+// replaces that file and leaves the links.
+std::string ResolvedPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+// Hidden, short whatever the target's name, so that it fits every folder the target fits.
+std::string TemporaryName() {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::string name = ".tintra-";
+  for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  return name;
+}
+
+bool UnnamedFilesCanBeLinked() {
+  // The unnamed file gets its name through its /proc/self/fd entry.
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
+// File systems without O_TMPFILE answer with one of these.
+bool LacksUnnamedFiles(int errnum) {
+  return errnum == EOPNOTSUPP || errnum == EISDIR || errnum == EINVAL || errnum == ENOENT;
+}
+
+bool FolderRefuses(int errnum) {
+  return errnum == EACCES || errnum == EPERM || errnum == EROFS;
+}
+
+IoError FolderRefusal(int errnum, bool target_exists) {
+  IoError error = ErrorFromErrno(errnum);
+  error.what += "; its folder takes no new file";
+  if (target_exists) error.what += ", and the old file is left as it was";
+  return error;
+}
+
+// Devices, pipes and terminals cannot be synced; that is no failure of the write.
+bool IsHarmlessSyncError(int errnum) {
+  return errnum == EINVAL || errnum == EROFS || errnum == ENOTSUP;
+}
+
+std::optional<IoError> Sync(int fd) {
+  if (::fsync(fd) != 0 && !IsHarmlessSyncError(errno)) return ErrorFromErrno(errno);
+  return std::nullopt;
+}
+
+// A rename is on the disk only once its folder is; best effort, as some folders cannot be opened.
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+ReplacingFileWriter::~ReplacingFileWriter() {
+  Abandon();
+}
+
+std::optional<IoError> ReplacingFileWriter::Open(const std::string& path, Durability durability,
+                                                 TemporaryKind kind) {
+  Abandon();
+  failure_.reset();
+  target_.clear();
+  durability_ = durability;
+  if (path.empty()) return failure_ = ErrorFromErrno(ENOENT);
+  struct stat status {};
+  target_exists_ = ::stat(path.c_str(), &status) == 0;
+  if (target_exists_) {
+    if (S_ISDIR(status.st_mode)) return failure_ = ErrorFromErrno(EISDIR);
+    // A device or pipe keeps no content that a failure could spoil. Opened by the name given,
+    // since /dev/stdout and /proc/self/fd links to pipes lead to no name of their own.
+    if (!S_ISREG(status.st_mode)) return OpenDirectly(path);
+    target_ = ResolvedPath(path);
+  } else {
+    if (errno != ENOENT) return failure_ = ErrorFromErrno(errno);
+    // Perhaps a link to a file that is not there yet: that file is the one to create.
+    if (auto error = FollowLinks(path, target_)) return failure_ = error;
+  }
+  if (NameOf(target_).empty()) return failure_ = ErrorFromErrno(ENOENT);
+  folder_ = FolderOf(target_);
+  folder_fd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd_ < 0) return failure_ = ErrorFromErrno(errno);
+  if (auto error = OpenTemporary(kind)) {
+    Abandon();
+    return failure_ = error;
+  }
+  if (target_exists_) {
+    // Keeping the owner only works for a privileged process; for others it already matches.
+    (void)!::fchown(fd_, status.st_uid, status.st_gid);
+    if (::fchmod(fd_, status.st_mode & 07777) != 0) {
+      int saved = errno;
+      Abandon();
+      return failure_ = ErrorFromErrno(saved);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<IoError> ReplacingFileWriter::OpenDirectly(const std::string& path) {
+  direct_ = true;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  if (fd_ < 0) return failure_ = ErrorFromErrno(errno);
+  return std::nullopt;
+}
+
+std::optional<IoError> ReplacingFileWriter::OpenTemporary(TemporaryKind kind) {
+  // As open() would create it: 0666 less the umask; an old file's bits are copied afterwards.
+  constexpr mode_t kNewFileMode = 0666;
+  if (kind == TemporaryKind::Unnamed && UnnamedFilesCanBeLinked()) {
+    fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+    if (fd_ >= 0) return std::nullopt;
+    if (FolderRefuses(errno)) return FolderRefusal(errno, target_exists_);
+    if (!LacksUnnamedFiles(errno)) return ErrorFromErrno(errno);
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryName();
+    fd_ = ::openat(folder_fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                   kNewFileMode);
+    if (fd_ >= 0) {
+      temporary_ = name;
+      signal_slot_ = RemoveOnSignal(folder_fd_, temporary_.c_str());
+      return std::nullopt;
+    }
+    if (errno == EEXIST) continue;
+    if (FolderRefuses(errno)) return FolderRefusal(errno, target_exists_);
+    return ErrorFromErrno(errno);
+  }
+  return ErrorFromErrno(EEXIST);
+}
+
+std::optional<IoError> ReplacingFileWriter::Append(std::string_view bytes) {
+  if (failure_) return failure_;
+  if (fd_ < 0) return failure_ = ErrorFromErrno(EBADF);
+  return failure_ = WriteAll(fd_, bytes);
+}
+
+std::optional<IoError> ReplacingFileWriter::Commit() {
+  if (failure_) return failure_;
+  if (fd_ < 0) return failure_ = ErrorFromErrno(EBADF);
+  failure_ = Install();
+  Abandon();
+  return failure_;
+}
+
+// An unnamed file gets a short hidden name first: only a rename can take the place of an old
+// file, and linkat cannot.
+std::optional<IoError> ReplacingFileWriter::NameTemporary() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryName();
+    if (::linkat(AT_FDCWD, self.c_str(), folder_fd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporary_ = name;
+      signal_slot_ = RemoveOnSignal(folder_fd_, temporary_.c_str());
+      return std::nullopt;
+    }
+    if (errno != EEXIST) return ErrorFromErrno(errno);
+  }
+  return ErrorFromErrno(EEXIST);
+}
+
+std::optional<IoError> ReplacingFileWriter::Install() {
+  const bool synced = durability_ == Durability::AgainstPowerLoss;
+  if (synced) {
+    if (auto error = Sync(fd_)) return error;
+  }
+  if (!direct_ && temporary_.empty()) {
+    if (auto error = NameTemporary()) return error;
+  }
+  // A failing close can be the first report of a failed write, so its result counts.
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) return ErrorFromErrno(errno);
+  if (direct_) return std::nullopt;
+  if (::renameat(folder_fd_, temporary_.c_str(), folder_fd_, NameOf(target_).c_str()) != 0) {
+    return ErrorFromErrno(errno);
+  }
+  temporary_.clear();
+  if (synced) SyncFolder(folder_);
+  return std::nullopt;
+}
+
+void ReplacingFileWriter::Abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlinkat(folder_fd_, temporary_.c_str(), 0);
+  temporary_.clear();
+  ForgetRemovalOnSignal(signal_slot_);
+  signal_slot_ = -1;
+  if (folder_fd_ >= 0) ::close(folder_fd_);
+  folder_fd_ = -1;
+  direct_ = false;
+}
+
+}  // namespace tintra::platform

@@ -1,0 +1,65 @@
+// An output that appears under its name only when it is complete.
+//
+// The bytes go into a file without a name (O_TMPFILE) in the target's folder; Commit gives it
+// the target's name in one rename, so a reader, a crash or a kill finds either the old file or
+// the whole new one. Where the file system has no unnamed files, a short hidden name in the same
+// folder stands in; it is removed on failure, on abandoning and when SIGTERM, SIGINT or SIGHUP
+// ends the process. A symbolic link is followed: the link stays and the file it names is
+// written, created if missing. A device or pipe (/dev/null, /dev/stdout, /dev/full, a FIFO) has
+// no content to keep and is written directly.
+//
+//   ReplacingFileWriter out;
+//   if (auto error = out.Open(path, Durability::AgainstKill)) ...
+//   out.Append(head); out.Append(body); ...
+//   if (auto error = out.Commit()) ...   // without Commit, the old file stays as it was
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_io.h"
+
+namespace tintra::platform {
+
+enum class TemporaryKind {
+  Unnamed,  // O_TMPFILE where the file system has it, else a short hidden name
+  Named,    // always the short hidden name
+};
+
+class ReplacingFileWriter {
+ public:
+  ReplacingFileWriter() = default;
+  ReplacingFileWriter(const ReplacingFileWriter&) = delete;
+  ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
+  // Without a Commit the new bytes are dropped and the old file stays.
+  ~ReplacingFileWriter();
+
+  // A folder that takes no new file (read-only, no permission) is an error even when the old
+  // file itself is writable: rewriting it in place could leave half of it.
+  std::optional<IoError> Open(const std::string& path, Durability durability,
+                              TemporaryKind kind = TemporaryKind::Unnamed);
+  // Once an Append fails, every later call reports that failure.
+  std::optional<IoError> Append(std::string_view bytes);
+  std::optional<IoError> Commit();
+
+ private:
+  std::optional<IoError> OpenDirectly(const std::string& path);
+  std::optional<IoError> OpenTemporary(TemporaryKind kind);
+  std::optional<IoError> NameTemporary();
+  std::optional<IoError> Install();
+  void Abandon();
+
+  Durability durability_ = Durability::AgainstKill;
+  std::string target_;   // the file to replace, links resolved
+  std::string folder_;   // its folder
+  int folder_fd_ = -1;   // the folder, so a change of the current folder moves nothing
+  int fd_ = -1;          // the file being written
+  bool direct_ = false;  // a device or pipe, written as it is
+  bool target_exists_ = false;
+  std::string temporary_;  // the temporary's name in the folder; empty while it has none
+  int signal_slot_ = -1;   // where the temporary's name waits for a terminating signal
+  std::optional<IoError> failure_;
+};
+
+}  // namespace tintra::platform
