@@ -10,8 +10,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/large_buffer.h"
-#include "cli/output_file.h"
 #include "engine/colorizer.h"
 #include "engine/html_document.h"
 #include "engine/messages.h"
@@ -20,6 +18,8 @@
 #include "platform/code_page.h"
 #include "platform/fd_io.h"
 #include "platform/file_io.h"
+#include "platform/replacing_file_writer.h"
+#include "platform/source_file.h"
 #include "platform/source_text.h"
 
 namespace tintra::cli {
@@ -34,27 +34,22 @@ void Report(std::ostream& messages, std::string_view text, const platform::IoErr
   messages << text << " (" << error.what << ")\n";
 }
 
-std::optional<platform::IoError> ReadSourceBytes(const ConversionJob& job,
-                                                 const ConversionContext& context,
-                                                 std::string& text) {
-  if (job.input != kStandardStream) {
-    // The read fills the buffer it finds; a large one gets its memory the cheap way first.
-    struct stat status {};
-    if (::stat(job.input.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::uint64_t>(status.st_size) <= kMaxSourceBytes) {
-      PrepareLargeBuffer(text, static_cast<std::size_t>(status.st_size) + 1);
-    }
-    return platform::ReadWholeFileAtMost(job.input, text, kMaxSourceBytes);
-  }
-  if (context.streams.input_closed) return platform::ErrorFromErrno(EBADF);
-  return platform::ReadToEndAtMost(STDIN_FILENO, text, kMaxSourceBytes);
-}
-
+// A regular file is mapped, whatever its size; a pipe or a device is read to its end, within the
+// limit, so that an endless stream cannot fill the memory.
 std::optional<platform::IoError> ReadSource(const ConversionJob& job,
-                                            const ConversionContext& context, std::string& text) {
-  auto error = ReadSourceBytes(job, context, text);
+                                            const ConversionContext& context,
+                                            platform::SourceFile& source) {
+  std::optional<platform::IoError> error;
+  if (job.input != kStandardStream) {
+    error = source.Open(job.input, kMaxSourceBytes);
+  } else if (context.streams.input_closed) {
+    error = platform::ErrorFromErrno(EBADF);
+  } else {
+    error = source.ReadStream(STDIN_FILENO, kMaxSourceBytes);
+  }
   if (error && error->errnum == EFBIG) {
-    error->what += "; at most " + std::to_string(kMaxSourceBytes >> 20) + " MiB are converted";
+    error->what +=
+        "; at most " + std::to_string(kMaxSourceBytes >> 20) + " MiB are read from a stream";
   }
   return error;
 }
@@ -91,37 +86,83 @@ SyntaxTables LoadReportedSyntaxTables(std::string_view type, const ConversionCon
   return tables;
 }
 
-// The bytes to deliver: the markup, or the HTML page around it, built in one buffer that is
-// sized once, so the markup is never copied.
-std::string ConvertedBytes(const ConversionJob& job, std::string_view type,
-                           const platform::SourceText& source, const ConversionContext& context) {
-  SyntaxTables tables = LoadReportedSyntaxTables(type, context);
-  const ColorizeOptions options{context.options.dialect, context.options.line_numbers,
-                                source.encoding};
-  const std::string_view text = source.text;
-  const bool document = context.options.document;
-  std::string bytes =
-      document ? HtmlDocumentHead(TitlePath(job, source.encoding), source.encoding) : std::string();
-  PrepareLargeBuffer(bytes, bytes.size() + MarkupCapacity(text, context.settings, options) +
-                                (document ? kHtmlDocumentTail.size() : 0));
-  AppendColorized(bytes, KindOfType(type), text, context.settings, options, tables);
-  if (document) bytes += kHtmlDocumentTail;
-  return bytes;
+// Where one job's markup goes as it is made: the output file, which takes its name only once
+// the whole page is there, or standard output. The first failure is kept; what comes after it
+// is dropped. The source's pages behind the scan are handed back as it goes.
+class JobOutput final : public MarkupSink {
+ public:
+  JobOutput(const ConversionJob& job, const ConversionContext& context,
+            platform::SourceFile& source)
+      : job_(job), context_(context), source_(source) {}
+
+  std::optional<platform::IoError> Open() {
+    if (job_.output.standard_output) {
+      if (context_.streams.output_closed) failure_ = platform::ErrorFromErrno(EBADF);
+      return failure_;
+    }
+    failure_ = file_.Open(job_.output.path, platform::Durability::AgainstKill);
+    return failure_;
+  }
+  void Write(std::string_view bytes) override {
+    if (failure_) return;
+    failure_ = job_.output.standard_output ? platform::WriteAll(STDOUT_FILENO, bytes)
+                                           : file_.Append(bytes);
+  }
+  void PassedSource(std::size_t offset) override { source_.ReleaseBefore(offset); }
+  // Gives the file its name; until then (and without this call) the old file stays.
+  std::optional<platform::IoError> Finish() {
+    if (!failure_ && !job_.output.standard_output) failure_ = file_.Commit();
+    return failure_;
+  }
+
+ private:
+  const ConversionJob& job_;
+  const ConversionContext& context_;
+  platform::SourceFile& source_;
+  platform::ReplacingFileWriter file_;
+  std::optional<platform::IoError> failure_;
+};
+
+void ReportOutputError(const ConversionJob& job, const ConversionContext& context,
+                       const platform::IoError& error) {
+  if (job.output.standard_output) {
+    Report(context.messages, std::string(kProgramName) + ": standard output", error);
+  } else {
+    Report(context.messages, text::CreateFileError(job.output.path), error);
+  }
 }
 
-bool Deliver(const ConversionJob& job, const ConversionContext& context, std::string_view bytes) {
-  if (job.output.standard_output) {
-    auto error = context.streams.output_closed ? platform::ErrorFromErrno(EBADF)
-                                               : platform::WriteAll(STDOUT_FILENO, bytes);
-    if (!error) return true;
-    Report(context.messages, std::string(kProgramName) + ": standard output", *error);
+// Colours the prepared source into the job's output: the markup, or the HTML page around it,
+// streamed through a fixed block, so memory does not grow with the output.
+bool ConvertAndDeliver(const ConversionJob& job, std::string_view type,
+                       platform::SourceFile& source, const ConversionContext& context) {
+  const platform::SourceText text = source.Prepare();
+  const SyntaxTables tables = LoadReportedSyntaxTables(type, context);
+  const ColorizeOptions options{context.options.dialect, context.options.line_numbers,
+                                text.encoding};
+  JobOutput output(job, context, source);
+  if (auto error = output.Open()) {
+    ReportOutputError(job, context, *error);
     return false;
   }
-  if (auto error = WriteOutputFile(job.output.path, bytes)) {
-    Report(context.messages, text::CreateFileError(job.output.path), *error);
+  const bool document = context.options.document;
+  if (document) output.Write(HtmlDocumentHead(TitlePath(job, text.encoding), text.encoding));
+  StreamColorized(output, KindOfType(type), text.text, context.settings, options, tables);
+  if (document) output.Write(kHtmlDocumentTail);
+  if (source.Shrank()) {
+    // Part of what was read is gone: the page would not be the source's. The file is not
+    // given its name.
+    Report(context.messages, text::ReadError(job.input),
+           platform::IoError{EIO, "the file became shorter while it was read"});
     return false;
   }
-  if (!context.options.quiet) Report(context.messages, text::OutputSucceeded(job.output.path));
+  if (auto error = output.Finish()) {
+    ReportOutputError(job, context, *error);
+    return false;
+  }
+  if (!job.output.standard_output && !context.options.quiet) {
+    Report(context.messages, text::OutputSucceeded(job.output.path));
+  }
   return true;
 }
 
@@ -130,7 +171,7 @@ bool ConvertOne(const ConversionJob& job, const ConversionContext& context) {
     Report(context.messages, text::kNoSourceFile);
     return false;
   }
-  std::string source;
+  platform::SourceFile source;
   if (auto error = ReadSource(job, context, source)) {
     Report(context.messages, text::ReadError(job.input), *error);
     return false;
@@ -146,22 +187,22 @@ bool ConvertOne(const ConversionJob& job, const ConversionContext& context) {
                                  " is the source file itself; nothing was written");
     return false;
   }
-  return Deliver(job, context,
-                 ConvertedBytes(job, type, platform::PrepareSourceText(source), context));
+  return ConvertAndDeliver(job, type, source, context);
 }
 
 }  // namespace
 
 bool ConvertFile(const ConversionJob& job, const ConversionContext& context) {
-  // The markup is written only once it is complete, so a failed allocation leaves every file
-  // as it was.
+  // A file takes its name only once it is complete, so a failed allocation leaves every file as
+  // it was; standard output may have had a part.
   try {
     return ConvertOne(job, context);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  Report(context.messages, std::string(kProgramName) + ": not enough memory to convert " +
-                               job.input + "; nothing was written");
+  Report(context.messages,
+         std::string(kProgramName) + ": not enough memory to convert " + job.input +
+             (job.output.standard_output ? "; the output is incomplete" : "; nothing was written"));
   return false;
 }
 

@@ -132,13 +132,32 @@ void ExpandLoneLineFeeds(std::string& bytes) {
   }
 }
 
-SourceText PrepareSourceText(std::string& bytes) {
-  bytes.resize(TextBeforeNul(bytes).size());
-  ExpandLoneLineFeeds(bytes);
-  std::string_view text = bytes;
+namespace {
+
+// The encoding of text whose line ends are already prepared, and the text without its mark.
+SourceText JudgeEncoding(std::string_view text) {
   if (!IsUtf8Text(text)) return {text, TextEncoding::CodePage};
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   return {text, TextEncoding::Utf8};
+}
+
+}  // namespace
+
+SourceText PrepareSourceText(std::string& bytes) {
+  bytes.resize(TextBeforeNul(bytes).size());
+  ExpandLoneLineFeeds(bytes);
+  return JudgeEncoding(bytes);
+}
+
+SourceText PrepareMappedText(std::string_view bytes, std::string& copy) {
+  std::string_view text = TextBeforeNul(bytes);
+  if (const std::size_t lone = CountLoneLineFeeds(text); lone != 0) {
+    copy.reserve(text.size() + lone);
+    copy.assign(text);
+    ExpandLoneLineFeeds(copy);
+    text = copy;
+  }
+  return JudgeEncoding(text);
 }
 
 }  // namespace tintra::platform

@@ -25,6 +25,10 @@ struct SourceText {
 // returned text.
 SourceText PrepareSourceText(std::string& bytes);
 
+// The same for bytes that must stay as they are, such as a mapped file: the text is a view into
+// `bytes` where no line end changes, else into `copy`, which then holds the prepared text.
+SourceText PrepareMappedText(std::string_view bytes, std::string& copy);
+
 // True for valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) that holds at
 // least one byte of 0x80 or above.
 bool IsUtf8Text(std::string_view bytes);

@@ -104,15 +104,15 @@ TEST_F(HostileInput, HugeCountsInTheSettingsFileConvertAsTheLimitWithAWarning) {
   EXPECT_EQ(run.out, "[color=#808080]1[/color]" + std::string(40, ' ') + "x");
 }
 
-TEST_F(HostileInput, SourceLargerThanTheLimitIsRefusedWithoutReadingIt) {
+// A regular file is mapped rather than read, so its size sets no limit: 2 GB (a hole after
+// "int x;", whose text ends at the first NUL) convert at once, without reading the hole.
+TEST_F(HostileInput, SourcesOfAnySizeAreMappedNotRead) {
   SparseSource("huge.c", off_t{2} << 30);
   folder_.Write("huge.c.htm", "old content");
-  ProgramRun run = Run({"-d", "-o", "huge.c.htm", "huge.c"});
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, text::ReadError("huge.c") + " (File too large; at most " +
-                         std::to_string(tintra::kMaxSourceBytes >> 20) + " MiB are converted)\n");
-  EXPECT_EQ(ReadBytes(folder_ / "huge.c.htm"), "old content");
+  ProgramRun run = Run({"-q", "-o", "huge.c.htm", "huge.c"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadBytes(folder_ / "huge.c.htm"), "<font color=#0000FF>int</font>&nbsp;x;");
 }
 
 TEST_F(HostileInput, StandardInputIsReadUpToTheLimitOnly) {
@@ -161,17 +161,36 @@ TEST_F(HostileInput, OutputFailingPartWayKeepsTheOldFile) {
   EXPECT_EQ(folder_.EntryCount(), 5u) << "stx, a.c, a.htm and the shell's .out and .err only";
 }
 
-TEST_F(HostileInput, RunningOutOfMemoryFailsThatFileOnlyAndWritesNothing) {
-  if (kUnderAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space";
-  // 4 MB of tabs at 1000 units each would be 24 GB of markup.
+// Markup far larger than any disk: 4 MB of tabs at 1000 units each would be 24 GB of markup.
+// It streams to its file until the file system refuses more (here a file-size limit, as a full
+// disk would); that file keeps its old content and the next one converts.
+TEST_F(HostileInput, MarkupLargerThanTheDiskFailsThatFileOnly) {
   folder_.Write("tabs.c", std::string(4 << 20, '\t'));
   folder_.Write("tabs.c.htm", "old content");
   folder_.Write("b.c", "int b;");
   folder_.Write("Tintra.ini", "[MISC]\nTAB_SPACE=1000\n");
-  ProgramRun run = RunLimited("ulimit -v 1000000", {"-q", "tabs.c", "b.c"});
+  ProgramRun run = RunLimited("trap '' XFSZ && ulimit -f 20000", {"-q", "tabs.c", "b.c"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "tintra-colorize: not enough memory to convert tabs.c; nothing was written\n");
+  EXPECT_EQ(run.err, text::CreateFileError("tabs.c.htm") + " (File too large)\n");
   EXPECT_EQ(ReadBytes(folder_ / "tabs.c.htm"), "old content");
+  EXPECT_EQ(ReadBytes(folder_ / "b.c.htm"), "<font color=#0000FF>int</font>&nbsp;b;");
+}
+
+// A source with LF line ends is copied to get its CR LF, which can take more memory than there
+// is; that file fails, nothing is written for it, and the next one converts.
+TEST_F(HostileInput, RunningOutOfMemoryFailsThatFileOnlyAndWritesNothing) {
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space";
+  std::string lines;
+  for (int i = 0; i < (40 << 20); ++i) lines += "x\n";
+  folder_.Write("lines.c", lines);
+  folder_.Write("lines.c.htm", "old content");
+  folder_.Write("b.c", "int b;");
+  // One job: the stacks of more threads would take the address space first.
+  ProgramRun run = RunLimited("ulimit -v 150000", {"-q", "-j", "1", "lines.c", "b.c"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err,
+            "tintra-colorize: not enough memory to convert lines.c; nothing was written\n");
+  EXPECT_EQ(ReadBytes(folder_ / "lines.c.htm"), "old content");
   EXPECT_EQ(ReadBytes(folder_ / "b.c.htm"), "<font color=#0000FF>int</font>&nbsp;b;");
 }
 

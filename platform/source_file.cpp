@@ -1,0 +1,175 @@
+#include "platform/source_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <mutex>
+
+#include "platform/fd_io.h"
+
+namespace tintra::platform {
+namespace {
+
+// The mappings in use, for the SIGBUS handler: it may only read atomics and make system calls.
+struct GuardedMapping {
+  std::atomic<std::uintptr_t> begin{0};
+  std::atomic<std::uintptr_t> end{0};
+  std::atomic<bool> shrank{false};
+};
+constexpr std::size_t kGuardSlots = 256;  // one per running conversion; -j is far below
+std::array<GuardedMapping, kGuardSlots> g_guarded;
+std::mutex g_guard_mutex;  // taken only to claim and free slots, never in the handler
+struct sigaction g_previous_bus {};
+
+// A read past the new end of a shrunk file: zero pages take the place of the rest of the
+// mapping, the faulting read is retried on them, and the mapping is marked. A fault anywhere
+// else is not ours: the previous handling is restored and the fault happens again.
+void OnBusError(int signal, siginfo_t* info, void* context) {
+  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  for (GuardedMapping& guarded : g_guarded) {
+    const std::uintptr_t begin = guarded.begin.load(std::memory_order_acquire);
+    const std::uintptr_t end = guarded.end.load(std::memory_order_acquire);
+    if (begin == 0 || address < begin || address >= end) continue;
+    const std::uintptr_t page = address & ~(static_cast<std::uintptr_t>(getpagesize()) - 1);
+    void* zeros = mmap(reinterpret_cast<void*>(page), end - page, PROT_READ,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    if (zeros != MAP_FAILED) {
+      guarded.shrank.store(true, std::memory_order_release);
+      return;
+    }
+    break;
+  }
+  sigaction(SIGBUS, &g_previous_bus, nullptr);
+  static_cast<void>(signal);
+  static_cast<void>(context);
+}
+
+void InstallBusHandlerOnce() {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGBUS, &action, &g_previous_bus);
+  });
+}
+
+int Guard(char* begin, std::size_t size) {
+  InstallBusHandlerOnce();
+  std::lock_guard lock(g_guard_mutex);
+  for (std::size_t slot = 0; slot < kGuardSlots; ++slot) {
+    GuardedMapping& guarded = g_guarded[slot];
+    if (guarded.begin.load(std::memory_order_relaxed) != 0) continue;
+    guarded.shrank.store(false, std::memory_order_relaxed);
+    guarded.end.store(reinterpret_cast<std::uintptr_t>(begin) + size, std::memory_order_relaxed);
+    guarded.begin.store(reinterpret_cast<std::uintptr_t>(begin), std::memory_order_release);
+    return static_cast<int>(slot);
+  }
+  return -1;  // no slot: such a mapping is read unguarded, as any mapped file would be
+}
+
+void Unguard(int slot) {
+  if (slot < 0) return;
+  std::lock_guard lock(g_guard_mutex);
+  g_guarded[static_cast<std::size_t>(slot)].begin.store(0, std::memory_order_release);
+  g_guarded[static_cast<std::size_t>(slot)].end.store(0, std::memory_order_release);
+}
+
+// The pages a released region keeps before the scan: enough for every look back it makes.
+constexpr std::size_t kReleaseMargin = std::size_t{1} << 20;
+// Smaller sources stay whole: reading a page again costs more than keeping it.
+constexpr std::size_t kReleasedFrom = std::size_t{32} << 20;
+
+}  // namespace
+
+SourceFile::~SourceFile() {
+  Unmap();
+}
+
+void SourceFile::Unmap() {
+  if (mapping_ == nullptr) return;
+  Unguard(guard_slot_);
+  munmap(mapping_, size_);
+  mapping_ = nullptr;
+  guard_slot_ = -1;
+}
+
+std::optional<IoError> SourceFile::Open(const std::string& path, std::size_t stream_limit) {
+  // A FIFO named as the source is what the user wants read: the open waits for its writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrorFromErrno(errno);
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return ErrorFromErrno(error);
+  }
+  if (S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    return ErrorFromErrno(EISDIR);
+  }
+  // A pipe or a device is read; so is a file that says it is empty, since files such as those
+  // under /proc have content (or fail to read) all the same.
+  if (!S_ISREG(status.st_mode) || status.st_size == 0) {
+    auto error = ReadStream(fd, stream_limit);
+    ::close(fd);
+    return error;
+  }
+  size_ = static_cast<std::size_t>(status.st_size);
+  void* mapping = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+  const int error = errno;
+  ::close(fd);
+  if (mapping == MAP_FAILED) return ErrorFromErrno(error);
+  mapping_ = static_cast<char*>(mapping);
+  guard_slot_ = Guard(mapping_, size_);
+  // The scan reads it front to back.
+  madvise(mapping_, size_, MADV_SEQUENTIAL);
+  return std::nullopt;
+}
+
+std::optional<IoError> SourceFile::ReadStream(int fd, std::size_t stream_limit) {
+  return ReadToEndAtMost(fd, owned_, stream_limit);
+}
+
+SourceText SourceFile::Prepare() {
+  if (mapping_ == nullptr) {
+    const SourceText text = PrepareSourceText(owned_);
+    text_ = text.text;
+    return text;
+  }
+  const SourceText text = PrepareMappedText(std::string_view(mapping_, size_), owned_);
+  text_ = text.text;
+  text_is_mapping_ = text_.data() >= mapping_ && text_.data() <= mapping_ + size_;
+  if (!text_is_mapping_) {
+    // The engine reads the prepared copy; the mapping is no longer needed, unless the file
+    // shrank while it was copied.
+    if (!Shrank()) Unmap();
+  }
+  return text;
+}
+
+void SourceFile::ReleaseBefore(std::size_t offset) {
+  if (!text_is_mapping_ || mapping_ == nullptr || size_ < kReleasedFrom ||
+      offset <= kReleaseMargin) {
+    return;
+  }
+  const auto page = static_cast<std::size_t>(getpagesize());
+  const std::size_t in_mapping = static_cast<std::size_t>(text_.data() - mapping_) + offset;
+  const std::size_t end = (in_mapping - kReleaseMargin) / page * page;
+  if (end > 0) madvise(mapping_, end, MADV_DONTNEED);
+}
+
+bool SourceFile::Shrank() const {
+  return guard_slot_ >= 0 &&
+         g_guarded[static_cast<std::size_t>(guard_slot_)].shrank.load(std::memory_order_acquire);
+}
+
+}  // namespace tintra::platform

@@ -1,0 +1,55 @@
+// A source as the command line holds it: a regular file mapped rather than read (no copy, no
+// buffer to fault in and zero, no size limit), any other file or stream read to its end within
+// a limit, as before.
+//
+// A mapped file can shrink while it is mapped (another program truncates it); its pages past
+// the new end would then end the process with SIGBUS. Here such pages read as NUL bytes instead
+// and Shrank() says so, so that the conversion is refused rather than delivered.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_io.h"
+#include "platform/source_text.h"
+
+namespace tintra::platform {
+
+class SourceFile {
+ public:
+  SourceFile() = default;
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+  ~SourceFile();
+
+  // Maps `path` when it is a regular file; otherwise reads it to its end, refusing more than
+  // `stream_limit` bytes (EFBIG).
+  std::optional<IoError> Open(const std::string& path, std::size_t stream_limit);
+  // Reads the stream `fd` (standard input) to its end, at most `stream_limit` bytes.
+  std::optional<IoError> ReadStream(int fd, std::size_t stream_limit);
+
+  // The text for the engine (see PrepareSourceText): a view into the mapping where the file
+  // needs no change, else into a prepared copy.
+  SourceText Prepare();
+
+  bool Mapped() const { return mapping_ != nullptr; }
+  // Lets the system take back the mapped pages before `offset` of the prepared text (they are
+  // read again from the file if touched); nothing for a text that is not the mapping itself.
+  void ReleaseBefore(std::size_t offset);
+  // True when the mapped file became shorter than it was when mapped.
+  bool Shrank() const;
+
+ private:
+  void Unmap();
+
+  char* mapping_ = nullptr;
+  std::size_t size_ = 0;
+  int guard_slot_ = -1;
+  std::string owned_;      // the bytes read, or the prepared copy of a mapping
+  std::string_view text_;  // what Prepare returned
+  bool text_is_mapping_ = false;
+};
+
+}  // namespace tintra::platform

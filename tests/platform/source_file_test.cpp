@@ -1,0 +1,97 @@
+// Sources as the command line holds them: regular files mapped (and prepared without changing
+// the mapping), everything else read, and a mapped file that shrinks while it is held.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/source_file.h"
+#include "tests/platform/temp_folder.h"
+
+namespace tintra::platform {
+namespace {
+
+using testing::TempFolder;
+
+TEST(SourceFile, RegularFilesAreMappedAndPreparedLikeReadOnes) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+    TextEncoding encoding;
+  };
+  const Case cases[] = {
+      {"crlf.c", "int a;\r\nint b;\r\n", "int a;\r\nint b;\r\n", TextEncoding::CodePage},
+      {"lf.c", "int a;\nint b;\n", "int a;\r\nint b;\r\n", TextEncoding::CodePage},
+      {"bom.c", "\xEF\xBB\xBF// \xE4\xB8\xAD\n", "// \xE4\xB8\xAD\r\n", TextEncoding::Utf8},
+      {"nul.c", std::string("ab\0cd\n", 6), "ab", TextEncoding::CodePage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Write(c.name, c.bytes);
+    SourceFile source;
+    ASSERT_EQ(source.Open(path, 1 << 20), std::nullopt);
+    const SourceText text = source.Prepare();
+    EXPECT_EQ(text.text, c.text);
+    EXPECT_EQ(text.encoding, c.encoding);
+    EXPECT_FALSE(source.Shrank());
+    // The file itself is never changed.
+    std::string again;
+    ASSERT_EQ(ReadWholeFile(path, again), std::nullopt);
+    EXPECT_EQ(again, c.bytes);
+  }
+}
+
+TEST(SourceFile, PipesAndEmptySeemingFilesAreReadWithinTheLimit) {
+  TempFolder folder;
+  const std::string fifo = folder / "fifo.c";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    const bool written = fd >= 0 && ::write(fd, "int x;\n", 7) == 7;
+    _exit(written ? 0 : 1);
+  }
+  SourceFile from_fifo;
+  ASSERT_EQ(from_fifo.Open(fifo, 1 << 20), std::nullopt);
+  EXPECT_FALSE(from_fifo.Mapped());
+  EXPECT_EQ(from_fifo.Prepare().text, "int x;\r\n");
+  int status = 0;
+  waitpid(writer, &status, 0);
+
+  // /proc files say they are empty and have content all the same.
+  SourceFile from_proc;
+  ASSERT_EQ(from_proc.Open("/proc/self/status", 1 << 20), std::nullopt);
+  EXPECT_FALSE(from_proc.Mapped());
+  EXPECT_NE(from_proc.Prepare().text.find("Name:"), std::string_view::npos);
+
+  SourceFile too_long;
+  const auto error = too_long.Open("/dev/zero", 4096);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->errnum, EFBIG);
+}
+
+// Another program truncates the file while its mapping is read: the pages past the new end
+// read as NUL bytes instead of ending the process, and the source says it shrank.
+TEST(SourceFile, AFileThatShrinksWhileMappedReadsAsNulAndSaysSo) {
+  TempFolder folder;
+  const std::string path = folder.Write("a.c", std::string(1 << 20, 'a'));
+  SourceFile source;
+  ASSERT_EQ(source.Open(path, 0), std::nullopt);
+  ASSERT_TRUE(source.Mapped());
+  const SourceText text = source.Prepare();
+  ASSERT_EQ(text.text.size(), std::size_t{1} << 20);
+  EXPECT_EQ(text.text[4096], 'a');
+  source.ReleaseBefore(text.text.size());  // the pages are read from the file again
+  ASSERT_EQ(truncate(path.c_str(), 4096), 0);
+  EXPECT_EQ(text.text[0], 'a');
+  EXPECT_EQ(text.text[(1 << 20) - 1], '\0');
+  EXPECT_TRUE(source.Shrank());
+}
+
+}  // namespace
+}  // namespace tintra::platform
