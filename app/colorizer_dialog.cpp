@@ -14,6 +14,7 @@
 #include "app/about_dialog.h"
 #include "app/direct_text_edit.h"
 #include "app/main_dialog_texts.h"
+#include "app/preview_texts.h"
 #include "app/settings_dialog.h"
 #include "app/settings_store.h"
 #include "app/text_edge.h"
@@ -38,6 +39,7 @@ CColorizerDlg::CColorizerDlg(QWidget* parent) : QDialog(parent) {
   CreateControls();
   ConnectHandlers();
   OnInitDialog();
+  SetUpPreview();
 }
 
 CColorizerDlg::~CColorizerDlg() {
@@ -116,6 +118,7 @@ void CColorizerDlg::keyPressEvent(QKeyEvent* event) {
 void CColorizerDlg::contextMenuEvent(QContextMenuEvent* event) {
   // The window manager owns the system menu, so the About entry is offered here instead.
   QMenu menu(this);
+  menu.addAction(FromUtf8(text::kPreviewMenuEntry), this, &CColorizerDlg::OnPreview);
   menu.addAction(FromUtf8(text::kAboutMenuEntry), this, &CColorizerDlg::OnAbout);
   menu.exec(event->globalPos());
 }

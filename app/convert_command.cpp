@@ -95,6 +95,7 @@ void CColorizerDlg::RunColorizer(SourceKind kind, std::string_view text) {
   // memory again for a big source.
   DeliverResult(markup);
   ShowMarkupInTextBox(markup);
+  FollowConversion(options.dialect);
 }
 
 ColorizeOptions CColorizerDlg::OptionsFromControls() const {

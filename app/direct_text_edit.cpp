@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "app/rich_text.h"
 #include "app/shown_lines.h"
 #include "app/text_edge.h"
 
@@ -63,6 +64,7 @@ void CDirectTextEdit::SetOriginalText(const QString& text) {
   // Laid out first: should memory run out there, the box still holds its old text whole.
   ShownLines shown = LayOutForShowing(text);
   original_ = text;
+  markup_dialect_ = std::nullopt;
   crlf_positions_ = std::move(shown.crlf_positions);
   added_break_positions_ = std::move(shown.added_break_positions);
   // The document splits lines at CR LF, CR and LF alike; it starts unmodified, and the first
@@ -108,8 +110,16 @@ QMimeData* CDirectTextEdit::createMimeDataFromSelection() const {
     mime->setText(text);
   } else {
     mime->setText(OriginalBetween(cursor.selectionStart(), cursor.selectionEnd()));
+    AddRichText(mime, cursor.selectionStart(), cursor.selectionEnd());
   }
   return mime;
+}
+
+void CDirectTextEdit::AddRichText(QMimeData* mime, int from, int to) const {
+  // Only the markup of a conversion, and only while it is unchanged, is known to be markup.
+  if (!markup_dialect_) return;
+  mime->setHtml(
+      CopiedMarkupAsHtml(original_, *markup_dialect_, OriginalIndexOf(from), OriginalIndexOf(to)));
 }
 
 QString CDirectTextEdit::DocumentBetween(int from, int to, QChar line_break) const {
