@@ -40,7 +40,9 @@ qsizetype PreviewedLength(QStringView markup, qsizetype limit) {
   if (const qsizetype cut = AfterLastLineEnd(markup, limit)) return cut;
   // One line longer than the preview: cut it where no mark and no character is split.
   qsizetype cut = BeforeOpenMark(markup.first(limit));
-  if (cut > 0 && markup[cut].isLowSurrogate()) --cut;
+  if (cut > 0 &&
+      (markup[cut].isLowSurrogate() || (markup[cut - 1] == u'\r' && markup[cut] == u'\n')))
+    --cut;
   return cut;
 }
 

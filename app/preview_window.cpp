@@ -19,6 +19,16 @@ constexpr int kGapToOwner = 8;
 
 }  // namespace
 
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& room) {
+  const int right = owner.right() + 1 + kGapToOwner;
+  const int left = owner.left() - kGapToOwner - size.width();
+  int x = right;
+  if (right + size.width() > room.right() + 1) {
+    x = left >= room.left() ? left : std::max(room.left(), room.right() + 1 - size.width());
+  }
+  return QPoint(x, owner.top());
+}
+
 CPreviewWnd::CPreviewWnd(QWidget* owner) : QWidget(owner, Qt::Window) {
   setWindowTitle(FromUtf8(text::kPreviewTitle));
   if (owner != nullptr) setWindowIcon(owner->windowIcon());
@@ -76,18 +86,12 @@ void CPreviewWnd::PlaceBesideOwner() {
   m_bPlaced = true;
   const QWidget* owner = parentWidget();
   if (owner == nullptr) return;
-  const QRect frame = owner->frameGeometry();
-  resize(frame.width() * 5 / 4, owner->height());
+  resize(owner->width() * 5 / 4, owner->height());
   const QScreen* shown_on = owner->screen();
-  const QRect room = shown_on != nullptr ? shown_on->availableGeometry() : QRect();
-  const int width = frameGeometry().width();
-  // Right of the dialog where there is room, else left of it, else as far right as fits.
-  int x = frame.right() + 1 + kGapToOwner;
-  if (!room.isNull() && x + width > room.right() + 1) {
-    const int left = frame.left() - kGapToOwner - width;
-    x = left >= room.left() ? left : std::max(room.left(), room.right() + 1 - width);
-  }
-  move(x, frame.top());
+  if (shown_on == nullptr) return;
+  // Not shown yet, the window has no frame; the owner's is the best guess of its size.
+  const QSize frame = size() + (owner->frameGeometry().size() - owner->size());
+  move(PlaceBeside(owner->frameGeometry(), frame, shown_on->availableGeometry()));
 }
 
 }  // namespace tintra

@@ -16,6 +16,10 @@ class QTextBrowser;
 
 namespace tintra {
 
+// Where a window of `size` stands beside `owner` (frames, in screen pixels) on a screen with
+// `room`: right of it where it fits, else left of it, else as far right as the screen allows.
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& room);
+
 class CPreviewWnd : public QWidget {
   Q_OBJECT
 
