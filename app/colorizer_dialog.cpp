@@ -118,8 +118,8 @@ void CColorizerDlg::keyPressEvent(QKeyEvent* event) {
 void CColorizerDlg::contextMenuEvent(QContextMenuEvent* event) {
   // The window manager owns the system menu, so the About entry is offered here instead.
   QMenu menu(this);
-  menu.addAction(FromUtf8(text::kPreviewMenuEntry), this, &CColorizerDlg::OnPreview);
   menu.addAction(FromUtf8(text::kAboutMenuEntry), this, &CColorizerDlg::OnAbout);
+  menu.addAction(FromUtf8(text::kPreviewMenuEntry), this, &CColorizerDlg::OnPreview);
   menu.exec(event->globalPos());
 }
 

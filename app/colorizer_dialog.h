@@ -85,6 +85,7 @@ class CColorizerDlg : public QDialog {
 
   // The preview window and the ways to it (preview_command.cpp).
   void SetUpPreview();
+  CPreviewWnd* PreviewWindow();
   // The box holds the markup of a conversion in `dialect`: copies and the preview follow it.
   void FollowConversion(DialectChoice dialect);
 

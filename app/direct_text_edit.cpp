@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <new>
 
 #include "app/rich_text.h"
 #include "app/shown_lines.h"
@@ -118,8 +119,13 @@ QMimeData* CDirectTextEdit::createMimeDataFromSelection() const {
 void CDirectTextEdit::AddRichText(QMimeData* mime, int from, int to) const {
   // Only the markup of a conversion, and only while it is unchanged, is known to be markup.
   if (!markup_dialect_) return;
-  mime->setHtml(
-      CopiedMarkupAsHtml(original_, *markup_dialect_, OriginalIndexOf(from), OriginalIndexOf(to)));
+  // The rich form of a huge selection can take more memory than there is; the copy then
+  // carries the markup alone rather than ending the program.
+  try {
+    mime->setHtml(CopiedMarkupAsHtml(original_, *markup_dialect_, OriginalIndexOf(from),
+                                     OriginalIndexOf(to)));
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 QString CDirectTextEdit::DocumentBetween(int from, int to, QChar line_break) const {

@@ -9,18 +9,24 @@
 namespace tintra {
 
 void CColorizerDlg::SetUpPreview() {
-  m_wndPreview = new CPreviewWnd(this);
   auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F5), this);
   connect(shortcut, &QShortcut::activated, this, &CColorizerDlg::OnPreview);
 }
 
+CPreviewWnd* CColorizerDlg::PreviewWindow() {
+  // Made at the first conversion or opening, whichever comes first; until then the dialog has
+  // no window of its own besides itself.
+  if (m_wndPreview == nullptr) m_wndPreview = new CPreviewWnd(this);
+  return m_wndPreview;
+}
+
 void CColorizerDlg::OnPreview() {
-  m_wndPreview->Open();
+  PreviewWindow()->Open();
 }
 
 void CColorizerDlg::FollowConversion(DialectChoice dialect) {
   m_editDirectText->SetMarkupDialect(dialect);
-  m_wndPreview->ShowMarkup(m_editDirectText->OriginalText(), dialect);
+  PreviewWindow()->ShowMarkup(m_editDirectText->OriginalText(), dialect);
 }
 
 }  // namespace tintra
