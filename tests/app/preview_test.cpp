@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
+#include <random>
 
 #include "app/colorizer_dialog.h"
 #include "app/direct_text_edit.h"
@@ -155,6 +156,36 @@ class PreviewTest : public QObject {
     QFETCH(QString, markup);
     QFETCH(QString, seen);
     QCOMPARE(Describe(tintra::ReadMarkup(markup, dialect)), seen);
+  }
+
+  // Any text at all, cut anywhere: a forum post read in two parts reads as in one, and no cut
+  // of the preview splits a CR LF or a character.
+  void AnyMarkupReadsTheSameInPartsAndCutsSafely() {
+    std::mt19937 random(20261224);
+    const QStringList pieces =
+        QString(QStringLiteral("[|]|/|=|#|c|o|l|r|b|0|F|<|>|&|;|n|s|p| |\r|\n|\t|😀|a")).split(u'|');
+    for (int round = 0; round < 3000; ++round) {
+      QString markup;
+      for (int i = random() % 40; i > 0; --i) markup += pieces[random() % pieces.size()];
+      const qsizetype cut = markup.isEmpty() ? 0 : random() % (markup.size() + 1);
+      QString whole;
+      QString parts;
+      for (const auto& run : tintra::ReadMarkup(markup, MarkupDialect::UBB)) whole += run.text;
+      for (const auto& part : {std::pair{qsizetype{0}, cut}, std::pair{cut, markup.size()}}) {
+        for (const auto& run :
+             tintra::ReadMarkup(markup, MarkupDialect::UBB, part.first, part.second))
+          parts += run.text;
+      }
+      QCOMPARE(parts, whole);
+      tintra::ReadMarkup(markup, MarkupDialect::HTML, cut, markup.size());
+      const qsizetype limit = 1 + random() % 30;
+      const qsizetype shown = tintra::PreviewedLength(markup, limit);
+      QVERIFY(markup.size() <= limit ? shown == markup.size() : shown <= limit);
+      if (shown > 0 && shown < markup.size()) {
+        QVERIFY2(!markup[shown].isLowSurrogate(), qPrintable(markup));
+        QVERIFY2(markup[shown - 1] != u'\r' || markup[shown] != u'\n', qPrintable(markup));
+      }
+    }
   }
 
   void PartOfTheMarkupKeepsTheColourItStartsIn_data() {
