@@ -34,14 +34,18 @@ const xclip = (target) => execFileSync('xclip', ['-selection', 'clipboard', '-t'
 
 // Starts the owner and resolves once it says the copy is on the clipboard.
 function copyWithOwner(dialect) {
-  const child = spawn(owner, [source, dialect], { stdio: ['pipe', 'pipe', 'inherit'] });
+  // Under AddressSanitizer: libxkbcommon-x11 strndup()s names from X replies that carry no NUL,
+  // which strict string checks take for a read past the reply; the rest of the checks stay.
+  const env = { ...process.env };
+  if (env.ASAN_OPTIONS) env.ASAN_OPTIONS += ':strict_string_checks=0';
+  const child = spawn(owner, [source, dialect], { stdio: ['pipe', 'pipe', 'inherit'], env });
   return new Promise((resolve, reject) => {
     let said = '';
     child.stdout.on('data', (chunk) => {
       said += chunk;
       if (said.includes('ready\n')) resolve(child);
     });
-    child.on('exit', (code) => reject(new Error(`clipboard_owner ${dialect} ended with ${code}`)));
+    child.once('exit', (code) => reject(new Error(`clipboard_owner ${dialect} ended with ${code}`)));
   });
 }
 
@@ -104,8 +108,14 @@ try {
       check(seen.string === 'rgb(255, 0, 255)', `${dialect}: string colour ${seen.string}`);
       check(seen.font.includes('monospace'), `${dialect}: font ${seen.font}`);
     } finally {
+      // Input ends: the owner quits on its own, and its exit status counts (sanitizers report
+      // at exit).
+      const ended = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
       child.stdin.end();
-      child.kill();
+      const timer = setTimeout(() => child.kill(), 20000);
+      const { code, signal } = await ended;
+      clearTimeout(timer);
+      check(code === 0, `${dialect}: clipboard_owner ended with ${code ?? signal}`);
     }
   }
 } finally {
