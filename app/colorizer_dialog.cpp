@@ -15,6 +15,7 @@
 #include "app/about_dialog.h"
 #include "app/direct_text_edit.h"
 #include "app/main_dialog_texts.h"
+#include "app/preview_texts.h"
 #include "app/settings_dialog.h"
 #include "app/settings_store.h"
 #include "app/text_edge.h"
@@ -40,6 +41,7 @@ CColorizerDlg::CColorizerDlg(QWidget* parent) : QDialog(parent) {
   CreateControls();
   ConnectHandlers();
   OnInitDialog();
+  SetUpPreview();
 }
 
 CColorizerDlg::~CColorizerDlg() {
@@ -128,6 +130,7 @@ void CColorizerDlg::contextMenuEvent(QContextMenuEvent* event) {
   // The window manager owns the system menu, so the About entry is offered here instead.
   QMenu menu(this);
   menu.addAction(FromUtf8(text::kAboutMenuEntry), this, &CColorizerDlg::OnAbout);
+  menu.addAction(FromUtf8(text::kPreviewMenuEntry), this, &CColorizerDlg::OnPreview);
   menu.exec(event->globalPos());
 }
 

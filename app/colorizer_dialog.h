@@ -30,6 +30,7 @@ namespace tintra {
 class CHoverButton;
 class COutlineHoverButton;
 class CDirectTextEdit;
+class CPreviewWnd;
 
 class CColorizerDlg : public QDialog {
   Q_OBJECT
@@ -82,6 +83,13 @@ class CColorizerDlg : public QDialog {
   void OnDialectHtml();
   void OnModeDirect();
   void OnModeFile();
+  void OnPreview();
+
+  // The preview window and the ways to it (preview_command.cpp).
+  void SetUpPreview();
+  CPreviewWnd* PreviewWindow();
+  // The box holds the markup of a conversion in `dialect`: copies and the preview follow it.
+  void FollowConversion(DialectChoice dialect);
 
   // The convert command (convert_command.cpp).
   void ConvertFile();
@@ -134,6 +142,7 @@ class CColorizerDlg : public QDialog {
   QRadioButton* m_radioUbb = nullptr;
   QRadioButton* m_radioHtml = nullptr;
   QLineEdit* m_editOutput = nullptr;
+  CPreviewWnd* m_wndPreview = nullptr;
 
   bool m_bShownOnce = false;
   bool m_bFading = false;

@@ -97,6 +97,7 @@ void CColorizerDlg::RunColorizer(SourceKind kind, std::string_view text, TextEnc
   // memory again for a big source.
   DeliverResult(markup, encoding);
   ShowMarkupInTextBox(markup, encoding);
+  FollowConversion(options.dialect);
 }
 
 ColorizeOptions CColorizerDlg::OptionsFromControls() const {

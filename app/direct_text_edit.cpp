@@ -4,7 +4,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <new>
 
+#include "app/rich_text.h"
 #include "app/shown_lines.h"
 #include "app/text_edge.h"
 
@@ -63,6 +65,7 @@ void CDirectTextEdit::SetOriginalText(const QString& text) {
   // Laid out first: should memory run out there, the box still holds its old text whole.
   ShownLines shown = LayOutForShowing(text);
   original_ = text;
+  markup_dialect_ = std::nullopt;
   crlf_positions_ = std::move(shown.crlf_positions);
   added_break_positions_ = std::move(shown.added_break_positions);
   // The document splits lines at CR LF, CR and LF alike; it starts unmodified, and the first
@@ -108,8 +111,21 @@ QMimeData* CDirectTextEdit::createMimeDataFromSelection() const {
     mime->setText(text);
   } else {
     mime->setText(OriginalBetween(cursor.selectionStart(), cursor.selectionEnd()));
+    AddRichText(mime, cursor.selectionStart(), cursor.selectionEnd());
   }
   return mime;
+}
+
+void CDirectTextEdit::AddRichText(QMimeData* mime, int from, int to) const {
+  // Only the markup of a conversion, and only while it is unchanged, is known to be markup.
+  if (!markup_dialect_) return;
+  // The rich form of a huge selection can take more memory than there is; the copy then
+  // carries the markup alone rather than ending the program.
+  try {
+    mime->setHtml(CopiedMarkupAsHtml(original_, *markup_dialect_, OriginalIndexOf(from),
+                                     OriginalIndexOf(to)));
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 QString CDirectTextEdit::DocumentBetween(int from, int to, QChar line_break) const {

@@ -5,13 +5,15 @@
 // Very long lines are shown in pieces (shown_lines.h); those breaks are for the eye only and
 // never part of the text. As long as the box holds the markup unchanged, what the user copies
 // (or drags) out of it is the markup itself, with its own line ends, not the box's rendering
-// of it.
+// of it, and with it the same part as rich text (rich_text.h), for documents and mail.
 #pragma once
 
 #include <QPlainTextEdit>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/markup_dialect.h"
 
 namespace tintra {
 
@@ -27,6 +29,11 @@ class CDirectTextEdit : public QPlainTextEdit {
   void SetCodePageText(std::string_view bytes);
   // Shows `text`, each line on its own line; copies give back `text` while it is unchanged.
   void SetOriginalText(const QString& text);
+  // The text shown is markup of this dialect until the next text comes in: copies carry it as
+  // rich text too.
+  void SetMarkupDialect(DialectChoice dialect) { markup_dialect_ = dialect; }
+  // The text as it came in, whatever the user has done to it since.
+  const QString& OriginalText() const { return original_; }
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
@@ -36,6 +43,7 @@ class CDirectTextEdit : public QPlainTextEdit {
   // Original text between two document positions, line ends as they came in.
   QString OriginalBetween(int from, int to) const;
   int OriginalIndexOf(int document_position) const;
+  void AddRichText(QMimeData* mime, int from, int to) const;
   // The document's text between two positions, lines joined by `line_break` except where a line
   // only continues a long one.
   QString DocumentBetween(int from, int to, QChar line_break) const;
@@ -45,6 +53,7 @@ class CDirectTextEdit : public QPlainTextEdit {
   void RemoveBreaksOfContinuedLines(QString& raw_text) const;
 
   QString original_;
+  DialectChoice markup_dialect_;
   // Document positions of the line breaks that were CR LF: two characters in the original, one
   // in the document.
   std::vector<int> crlf_positions_;
