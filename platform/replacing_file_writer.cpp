@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -220,11 +221,38 @@ std::optional<IoError> ReplacingFileWriter::Install() {
   fd_ = -1;
   if (::close(fd) != 0 && errno != EINTR) return ErrorFromErrno(errno);
   if (direct_) return std::nullopt;
-  if (::renameat(folder_fd_, temporary_.c_str(), folder_fd_, NameOf(target_).c_str()) != 0) {
-    return ErrorFromErrno(errno);
-  }
+  if (auto error = TakeTheName()) return error;
   temporary_.clear();
   if (synced) SyncFolder(folder_);
+  return std::nullopt;
+}
+
+// One rename gives the new file the target's name. Over an old file that is not synced, the two
+// files swap names instead and the old one, now under the temporary name, is removed: ext4
+// answers a rename over an existing file by writing the new file's data out at once (its guard
+// for programs that never sync), which costs tens of milliseconds for a large page, while an
+// exchange is as atomic and is left alone.
+std::optional<IoError> ReplacingFileWriter::TakeTheName() {
+  const std::string name = NameOf(target_);
+  if (target_exists_ && durability_ == Durability::AgainstKill) {
+    if (::renameat2(folder_fd_, temporary_.c_str(), folder_fd_, name.c_str(), RENAME_EXCHANGE) ==
+        0) {
+      // What stood there may have become a folder meanwhile; a rename would refuse to replace
+      // it, so the exchange is undone.
+      struct stat old {};
+      if (::fstatat(folder_fd_, temporary_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISDIR(old.st_mode)) {
+        ::renameat2(folder_fd_, temporary_.c_str(), folder_fd_, name.c_str(), RENAME_EXCHANGE);
+        return ErrorFromErrno(EISDIR);
+      }
+      ::unlinkat(folder_fd_, temporary_.c_str(), 0);
+      return std::nullopt;
+    }
+    // A file system without exchanges, or the old file gone meanwhile: a plain rename.
+  }
+  if (::renameat(folder_fd_, temporary_.c_str(), folder_fd_, name.c_str()) != 0) {
+    return ErrorFromErrno(errno);
+  }
   return std::nullopt;
 }
 

@@ -48,6 +48,7 @@ class ReplacingFileWriter {
   std::optional<IoError> OpenTemporary(TemporaryKind kind);
   std::optional<IoError> NameTemporary();
   std::optional<IoError> Install();
+  std::optional<IoError> TakeTheName();
   void Abandon();
 
   Durability durability_ = Durability::AgainstKill;

@@ -139,6 +139,26 @@ TEST(ReplacingFileWriter, TargetsWithTheLongestNamesAreReplacedAgainAndAgain) {
 
 // As a shell redirection: the link stays and the file it names gets the content, created when
 // it is missing.
+// An old file whose place a folder takes while the new one is written: the folder stays where
+// it is with what it holds, as a rename that cannot replace a folder would leave it.
+TEST(ReplacingFileWriter, AFolderThatTookTheOldFilesPlaceIsNotReplaced) {
+  for (const TemporaryKind kind : {TemporaryKind::Unnamed, TemporaryKind::Named}) {
+    TempFolder folder;
+    const std::string path = folder.Write("out.htm", "old page");
+    ReplacingFileWriter writer;
+    ASSERT_EQ(writer.Open(path, Durability::AgainstKill, kind), std::nullopt);
+    ASSERT_EQ(writer.Append("<html></html>"), std::nullopt);
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+    folder.Write("out.htm/kept", "mine");
+    const auto error = writer.Commit();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->errnum, EISDIR);
+    EXPECT_EQ(ReadBytes(folder / "out.htm/kept"), "mine");
+    EXPECT_EQ(NamesIn(folder), std::set<std::string>{"out.htm"});
+  }
+}
+
 TEST(ReplacingFileWriter, LinksAreFollowedAndStay) {
   struct Case {
     const char* name;

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Times two commands as whole processes in turn, A B A B ..., and prints their medians.
+
+    bench/paired.py --runs N --a 'COMMAND A' --b 'COMMAND B' [--before-a 'CMD'] [--before-b 'CMD']
+
+Each command is split as a shell splits words and run without a shell, its output thrown away.
+A --before command runs (untimed) before every run of its side: to remove an output so that
+every run writes a new file, or to create one so that every run replaces it. One warm-up run of
+each side is not counted. Prints one line of JSON: the median wall seconds of each side, the
+median of the pairwise ratios B / A (the figure to quote on a loaded machine, since each pair
+ran back to back), the range of those ratios and the peak resident memory of each side in MB
+(the largest of its runs, from the kernel's accounting of the finished child).
+"""
+import argparse
+import json
+import os
+import shlex
+import statistics
+import subprocess
+import time
+
+
+def run(command, before):
+    if before:
+        subprocess.run(shlex.split(before), check=True)
+    start = time.perf_counter_ns()
+    child = subprocess.Popen(shlex.split(command), stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    seconds = (time.perf_counter_ns() - start) / 1e9
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise SystemExit(f"paired: {command!r} failed with status {status}")
+    return seconds, usage.ru_maxrss / 1024
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--a", required=True)
+    parser.add_argument("--b", required=True)
+    parser.add_argument("--before-a", default="")
+    parser.add_argument("--before-b", default="")
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+    run(args.a, args.before_a)
+    run(args.b, args.before_b)
+    a_times, b_times, ratios, a_peak, b_peak = [], [], [], 0.0, 0.0
+    for _ in range(args.runs):
+        a, a_mb = run(args.a, args.before_a)
+        b, b_mb = run(args.b, args.before_b)
+        a_times.append(a)
+        b_times.append(b)
+        ratios.append(b / a)
+        a_peak, b_peak = max(a_peak, a_mb), max(b_peak, b_mb)
+    print(json.dumps({
+        "runs": args.runs,
+        "a_median_s": statistics.median(a_times),
+        "b_median_s": statistics.median(b_times),
+        "ratio_b_over_a_median": statistics.median(ratios),
+        "ratio_min": min(ratios),
+        "ratio_max": max(ratios),
+        "a_peak_mb": round(a_peak, 1),
+        "b_peak_mb": round(b_peak, 1),
+    }))
+
+
+if __name__ == "__main__":
+    main()
