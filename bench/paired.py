@@ -8,8 +8,9 @@ A --before command runs (untimed) before every run of its side: to remove an out
 every run writes a new file, or to create one so that every run replaces it. One warm-up run of
 each side is not counted. Prints one line of JSON: the median wall seconds of each side, the
 median of the pairwise ratios B / A (the figure to quote on a loaded machine, since each pair
-ran back to back), the range of those ratios and the peak resident memory of each side in MB
-(the largest of its runs, from the kernel's accounting of the finished child).
+ran back to back), the range of those ratios and the peak resident memory of each side in MB,
+from one more run under /usr/bin/time (a child of this interpreter would count the
+interpreter's own memory as its peak).
 """
 import argparse
 import json
@@ -17,6 +18,7 @@ import os
 import shlex
 import statistics
 import subprocess
+import tempfile
 import time
 
 
@@ -24,13 +26,23 @@ def run(command, before):
     if before:
         subprocess.run(shlex.split(before), check=True)
     start = time.perf_counter_ns()
-    child = subprocess.Popen(shlex.split(command), stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
+    status = subprocess.run(shlex.split(command), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL).returncode
     seconds = (time.perf_counter_ns() - start) / 1e9
-    if os.waitstatus_to_exitcode(status) != 0:
+    if status != 0:
         raise SystemExit(f"paired: {command!r} failed with status {status}")
-    return seconds, usage.ru_maxrss / 1024
+    return seconds
+
+
+def peak_mb(command, before):
+    if not os.path.exists("/usr/bin/time"):
+        return None
+    if before:
+        subprocess.run(shlex.split(before), check=True)
+    with tempfile.NamedTemporaryFile("r") as report:
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + shlex.split(command),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        return round(int(report.read().split()[-1]) / 1024, 1)
 
 
 def main():
@@ -43,14 +55,13 @@ def main():
     args = parser.parse_args()
     run(args.a, args.before_a)
     run(args.b, args.before_b)
-    a_times, b_times, ratios, a_peak, b_peak = [], [], [], 0.0, 0.0
+    a_times, b_times, ratios = [], [], []
     for _ in range(args.runs):
-        a, a_mb = run(args.a, args.before_a)
-        b, b_mb = run(args.b, args.before_b)
+        a = run(args.a, args.before_a)
+        b = run(args.b, args.before_b)
         a_times.append(a)
         b_times.append(b)
         ratios.append(b / a)
-        a_peak, b_peak = max(a_peak, a_mb), max(b_peak, b_mb)
     print(json.dumps({
         "runs": args.runs,
         "a_median_s": statistics.median(a_times),
@@ -58,8 +69,8 @@ def main():
         "ratio_b_over_a_median": statistics.median(ratios),
         "ratio_min": min(ratios),
         "ratio_max": max(ratios),
-        "a_peak_mb": round(a_peak, 1),
-        "b_peak_mb": round(b_peak, 1),
+        "a_peak_mb": peak_mb(args.a, args.before_a),
+        "b_peak_mb": peak_mb(args.b, args.before_b),
     }))
 
 

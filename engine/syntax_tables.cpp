@@ -97,14 +97,14 @@ void SyntaxTables::BuildIndex() {
 }
 
 void SyntaxTables::Insert(std::string_view entry, WordClass word_class) {
-  if (Probe(entry, entry.size()) != WordClass::None) return;  // an earlier equal entry decides
   const FoldedWord folded = Fold(entry, entry.size());
-  const std::size_t mask = heads_.size() - 1;
-  std::size_t i = FirstSlot(folded.hash);
-  while (heads_[i] != 0) i = (i + 1) & mask;
+  std::size_t i = 0;
+  // An earlier equal entry decides; otherwise the probe ended at the slot for this one.
+  if (ProbeFolded(entry, folded.head, folded.hash, entry.size(), &i) != WordClass::None) return;
   heads_[i] = folded.head;
   if (entry.size() <= 8) short_classes_[i] = word_class;
-  entries_[i] = Entry{entry.size(), rest_.size(), word_class};
+  entries_[i] = Entry{static_cast<std::uint32_t>(entry.size()),
+                      static_cast<std::uint32_t>(rest_.size()), word_class};
   for (std::size_t at = 8; at < entry.size(); at += 8) {
     rest_.push_back(FoldedChunk(entry.data() + at, entry.size() - at, false));
   }
@@ -118,10 +118,19 @@ WordClass SyntaxTables::ClassifyShort(const char* word, std::size_t length) cons
 WordClass SyntaxTables::Probe(std::string_view word, std::size_t readable) const {
   if (heads_.empty()) return WordClass::None;
   const FoldedWord folded = Fold(word, readable);
+  std::size_t empty = 0;
+  return ProbeFolded(word, folded.head, folded.hash, readable, &empty);
+}
+
+WordClass SyntaxTables::ProbeFolded(std::string_view word, std::uint64_t head, std::uint64_t hash,
+                                    std::size_t readable, std::size_t* empty) const {
   const std::size_t mask = heads_.size() - 1;
-  for (std::size_t i = FirstSlot(folded.hash);; i = (i + 1) & mask) {
-    if (heads_[i] == 0) return WordClass::None;
-    if (heads_[i] != folded.head || entries_[i].length != word.size()) continue;
+  for (std::size_t i = FirstSlot(hash);; i = (i + 1) & mask) {
+    if (heads_[i] == 0) {
+      *empty = i;
+      return WordClass::None;
+    }
+    if (heads_[i] != head || entries_[i].length != word.size()) continue;
     const Entry& entry = entries_[i];
     bool equal = true;
     for (std::size_t at = 8, k = entry.rest; equal && at < word.size(); at += 8, ++k) {

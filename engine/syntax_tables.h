@@ -148,6 +148,10 @@ class SyntaxTables {
   }
   void BuildIndex();
   WordClass Probe(std::string_view word, std::size_t readable) const;
+  // The probe of a word already folded into `head` and `hash`: the class of the entry equal to
+  // it (None when there is none), and in `empty` the empty slot where the probe ended.
+  WordClass ProbeFolded(std::string_view word, std::uint64_t head, std::uint64_t hash,
+                        std::size_t readable, std::size_t* empty) const;
   // A word of at most eight bytes, with eight readable: the two slots of its pair settle almost
   // every lookup without a branch on what they hold.
   WordClass ClassifyShort(const char* word, std::size_t length) const;
@@ -160,9 +164,11 @@ class SyntaxTables {
   // The probe walks `heads_` alone (the first eight folded bytes, 0 for an empty slot), which
   // settles most lookups; the rest of an entry is compared only when its head matches. Probes
   // start at the first slot of a pair, so one look at two neighbours usually decides.
+  // Twelve bytes: a syntax file is read up to a limit far below 4 GB, so lengths and offsets
+  // fit 32 bits, and the table an index zeroes at every load stays small.
   struct Entry {
-    std::size_t length = 0;
-    std::size_t rest = 0;  // index into rest_ of the folded chunks after the first
+    std::uint32_t length = 0;
+    std::uint32_t rest = 0;  // index into rest_ of the folded chunks after the first
     WordClass word_class = WordClass::None;
   };
   void Insert(std::string_view entry, WordClass word_class);
