@@ -1,6 +1,9 @@
 // Throughput of the two colorizers on real and generated inputs.
 //
-//   engine_bench [benchmark flags] [--reuse-memory] [input files...]
+//   engine_bench [benchmark flags] [--reuse-memory] [--scalar-scan] [input files...]
+//
+// --scalar-scan runs the portable scalar loops instead of the vector ones, to set the two side
+// by side.
 //
 // Every input runs in both dialects with line numbers off and on. Beside each colorizer run
 // stands a floor run: a plain copy of the input into a fresh buffer the size of that run's
@@ -9,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+
+#include "engine/scan_path.h"
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -133,6 +138,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--reuse-memory") == 0) {
       ReuseMemory();
+      continue;
+    }
+    if (std::strcmp(argv[i], "--scalar-scan") == 0) {
+      tintra::SetScanPath(tintra::ScanPath::Scalar);
       continue;
     }
     if (std::strncmp(argv[i], "--", 2) == 0) {
