@@ -145,7 +145,10 @@ SourceText SourceFile::Prepare() {
     text_ = text.text;
     return text;
   }
-  const SourceText text = PrepareMappedText(std::string_view(mapping_, size_), owned_);
+  // The passes that judge the text release what they have read, as the scan does later.
+  const SourceText text =
+      PrepareMappedText(std::string_view(mapping_, size_), owned_,
+                        [this](std::size_t offset) { ReleaseMappingBefore(offset); });
   text_ = text.text;
   text_is_mapping_ = text_.data() >= mapping_ && text_.data() <= mapping_ + size_;
   if (!text_is_mapping_) {
@@ -157,13 +160,14 @@ SourceText SourceFile::Prepare() {
 }
 
 void SourceFile::ReleaseBefore(std::size_t offset) {
-  if (!text_is_mapping_ || mapping_ == nullptr || size_ < kReleasedFrom ||
-      offset <= kReleaseMargin) {
-    return;
-  }
+  if (!text_is_mapping_ || mapping_ == nullptr) return;
+  ReleaseMappingBefore(static_cast<std::size_t>(text_.data() - mapping_) + offset);
+}
+
+void SourceFile::ReleaseMappingBefore(std::size_t offset) {
+  if (size_ < kReleasedFrom || offset <= kReleaseMargin) return;
   const auto page = static_cast<std::size_t>(getpagesize());
-  const std::size_t in_mapping = static_cast<std::size_t>(text_.data() - mapping_) + offset;
-  const std::size_t end = (in_mapping - kReleaseMargin) / page * page;
+  const std::size_t end = (offset - kReleaseMargin) / page * page;
   if (end > 0) madvise(mapping_, end, MADV_DONTNEED);
 }
 

@@ -43,6 +43,7 @@ class SourceFile {
 
  private:
   void Unmap();
+  void ReleaseMappingBefore(std::size_t offset);
 
   char* mapping_ = nullptr;
   std::size_t size_ = 0;

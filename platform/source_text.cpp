@@ -96,18 +96,72 @@ std::size_t CountLoneLineFeeds(std::string_view bytes) {
 
 }  // namespace
 
-bool IsUtf8Text(std::string_view bytes) {
-  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* const end = at + bytes.size();
-  bool any_high = false;
-  while (true) {
-    at = SkipAscii(at, end);
-    if (at == end) return any_high;
+namespace {
+
+// Validates UTF-8 from `at` until at least `stop` (a sequence that begins before it is read
+// whole); false at the first byte that is not part of a valid sequence.
+bool ValidUtf8Until(const unsigned char*& at, const unsigned char* stop, const unsigned char* end,
+                    bool& any_high) {
+  while (at < stop) {
+    at = SkipAscii(at, stop);
+    if (at == stop) break;
     const std::size_t length = SequenceLength(at, end);
     if (length == 0) return false;
     any_high = true;
     at += length;
   }
+  return true;
+}
+
+// The pieces in which the passes over a mapped text go, telling the caller after each how far
+// they have read.
+constexpr std::size_t kPassPiece = std::size_t{4} << 20;
+
+std::size_t PieceEnd(std::size_t at, std::size_t size) {
+  return std::min(size, at + kPassPiece);
+}
+
+bool IsUtf8TextInPieces(std::string_view bytes, const PassedBytes& passed) {
+  const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = begin + bytes.size();
+  const unsigned char* at = begin;
+  bool any_high = false;
+  while (at < end) {
+    const std::size_t stop = PieceEnd(static_cast<std::size_t>(at - begin), bytes.size());
+    if (!ValidUtf8Until(at, begin + stop, end, any_high)) return false;
+    if (passed) passed(static_cast<std::size_t>(at - begin));
+  }
+  return any_high;
+}
+
+std::string_view TextBeforeNulInPieces(std::string_view bytes, const PassedBytes& passed) {
+  for (std::size_t at = 0; at < bytes.size(); at = PieceEnd(at, bytes.size())) {
+    const std::size_t length = PieceEnd(at, bytes.size()) - at;
+    if (const void* nul = std::memchr(bytes.data() + at, '\0', length)) {
+      return bytes.substr(0,
+                          static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+    }
+    if (passed) passed(at + length);
+  }
+  return bytes;
+}
+
+std::size_t CountLoneLineFeedsInPieces(std::string_view bytes, const PassedBytes& passed) {
+  std::size_t lone = 0;
+  for (std::size_t at = 0; at < bytes.size(); at = PieceEnd(at, bytes.size())) {
+    const std::size_t length = PieceEnd(at, bytes.size()) - at;
+    lone += CountLoneLineFeeds(bytes.substr(at, length));
+    // A piece that begins with the LF of a CR LF took it for a lone one.
+    if (at > 0 && bytes[at] == '\n' && bytes[at - 1] == '\r') --lone;
+    if (passed) passed(at + length);
+  }
+  return lone;
+}
+
+}  // namespace
+
+bool IsUtf8Text(std::string_view bytes) {
+  return IsUtf8TextInPieces(bytes, nullptr);
 }
 
 void ExpandLoneLineFeeds(std::string& bytes) {
@@ -149,15 +203,20 @@ SourceText PrepareSourceText(std::string& bytes) {
   return JudgeEncoding(bytes);
 }
 
-SourceText PrepareMappedText(std::string_view bytes, std::string& copy) {
-  std::string_view text = TextBeforeNul(bytes);
-  if (const std::size_t lone = CountLoneLineFeeds(text); lone != 0) {
+SourceText PrepareMappedText(std::string_view bytes, std::string& copy, const PassedBytes& passed) {
+  std::string_view text = TextBeforeNulInPieces(bytes, passed);
+  if (const std::size_t lone = CountLoneLineFeedsInPieces(text, passed); lone != 0) {
     copy.reserve(text.size() + lone);
     copy.assign(text);
     ExpandLoneLineFeeds(copy);
     text = copy;
   }
-  return JudgeEncoding(text);
+  const bool in_copy = text.data() == copy.data();
+  if (!IsUtf8TextInPieces(text, in_copy ? PassedBytes() : passed)) {
+    return {text, TextEncoding::CodePage};
+  }
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+  return {text, TextEncoding::Utf8};
 }
 
 }  // namespace tintra::platform

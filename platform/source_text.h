@@ -8,6 +8,7 @@
 // byte-order mark is not text; any other text (GB2312/GBK, or pure ASCII) is in the code page.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,15 @@ struct SourceText {
 // returned text.
 SourceText PrepareSourceText(std::string& bytes);
 
+// Told how far a pass over `bytes` has read: the bytes before it are not needed again by that
+// pass (a later one starts from the beginning).
+using PassedBytes = std::function<void(std::size_t offset)>;
+
 // The same for bytes that must stay as they are, such as a mapped file: the text is a view into
-// `bytes` where no line end changes, else into `copy`, which then holds the prepared text.
-SourceText PrepareMappedText(std::string_view bytes, std::string& copy);
+// `bytes` where no line end changes, else into `copy`, which then holds the prepared text. The
+// passes over `bytes` go in pieces and report to `passed` after each.
+SourceText PrepareMappedText(std::string_view bytes, std::string& copy,
+                             const PassedBytes& passed = {});
 
 // True for valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) that holds at
 // least one byte of 0x80 or above.

@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/source_text.h"
 
@@ -80,6 +81,41 @@ TEST(ExpandLoneLineFeeds, AgreesWithTheRuleOnRandomText) {
     }
     ExpandLoneLineFeeds(bytes);
     ASSERT_EQ(bytes, expected);
+  }
+}
+
+// A mapped text is judged in pieces of a few MiB, releasing what each pass has read: a CR LF,
+// a UTF-8 character or the first NUL at the border of two pieces is judged as in one piece.
+TEST(PrepareMappedText, PiecesJudgeAsTheWholeDoes) {
+  constexpr std::size_t kPiece = std::size_t{4} << 20;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool copied;  // only a text with a lone LF is copied
+  };
+  std::string crlf_across(kPiece - 1, 'a');
+  crlf_across += "\r\nb\r\n";
+  std::string utf8_across(kPiece - 1, 'a');
+  utf8_across += "\xE4\xB8\xAD\r\n";
+  std::string nul_later(kPiece + 10, 'a');
+  nul_later += std::string("\0\n\xB4", 3);
+  const Case cases[] = {{"CrLfAcrossPieces", crlf_across, false},
+                        {"Utf8AcrossPieces", utf8_across, false},
+                        {"NulInALaterPiece", nul_later, false},
+                        {"LoneLfAfterTheFirstPiece", crlf_across + "\n", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string whole = c.bytes;
+    const SourceText expected = PrepareSourceText(whole);
+    std::string copy;
+    std::vector<std::size_t> passed;
+    const SourceText pieces =
+        PrepareMappedText(c.bytes, copy, [&](std::size_t offset) { passed.push_back(offset); });
+    EXPECT_EQ(pieces.text, expected.text);
+    EXPECT_EQ(pieces.encoding, expected.encoding);
+    EXPECT_EQ(pieces.text.data() == copy.data(), c.copied);
+    ASSERT_FALSE(passed.empty());
+    for (std::size_t offset : passed) EXPECT_LE(offset, c.bytes.size());
   }
 }
 
