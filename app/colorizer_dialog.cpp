@@ -17,7 +17,6 @@
 #include "app/main_dialog_texts.h"
 #include "app/preview_texts.h"
 #include "app/settings_dialog.h"
-#include "app/settings_store.h"
 #include "app/text_edge.h"
 #include "app/window_effects.h"
 #include "controls/outline_hover_button.h"
@@ -26,6 +25,7 @@
 #include "platform/qt/focus_return.h"
 #include "platform/qt/service.h"
 #include "res/resources.h"
+#include "settings/settings_store.h"
 
 namespace tintra {
 
