@@ -8,10 +8,10 @@
 
 #include "app/colorizer_dialog.h"
 #include "app/direct_text_edit.h"
-#include "app/group_frame.h"
 #include "app/main_dialog_ids.h"
 #include "app/main_dialog_texts.h"
 #include "app/text_edge.h"
+#include "controls/group_frame.h"
 #include "controls/outline_hover_button.h"
 #include "platform/qt/dialog_units.h"
 #include "res/resources.h"
