@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/colorizer_dialog.h"
 #include "app/direct_text_edit.h"
-#include "app/main_dialog_ids.h"
+#include "app/main_dialog/colorizer_dialog.h"
+#include "app/main_dialog/main_dialog_ids.h"
 #include "app/text_edge.h"
 #include "bench/bench_inputs.h"
 #include "bench/dialog/dialog_steps.h"

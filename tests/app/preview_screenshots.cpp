@@ -10,7 +10,7 @@
 #include <QTextStream>
 #include <QtTest>
 
-#include "app/colorizer_dialog.h"
+#include "app/main_dialog/colorizer_dialog.h"
 #include "app/preview_window.h"
 #include "main_dialog_support.h"
 

@@ -15,8 +15,8 @@
 #include <QtTest>
 #include <random>
 
-#include "app/colorizer_dialog.h"
 #include "app/direct_text_edit.h"
+#include "app/main_dialog/colorizer_dialog.h"
 #include "app/markup_reader.h"
 #include "app/preview_extent.h"
 #include "app/preview_texts.h"

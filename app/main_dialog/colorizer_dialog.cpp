@@ -1,4 +1,4 @@
-#include "app/colorizer_dialog.h"
+#include "app/main_dialog/colorizer_dialog.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,11 +14,11 @@
 
 #include "app/about_dialog.h"
 #include "app/direct_text_edit.h"
-#include "app/main_dialog_texts.h"
+#include "app/main_dialog/main_dialog_texts.h"
+#include "app/main_dialog/window_effects.h"
 #include "app/preview_texts.h"
 #include "app/settings_dialog.h"
 #include "app/text_edge.h"
-#include "app/window_effects.h"
 #include "controls/outline_hover_button.h"
 #include "engine/messages.h"
 #include "platform/executable_dir.h"

@@ -5,6 +5,16 @@
 // in the folder current at start and written back once, whichever way the dialog ends. Every
 // conversion reads the radios and the check box at that moment; nothing else is kept between
 // conversions but the paths and the type string of the last one.
+//
+// The class is spread over the files of this folder, one for each group of handlers:
+//   colorizer_dialog.cpp         construction, OnAbout, OnSettings, keys, context menu, the way out
+//   colorizer_dialog_layout.cpp  the controls laid out from the dialog template
+//   convert_command.cpp          OnConvert: the file and direct conversions
+//   syntax_loader.cpp            the word lists read for the chosen type
+//   result_delivery.cpp          the document written, the markup into the large edit box
+//   conversion_modes.cpp         OnModeFile/OnModeDirect, OnDialectHtml/OnDialectUbb,
+//                                OnBrowseSource, file drops, OnOpenOutput
+//   preview_command.cpp          OnPreview and the preview window following conversions
 #pragma once
 
 #include <QDialog>

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "app/colorizer_dialog.h"
 #include "app/direct_text_edit.h"
-#include "app/main_dialog_ids.h"
-#include "app/main_dialog_texts.h"
+#include "app/main_dialog/colorizer_dialog.h"
+#include "app/main_dialog/main_dialog_ids.h"
+#include "app/main_dialog/main_dialog_texts.h"
 #include "app/text_edge.h"
 #include "controls/group_frame.h"
 #include "controls/outline_hover_button.h"
