@@ -13,10 +13,10 @@
 #include <QTimer>
 
 #include "app/about_dialog.h"
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/main_dialog_texts.h"
 #include "app/main_dialog/window_effects.h"
-#include "app/preview_texts.h"
+#include "app/preview/preview_texts.h"
 #include "app/settings_dialog.h"
 #include "app/text_edge.h"
 #include "controls/outline_hover_button.h"

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/colorizer_dialog.h"
 #include "app/main_dialog/main_dialog_ids.h"
 #include "app/main_dialog/main_dialog_texts.h"

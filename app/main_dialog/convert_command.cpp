@@ -8,7 +8,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/colorizer_dialog.h"
 #include "app/main_dialog/main_dialog_texts.h"
 #include "app/text_edge.h"

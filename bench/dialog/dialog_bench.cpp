@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/colorizer_dialog.h"
 #include "app/main_dialog/main_dialog_ids.h"
 #include "app/text_edge.h"

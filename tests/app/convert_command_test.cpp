@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/colorizer_dialog.h"
 #include "app/text_edge.h"
 #include "controls/hover_button.h"

@@ -17,7 +17,7 @@
 #include <functional>
 #include <new>
 
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/colorizer_dialog.h"
 #include "main_dialog_support.h"
 #include "tests/platform/file_size_limit.h"

@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "app/main_dialog/colorizer_dialog.h"
-#include "app/preview_window.h"
+#include "app/preview/preview_window.h"
 #include "main_dialog_support.h"
 
 using namespace tintra::testing;

@@ -15,12 +15,12 @@
 #include <QtTest>
 #include <random>
 
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/colorizer_dialog.h"
-#include "app/markup_reader.h"
-#include "app/preview_extent.h"
-#include "app/preview_texts.h"
-#include "app/preview_window.h"
+#include "app/preview/preview_extent.h"
+#include "app/preview/preview_texts.h"
+#include "app/preview/preview_window.h"
+#include "app/reader_view/markup_reader.h"
 #include "app/text_edge.h"
 #include "controls/hover_button.h"
 #include "main_dialog_support.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/colorizer_app.h"
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
 
 namespace {
 
