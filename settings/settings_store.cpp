@@ -76,7 +76,10 @@ LoadedSettings ReadSettings(const std::string& path) {
   LoadedSettings loaded;
   ConversionSettings& settings = loaded.settings;
   platform::IniFile file;
-  if ((loaded.error = platform::IniFile::Load(path, file))) return loaded;
+  if (auto error = platform::IniFile::Load(path, file)) {
+    loaded.error = error;
+    return loaded;
+  }
   for (const ColorKey& color : kColorKeys) {
     std::string text = file.GetString(kColorsSection, color.key, ColorText(defaults.*color.member));
     settings.*color.member = ParseColor(text);

@@ -157,7 +157,7 @@ void CColorizerDlg::OnAbout() {
 }
 
 void CColorizerDlg::OnSettings() {
-  CSettingsDlg settings(m_settings, m_checkLineNumbers->GetCheck() == 1, this);
+  CSettingsDlg settings(m_settings, m_btnLineNumbers->GetCheck() == 1, this);
   settings.exec();
   platform::GiveFocusBack(this);
 }

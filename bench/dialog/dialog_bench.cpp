@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,7 +70,8 @@ std::string LoadSource(const std::string& named, std::string& shown_name) {
   const std::string path =
       named.empty() ? std::string(TINTRA_BENCH_INPUT_DIR "/sqlite3.crlf.c") : named;
   std::string bytes;
-  if (!platform::ReadWholeFile(path, bytes)) {
+  const std::optional<platform::IoError> error = platform::ReadWholeFile(path, bytes);
+  if (!error) {
     shown_name = path;
     return bytes;
   }

@@ -97,8 +97,8 @@ struct Running {
   void Click(ControlId id) { ClickControl(FindControl<QWidget>(&dialog, id)); }
   void Convert(MarkupDialect dialect, bool line_numbers) {
     Click(dialect == MarkupDialect::HTML ? ControlId::DialectHtml : ControlId::DialectUbb);
-    auto* check = FindControl<tintra::CHoverButton>(&dialog, ControlId::LineNumbers);
-    if ((check->GetCheck() == 1) != line_numbers) ClickControl(check);
+    auto* line_numbers_button = FindControl<tintra::CHoverButton>(&dialog, ControlId::LineNumbers);
+    if ((line_numbers_button->GetCheck() == 1) != line_numbers) ClickControl(line_numbers_button);
     QApplication::clipboard()->setText(kSource);
     Box()->setFocus();
     QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);
