@@ -1,4 +1,4 @@
-#include "app/colorizer_app.h"
+#include "app/startup/colorizer_app.h"
 
 #include "app/main_dialog/colorizer_dialog.h"
 #include "platform/qt/qt_translations.h"
