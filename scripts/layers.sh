@@ -5,6 +5,8 @@
 #   scripts/layers.sh [ROOT]            one row per layer -> layer arrow, then the verdict
 #   scripts/layers.sh --folders [ROOT]  the same by folder (app/main_dialog, tests/app, ...)
 #
+# It also fails on a circle of folders (a includes b, b includes a), inside a layer too.
+#
 # From the bottom: the engine uses nothing of ours and no Qt; the platform core only the engine;
 # the settings store the engine and the platform core; the command line those three and no Qt;
 # platform/qt, res, controls and app only what lies below them. tests/, bench/ and fuzz/ sit on
@@ -70,6 +72,10 @@ function arrow(file, target, to, to_layer,    from, from_layer, list) {
   from = node(file)
   from_layer = layer(file)
   if (from != to) count[from " -> " to]++
+  if (to != "Qt" && folder(file) != folder(target) && !((folder(file), folder(target)) in used)) {
+    used[folder(file), folder(target)] = 1
+    uses[folder(file)] = uses[folder(file)] " " folder(target)
+  }
   if (from_layer == to_layer || !(from_layer in allowed)) return
   list = " " allowed[from_layer] " "
   if (index(list, " " to_layer " ") == 0) {
@@ -79,7 +85,24 @@ function arrow(file, target, to, to_layer,    from, from_layer, list) {
   }
 }
 
+# Walks the folders a folder uses, depth first; meeting a folder still on the walk is a circle.
+function walk(f,    targets, k, i, t) {
+  state[f] = "on the walk"
+  k = split(uses[f], targets, " ")
+  for (i = 1; i <= k; i++) {
+    t = targets[i]
+    if (state[t] == "on the walk") {
+      printf "a circle of folders: %s includes %s, which leads back to it\n", f, t > "/dev/stderr"
+      bad = 1
+    } else if (state[t] == "") {
+      walk(t)
+    }
+  }
+  state[f] = "done"
+}
+
 END {
+  for (f in uses) if (state[f] == "") walk(f)
   n = 0
   for (a in count) rows[++n] = a
   # Insertion sort keeps the table in a stable order without gawk extensions.
@@ -90,8 +113,8 @@ END {
   }
   for (i = 1; i <= n; i++) printf "%-40s %5d\n", rows[i], count[rows[i]]
   if (bad) {
-    print "FAIL: an include runs up the layers" > "/dev/stderr"
+    print "FAIL: an include runs up the layers or closes a circle" > "/dev/stderr"
     exit 1
   }
-  print "layers hold: no include runs up"
+  print "layers hold: no include runs up, no circle of folders"
 }' || exit 1
