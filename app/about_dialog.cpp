@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "app/author_links.h"
-#include "app/group_frame.h"
+#include "controls/group_frame.h"
 #include "controls/link_label.h"
 #include "controls/outline_hover_button.h"
 #include "platform/qt/dialog_units.h"

@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/group_frame.h"
-#include "app/left_text_check_box.h"
-#include "app/static_edge_edit.h"
-#include "app/up_down.h"
+#include "controls/group_frame.h"
 #include "controls/hover_button.h"
+#include "controls/left_text_check_box.h"
+#include "controls/static_edge_edit.h"
+#include "controls/up_down.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/pickers.h"
 #include "platform/qt/service.h"

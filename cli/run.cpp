@@ -9,7 +9,6 @@
 #include <thread>
 #include <utility>
 
-#include "app/settings_store.h"
 #include "cli/batch.h"
 #include "cli/convert_file.h"
 #include "cli/options.h"
@@ -19,6 +18,7 @@
 #include "platform/fd_io.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
+#include "settings/settings_store.h"
 
 namespace tintra::cli {
 

@@ -27,7 +27,8 @@ enum class ButtonColor {
   Count
 };
 
-// Setters report small codes; callers may ignore them.
+// Setters report small codes; callers may ignore them. The numbers are the classic control's
+// own codes, gaps and all, kept so that callers and notes that compare them agree.
 enum class ButtonResult { Ok = 0, ResourceFailed = 1, BadIndex = 3, BadOffset = 5 };
 
 class CHoverButton : public QPushButton {
@@ -66,7 +67,8 @@ class CHoverButton : public QPushButton {
   // Shrinks the button to its hover icon and drops the icon margin.
   void SizeToContent();
 
-  // Check-box mode only: 1 or 2 (indeterminate) checks, anything else clears.
+  // Check-box mode only: 1 checks, and so does 2 (the classic indeterminate state, which this
+  // button has not: GetCheck then gives 1); anything else clears.
   ButtonResult SetCheck(int state, bool repaint = true);
   int GetCheck() const { return checked_ ? 1 : 0; }
 

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings_store.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/ini_file.h"
+#include "settings/settings_store.h"
 
 namespace tintra {
 namespace {

@@ -20,13 +20,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/colorizer_dialog.h"
-#include "app/direct_text_edit.h"
-#include "app/main_dialog_ids.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/main_dialog/colorizer_dialog.h"
+#include "app/main_dialog/main_dialog_ids.h"
 #include "app/text_edge.h"
 #include "bench/bench_inputs.h"
 #include "bench/dialog/dialog_steps.h"
@@ -69,7 +70,8 @@ std::string LoadSource(const std::string& named, std::string& shown_name) {
   const std::string path =
       named.empty() ? std::string(TINTRA_BENCH_INPUT_DIR "/sqlite3.crlf.c") : named;
   std::string bytes;
-  if (!platform::ReadWholeFile(path, bytes)) {
+  const std::optional<platform::IoError> error = platform::ReadWholeFile(path, bytes);
+  if (!error) {
     shown_name = path;
     return bytes;
   }

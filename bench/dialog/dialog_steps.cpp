@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QFile>
 
-#include "app/colorizer_dialog.h"
-#include "app/direct_text_edit.h"
-#include "app/main_dialog_ids.h"
-#include "app/shown_lines.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/edit_box/shown_lines.h"
+#include "app/main_dialog/colorizer_dialog.h"
+#include "app/main_dialog/main_dialog_ids.h"
 #include "app/text_edge.h"
 #include "engine/conversion_settings.h"
 #include "engine/html_document.h"

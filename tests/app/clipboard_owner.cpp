@@ -13,8 +13,8 @@
 #include <QtTest>
 #include <cstdio>
 
-#include "app/colorizer_dialog.h"
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/main_dialog/colorizer_dialog.h"
 #include "main_dialog_support.h"
 
 using namespace tintra::testing;

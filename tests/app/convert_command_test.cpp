@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "app/colorizer_dialog.h"
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/main_dialog/colorizer_dialog.h"
 #include "app/text_edge.h"
 #include "controls/hover_button.h"
 #include "engine/html_document.h"

@@ -17,8 +17,8 @@
 #include <functional>
 #include <new>
 
-#include "app/colorizer_dialog.h"
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/main_dialog/colorizer_dialog.h"
 #include "main_dialog_support.h"
 #include "tests/platform/file_size_limit.h"
 

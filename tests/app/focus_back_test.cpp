@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/colorizer_dialog.h"
+#include "app/main_dialog/colorizer_dialog.h"
 #include "tests/app/main_dialog_support.h"
 
 using tintra::CColorizerDlg;

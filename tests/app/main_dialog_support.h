@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "app/main_dialog_ids.h"
+#include "app/main_dialog/main_dialog_ids.h"
 #include "platform/qt/message_boxes.h"
 #include "platform/qt/pickers.h"
 #include "platform/qt/service.h"

@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "app/about_dialog.h"
-#include "app/colorizer_dialog.h"
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/main_dialog/colorizer_dialog.h"
 #include "app/settings_dialog.h"
 #include "controls/outline_hover_button.h"
 #include "main_dialog_support.h"

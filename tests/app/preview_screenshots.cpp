@@ -10,8 +10,8 @@
 #include <QTextStream>
 #include <QtTest>
 
-#include "app/colorizer_dialog.h"
-#include "app/preview_window.h"
+#include "app/main_dialog/colorizer_dialog.h"
+#include "app/preview/preview_window.h"
 #include "main_dialog_support.h"
 
 using namespace tintra::testing;

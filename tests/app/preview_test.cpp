@@ -15,12 +15,12 @@
 #include <QtTest>
 #include <random>
 
-#include "app/colorizer_dialog.h"
-#include "app/direct_text_edit.h"
-#include "app/markup_reader.h"
-#include "app/preview_extent.h"
-#include "app/preview_texts.h"
-#include "app/preview_window.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/main_dialog/colorizer_dialog.h"
+#include "app/preview/preview_extent.h"
+#include "app/preview/preview_texts.h"
+#include "app/preview/preview_window.h"
+#include "app/reader_view/markup_reader.h"
 #include "app/text_edge.h"
 #include "controls/hover_button.h"
 #include "main_dialog_support.h"
@@ -97,8 +97,8 @@ struct Running {
   void Click(ControlId id) { ClickControl(FindControl<QWidget>(&dialog, id)); }
   void Convert(MarkupDialect dialect, bool line_numbers) {
     Click(dialect == MarkupDialect::HTML ? ControlId::DialectHtml : ControlId::DialectUbb);
-    auto* check = FindControl<tintra::CHoverButton>(&dialog, ControlId::LineNumbers);
-    if ((check->GetCheck() == 1) != line_numbers) ClickControl(check);
+    auto* line_numbers_button = FindControl<tintra::CHoverButton>(&dialog, ControlId::LineNumbers);
+    if ((line_numbers_button->GetCheck() == 1) != line_numbers) ClickControl(line_numbers_button);
     QApplication::clipboard()->setText(kSource);
     Box()->setFocus();
     QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);

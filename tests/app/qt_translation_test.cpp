@@ -9,8 +9,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/colorizer_app.h"
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/startup/colorizer_app.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "app/settings_dialog.h"
-#include "app/up_down.h"
 #include "controls/hover_button.h"
+#include "controls/up_down.h"
 #include "engine/conversion_settings.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/pickers.h"

@@ -10,8 +10,8 @@
 #include <QtTest>
 #include <random>
 
-#include "app/direct_text_edit.h"
-#include "app/shown_lines.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/edit_box/shown_lines.h"
 #include "app/text_edge.h"
 
 using tintra::CDirectTextEdit;

@@ -64,8 +64,8 @@ TEST(ReplacingFileWriter, KilledHalfwayLeavesTheOldFileOrNoneAndNothingElse) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ReplacingFileWriter writer;
-      if (writer.Open(path, Durability::AgainstKill, c.kind)) ::_exit(1);
-      if (writer.Append(std::string(1 << 20, 'x'))) ::_exit(1);
+      if (auto error = writer.Open(path, Durability::AgainstKill, c.kind)) ::_exit(1);
+      if (auto error = writer.Append(std::string(1 << 20, 'x'))) ::_exit(1);
       (void)!::write(ready[1], "r", 1);
       for (;;) ::pause();
     }

@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <cstdio>
 
-#include "app/colorizer_dialog.h"
+#include "app/main_dialog/colorizer_dialog.h"
 #include "controls/hover_button.h"
 #include "main_dialog_support.h"
 

@@ -1,4 +1,4 @@
-#include "app/rich_text.h"
+#include "app/reader_view/rich_text.h"
 
 namespace tintra {
 

@@ -1,4 +1,4 @@
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
 
 #include <QMimeData>
 #include <QTextBlock>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <new>
 
-#include "app/rich_text.h"
-#include "app/shown_lines.h"
+#include "app/edit_box/shown_lines.h"
+#include "app/reader_view/rich_text.h"
 #include "app/text_edge.h"
 
 namespace tintra {

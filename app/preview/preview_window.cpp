@@ -1,14 +1,14 @@
-#include "app/preview_window.h"
+#include "app/preview/preview_window.h"
 
 #include <QLabel>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "app/markup_reader.h"
-#include "app/preview_extent.h"
-#include "app/preview_texts.h"
-#include "app/rich_text.h"
+#include "app/preview/preview_extent.h"
+#include "app/preview/preview_texts.h"
+#include "app/reader_view/markup_reader.h"
+#include "app/reader_view/rich_text.h"
 #include "app/text_edge.h"
 
 namespace tintra {

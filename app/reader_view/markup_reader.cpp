@@ -1,4 +1,4 @@
-#include "app/markup_reader.h"
+#include "app/reader_view/markup_reader.h"
 
 #include <QChar>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "app/colorizer_app.h"
+#include "app/startup/colorizer_app.h"
 
-#include "app/colorizer_dialog.h"
+#include "app/main_dialog/colorizer_dialog.h"
 #include "platform/qt/qt_translations.h"
 
 namespace tintra {

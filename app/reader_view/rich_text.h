@@ -6,7 +6,7 @@
 #include <QStringView>
 #include <vector>
 
-#include "app/markup_reader.h"
+#include "app/reader_view/markup_reader.h"
 
 namespace tintra {
 

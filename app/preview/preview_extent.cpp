@@ -1,4 +1,4 @@
-#include "app/preview_extent.h"
+#include "app/preview/preview_extent.h"
 
 #include <algorithm>
 

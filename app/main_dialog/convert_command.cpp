@@ -8,9 +8,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/colorizer_dialog.h"
-#include "app/direct_text_edit.h"
-#include "app/main_dialog_texts.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/main_dialog/colorizer_dialog.h"
+#include "app/main_dialog/main_dialog_texts.h"
 #include "app/text_edge.h"
 #include "controls/hover_button.h"
 #include "engine/messages.h"
@@ -65,8 +65,8 @@ void CColorizerDlg::ConvertFile() {
 
   // The file is read before its type is judged: a missing file reports the read error.
   std::string bytes;
-  if (platform::ReadWholeFileAtMost(QFile::encodeName(m_strSourcePath).toStdString(), bytes,
-                                    kMaxSourceBytes)) {
+  if (auto error = platform::ReadWholeFileAtMost(QFile::encodeName(m_strSourcePath).toStdString(),
+                                                 bytes, kMaxSourceBytes)) {
     Inform(FromUtf8(text::ReadError(ToUtf8(m_strSourcePath))), MessageIcon::Error);
     return;
   }
@@ -109,7 +109,7 @@ ColorizeOptions CColorizerDlg::OptionsFromControls() const {
   } else {
     options.dialect = std::nullopt;
   }
-  options.show_line_numbers = m_checkLineNumbers->GetCheck() == 1;
+  options.show_line_numbers = m_btnLineNumbers->GetCheck() == 1;
   return options;
 }
 

@@ -2,7 +2,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include "app/colorizer_dialog.h"
+#include "app/main_dialog/colorizer_dialog.h"
 #include "app/text_edge.h"
 #include "engine/messages.h"
 #include "engine/syntax_file.h"

@@ -1,4 +1,4 @@
-#include "app/colorizer_dialog.h"
+#include "app/main_dialog/colorizer_dialog.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,19 +13,19 @@
 #include <QTimer>
 
 #include "app/about_dialog.h"
-#include "app/direct_text_edit.h"
-#include "app/main_dialog_texts.h"
-#include "app/preview_texts.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/main_dialog/main_dialog_texts.h"
+#include "app/main_dialog/window_effects.h"
+#include "app/preview/preview_texts.h"
 #include "app/settings_dialog.h"
-#include "app/settings_store.h"
 #include "app/text_edge.h"
-#include "app/window_effects.h"
 #include "controls/outline_hover_button.h"
 #include "engine/messages.h"
 #include "platform/executable_dir.h"
 #include "platform/qt/focus_return.h"
 #include "platform/qt/service.h"
 #include "res/resources.h"
+#include "settings/settings_store.h"
 
 namespace tintra {
 
@@ -157,7 +157,7 @@ void CColorizerDlg::OnAbout() {
 }
 
 void CColorizerDlg::OnSettings() {
-  CSettingsDlg settings(m_settings, m_checkLineNumbers->GetCheck() == 1, this);
+  CSettingsDlg settings(m_settings, m_btnLineNumbers->GetCheck() == 1, this);
   settings.exec();
   platform::GiveFocusBack(this);
 }

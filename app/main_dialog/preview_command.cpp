@@ -2,9 +2,9 @@
 // that the large edit box leaves alone); the window follows every conversion.
 #include <QShortcut>
 
-#include "app/colorizer_dialog.h"
-#include "app/direct_text_edit.h"
-#include "app/preview_window.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/main_dialog/colorizer_dialog.h"
+#include "app/preview/preview_window.h"
 
 namespace tintra {
 

@@ -1,4 +1,4 @@
-#include "app/colorizer_app.h"
+#include "app/startup/colorizer_app.h"
 
 int main(int argc, char** argv) {
   tintra::CColorizerApp app(argc, argv);

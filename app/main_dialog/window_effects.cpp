@@ -1,4 +1,4 @@
-#include "app/window_effects.h"
+#include "app/main_dialog/window_effects.h"
 
 #include <QGuiApplication>
 #include <QPropertyAnimation>

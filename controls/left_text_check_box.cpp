@@ -1,4 +1,4 @@
-#include "app/left_text_check_box.h"
+#include "controls/left_text_check_box.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QUrl>
 
-#include "app/colorizer_dialog.h"
-#include "app/direct_text_edit.h"
-#include "app/main_dialog_texts.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/main_dialog/colorizer_dialog.h"
+#include "app/main_dialog/main_dialog_texts.h"
 #include "app/text_edge.h"
 #include "controls/outline_hover_button.h"
 #include "engine/messages.h"

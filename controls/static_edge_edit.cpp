@@ -1,4 +1,4 @@
-#include "app/static_edge_edit.h"
+#include "controls/static_edge_edit.h"
 
 #include <QPainter>
 

@@ -3,8 +3,18 @@
 //
 // The dialog owns the conversion settings for the whole run: they are read from "Tintra.ini"
 // in the folder current at start and written back once, whichever way the dialog ends. Every
-// conversion reads the radios and the check box at that moment; nothing else is kept between
-// conversions but the paths and the type string of the last one.
+// conversion reads the radios and the line-numbers button at that moment; nothing else is kept
+// between conversions but the paths and the type string of the last one.
+//
+// The class is spread over the files of this folder, one for each group of handlers:
+//   colorizer_dialog.cpp         construction, OnAbout, OnSettings, keys, context menu, the way out
+//   colorizer_dialog_layout.cpp  the controls laid out from the dialog template
+//   convert_command.cpp          OnConvert: the file and direct conversions
+//   syntax_loader.cpp            the word lists read for the chosen type
+//   result_delivery.cpp          the document written, the markup into the large edit box
+//   conversion_modes.cpp         OnModeFile/OnModeDirect, OnDialectHtml/OnDialectUbb,
+//                                OnBrowseSource, file drops, OnOpenOutput
+//   preview_command.cpp          OnPreview and the preview window following conversions
 #pragma once
 
 #include <QDialog>
@@ -138,7 +148,8 @@ class CColorizerDlg : public QDialog {
   COutlineHoverButton* m_btnConvert = nullptr;
   CDirectTextEdit* m_editDirectText = nullptr;
   QLineEdit* m_editSource = nullptr;
-  CHoverButton* m_checkLineNumbers = nullptr;
+  // The line-number choice: a hover button in check-box mode, not a check box.
+  CHoverButton* m_btnLineNumbers = nullptr;
   QRadioButton* m_radioUbb = nullptr;
   QRadioButton* m_radioHtml = nullptr;
   QLineEdit* m_editOutput = nullptr;

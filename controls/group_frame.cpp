@@ -1,4 +1,4 @@
-#include "app/group_frame.h"
+#include "controls/group_frame.h"
 
 #include <QPainter>
 

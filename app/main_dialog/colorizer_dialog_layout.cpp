@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "app/colorizer_dialog.h"
-#include "app/direct_text_edit.h"
-#include "app/group_frame.h"
-#include "app/main_dialog_ids.h"
-#include "app/main_dialog_texts.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/main_dialog/colorizer_dialog.h"
+#include "app/main_dialog/main_dialog_ids.h"
+#include "app/main_dialog/main_dialog_texts.h"
 #include "app/text_edge.h"
+#include "controls/group_frame.h"
 #include "controls/outline_hover_button.h"
 #include "platform/qt/dialog_units.h"
 #include "res/resources.h"
@@ -93,10 +93,10 @@ void CColorizerDlg::CreateChoiceRows() {
       MakeRadio(this, dialects, text::kDialectHtml, ControlId::DialectHtml, {36, 69, 64, 10});
   m_radioUbb =
       MakeRadio(this, dialects, text::kDialectUbb, ControlId::DialectUbb, {132, 69, 60, 10});
-  m_checkLineNumbers = PlaceWithId(
+  m_btnLineNumbers = PlaceWithId(
       new CHoverButton(FromUtf8(text::kLineNumbers), this, CHoverButton::Style::CheckBox),
       ControlId::LineNumbers, {224, 69, 60, 10});
-  m_checkLineNumbers->setAutoDefault(false);
+  m_btnLineNumbers->setAutoDefault(false);
 
   auto* modes = new QButtonGroup(this);
   m_radioModeFile = MakeRadio(this, modes, text::kModeFile, ControlId::ModeFile, {36, 86, 76, 10});
@@ -130,8 +130,8 @@ void CColorizerDlg::CreateButtonsAndText() {
 }
 
 void CColorizerDlg::SetUpHoverButtons() {
-  m_checkLineNumbers->SetIcons(res::kLineNumbersOnIcon, res::kLineNumbersOffIcon);
-  m_checkLineNumbers->SetTooltipText(FromUtf8(text::kLineNumbersTip), true);
+  m_btnLineNumbers->SetIcons(res::kLineNumbersOnIcon, res::kLineNumbersOffIcon);
+  m_btnLineNumbers->SetTooltipText(FromUtf8(text::kLineNumbersTip), true);
 
   struct OutlineSetUp {
     COutlineHoverButton* button;

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "app/colorizer_dialog.h"
-#include "app/direct_text_edit.h"
+#include "app/edit_box/direct_text_edit.h"
+#include "app/main_dialog/colorizer_dialog.h"
 #include "app/text_edge.h"
 #include "engine/html_document.h"
 #include "engine/messages.h"

@@ -1,4 +1,4 @@
-#include "app/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <algorithm>
 #include <array>
@@ -16,18 +16,15 @@ namespace {
 constexpr std::string_view kColorsSection = "COLORS";
 constexpr std::string_view kMiscSection = "MISC";
 
-struct ColorKey {
-  std::string_view key;
-  std::int32_t ConversionSettings::*member;
-};
-
-struct NumberKey {
+// A key of the file and the settings value it holds; colours and numbers differ only in how the
+// value is written.
+struct SettingKey {
   std::string_view key;
   std::int32_t ConversionSettings::*member;
 };
 
 // The order of these tables is the order of the keys in the file.
-constexpr std::array<ColorKey, 6> kColorKeys{{
+constexpr std::array<SettingKey, 6> kColorKeys{{
     {"Keyword", &ConversionSettings::m_clrKeyword},
     {"Macro", &ConversionSettings::m_clrMacro},
     {"Register", &ConversionSettings::m_clrRegister},
@@ -36,7 +33,7 @@ constexpr std::array<ColorKey, 6> kColorKeys{{
     {"LineNum", &ConversionSettings::m_clrLineNum},
 }};
 
-constexpr std::array<NumberKey, 5> kNumberKeys{{
+constexpr std::array<SettingKey, 5> kNumberKeys{{
     {"Change_Tab_To_Space", &ConversionSettings::m_nTabToSpace},
     {"Change_Space_To_Nbsp", &ConversionSettings::m_nSpaceToNbsp},
     {"Change_CRLF_To_Br", &ConversionSettings::m_nCrlfToBr},
@@ -76,12 +73,15 @@ LoadedSettings ReadSettings(const std::string& path) {
   LoadedSettings loaded;
   ConversionSettings& settings = loaded.settings;
   platform::IniFile file;
-  if ((loaded.error = platform::IniFile::Load(path, file))) return loaded;
-  for (const ColorKey& color : kColorKeys) {
+  if (auto error = platform::IniFile::Load(path, file)) {
+    loaded.error = error;
+    return loaded;
+  }
+  for (const SettingKey& color : kColorKeys) {
     std::string text = file.GetString(kColorsSection, color.key, ColorText(defaults.*color.member));
     settings.*color.member = ParseColor(text);
   }
-  for (const NumberKey& number : kNumberKeys) {
+  for (const SettingKey& number : kNumberKeys) {
     settings.*number.member = file.GetInt(kMiscSection, number.key, defaults.*number.member);
   }
   return loaded;
@@ -96,10 +96,10 @@ std::optional<platform::IoError> SaveSettings(const std::string& path,
   platform::IniFile file;
   // A file that exists but cannot be read is not replaced: its other lines would be lost.
   if (auto error = platform::IniFile::Load(path, file)) return error;
-  for (const ColorKey& color : kColorKeys) {
+  for (const SettingKey& color : kColorKeys) {
     file.SetString(kColorsSection, color.key, ColorText(settings.*color.member));
   }
-  for (const NumberKey& number : kNumberKeys) {
+  for (const SettingKey& number : kNumberKeys) {
     file.SetString(kMiscSection, number.key, NumberText(settings.*number.member));
   }
   return file.Save(path);

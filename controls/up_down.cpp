@@ -1,4 +1,4 @@
-#include "app/up_down.h"
+#include "controls/up_down.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/shown_lines.h"
+#include "app/edit_box/shown_lines.h"
 
 #include <QStringView>
 #include <algorithm>
