@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <cerrno>
 #include <cstddef>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/colorizer_dialog.h"
@@ -67,7 +69,12 @@ void CColorizerDlg::ConvertFile() {
   std::string bytes;
   if (auto error = platform::ReadWholeFileAtMost(QFile::encodeName(m_strSourcePath).toStdString(),
                                                  bytes, kMaxSourceBytes)) {
-    Inform(FromUtf8(text::ReadError(ToUtf8(m_strSourcePath))), MessageIcon::Error);
+    // The box must hold the whole text, so the dialog keeps a limit the command line has not.
+    if (error->errnum == EFBIG) {
+      error->what += "; at most " + std::to_string(kMaxSourceBytes >> 20) + " MiB are converted";
+    }
+    Inform(FromUtf8(text::WithReason(text::ReadError(ToUtf8(m_strSourcePath)), error->what)),
+           MessageIcon::Error);
     return;
   }
   const SourceKind kind = KindOfType(ToUtf8(m_strType));

@@ -232,7 +232,8 @@ class ConvertCommandTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<MessageIcon>("icon");
     QTest::addColumn<QString>("type");  // the type string afterwards
-    const QString read_error = QStringLiteral("读取 %1 文件时出错！");
+    const QString read_error = QStringLiteral("读取 %1 文件时出错！ (%2)");
+    const QString missing = QStringLiteral("No such file or directory");
     const QString unsupported = QStringLiteral("很抱歉！本软件的目前版本不支持 *.%1 的文件！");
     QTest::newRow("empty") << ""
                            << "" << QStringLiteral("您忘啦？请先选择源文件！")
@@ -242,13 +243,14 @@ class ConvertCommandTest : public QObject {
                             << MessageIcon::Information << "";
     QTest::newRow("missing unsupported")
         << "x.txt"
-        << "" << read_error.arg("@/x.txt") << MessageIcon::Error << "txt";
+        << "" << read_error.arg("@/x.txt", missing) << MessageIcon::Error << "txt";
     QTest::newRow("missing cpp") << "gone.cpp"
-                                 << "" << read_error.arg("@/gone.cpp") << MessageIcon::Error
-                                 << "cpp";
+                                 << "" << read_error.arg("@/gone.cpp", missing)
+                                 << MessageIcon::Error << "cpp";
     QTest::newRow("folder") << "d.asm"
-                            << "dir:d.asm" << read_error.arg("@/d.asm") << MessageIcon::Error
-                            << "asm";
+                            << "dir:d.asm"
+                            << read_error.arg("@/d.asm", QStringLiteral("Is a directory"))
+                            << MessageIcon::Error << "asm";
     QTest::newRow("header") << "x.h"
                             << "x.h" << unsupported.arg("h") << MessageIcon::Information << "h";
     QTest::newRow("dot in folder only")

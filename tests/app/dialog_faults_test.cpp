@@ -227,13 +227,18 @@ class DialogFaultsTest : public QObject {
   // What becomes of the chosen source before Convert is pressed.
   void SourceThatCannotBeReadIsAReadError_data() {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("deleted after choosing") << "vanished";
-    QTest::newRow("folder") << "folder";
-    QTest::newRow("2 GB sparse file") << "huge";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("deleted after choosing") << "vanished"
+                                            << "No such file or directory";
+    QTest::newRow("folder") << "folder"
+                            << "Is a directory";
+    QTest::newRow("2 GB sparse file") << "huge"
+                                      << "File too large; at most 128 MiB are converted";
   }
 
   void SourceThatCannotBeReadIsAReadError() {
     QFETCH(QString, fault);
+    QFETCH(QString, reason);
     Running run;
     const QString source = run.cwd.FilePath(QStringLiteral("s.c"));
     if (fault == "folder") QVERIFY(QDir().mkdir(source));
@@ -246,8 +251,9 @@ class DialogFaultsTest : public QObject {
 
     run.Click(ControlId::Convert);
 
-    run.ExpectOneMessage(QStringLiteral("读取 ") + source + QStringLiteral(" 文件时出错！"),
-                         MessageIcon::Error);
+    run.ExpectOneMessage(
+        QStringLiteral("读取 ") + source + QStringLiteral(" 文件时出错！ (") + reason + ")",
+        MessageIcon::Error);
     QCOMPARE(run.Box()->toPlainText(), QStringLiteral("kept"));
     QVERIFY(!QFileInfo::exists(source + ".htm"));
     // The huge file is refused from its size: not a byte of it came into memory.
