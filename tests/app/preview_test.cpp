@@ -52,14 +52,15 @@ QString Blanked(QString text) {
   return text.replace(QChar::Nbsp, u' ');
 }
 
-// The source of the dialog rows: tabs, blanks at a line's end, an empty line, brackets that
-// forums and browsers would take for tags, Chinese text.
+// The source of the dialog rows: tabs, blanks at a line's end, an empty line, brackets and
+// ampersands that forums and browsers would take for tags and entities, Chinese text.
 const QString kSource = QStringLiteral(
     "int main() {\n"
     "\t// 中文 注释 a[i] < b > c\n"
     "\treturn a[i] && b;  \n"
     "\n"
     "  char* s = \"x [u] <y>\";\n"
+    "  p = &copy; /* &nbsp; [b]bold[/b] &#91; */\n"
     "}");
 
 // What a reader sees of kSource: a tab as four blanks, line numbers with two blanks after them.
