@@ -74,13 +74,14 @@ row "paste.crlf.c to standard output (/bin/true)" "$(echo "$result" | field b_me
   "$inputs/sqlite3.crlf.c" 2>/dev/null >"$work/engine.json"
 python3 - "$work/engine.json" <<'PY'
 import json, sys
-runs = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
-        if b.get("aggregate_name") == "median"}
+scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+runs = {b["run_name"]: b["real_time"] * scale[b["time_unit"]]
+        for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
 for variant in ["HTML/plain", "HTML/lines", "UBB/plain", "UBB/lines"]:
     colorize, floor = runs["Colorize/sqlite3.crlf.c/" + variant], runs["Floor/sqlite3.crlf.c/" + variant]
     goal = "<= 3x" if variant.startswith("HTML") else "<= 2x"
-    print(f"| engine, sqlite3.crlf.c {variant} (copy floor) | {colorize / 1e6:.2f} ms | "
-          f"{floor / 1e6:.2f} ms | tintra / floor = {colorize / floor:.1f} | {goal} |")
+    print(f"| engine, sqlite3.crlf.c {variant} (copy floor) | {colorize:.2f} ms | "
+          f"{floor:.2f} ms | tintra / floor = {colorize / floor:.1f} | {goal} |")
 PY
 
 for _ in 1 2 3 4 5 6 7 8 9 10 11; do cat "$inputs/sqlite3.crlf.c"; done >"$work/sqlite3x11.c"
