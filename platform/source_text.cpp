@@ -189,8 +189,8 @@ void ExpandLoneLineFeeds(std::string& bytes) {
 namespace {
 
 // The encoding of text whose line ends are already prepared, and the text without its mark.
-SourceText JudgeEncoding(std::string_view text) {
-  if (!IsUtf8Text(text)) return {text, TextEncoding::CodePage};
+SourceText JudgeEncoding(std::string_view text, const PassedBytes& passed = {}) {
+  if (!IsUtf8TextInPieces(text, passed)) return {text, TextEncoding::CodePage};
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   return {text, TextEncoding::Utf8};
 }
@@ -209,14 +209,9 @@ SourceText PrepareMappedText(std::string_view bytes, std::string& copy, const Pa
     copy.reserve(text.size() + lone);
     copy.assign(text);
     ExpandLoneLineFeeds(copy);
-    text = copy;
+    return JudgeEncoding(copy);  // the copy is the process's own memory: nothing to hand back
   }
-  const bool in_copy = text.data() == copy.data();
-  if (!IsUtf8TextInPieces(text, in_copy ? PassedBytes() : passed)) {
-    return {text, TextEncoding::CodePage};
-  }
-  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-  return {text, TextEncoding::Utf8};
+  return JudgeEncoding(text, passed);
 }
 
 }  // namespace tintra::platform
