@@ -7,9 +7,11 @@
 
 namespace tintra {
 
-// The largest source either program converts: far beyond real source files (a 10 MB
-// amalgamation is large), while its markup, several times the source, still fits the memory of
-// a small machine. Longer files and streams are refused with the read error.
+// The largest source held whole in memory: the dialog's files, whose markup its box must hold,
+// and the command line's streams (standard input, pipes, devices). Far beyond real source files
+// (a 10 MB amalgamation is large), while its markup, several times the source, still fits the
+// memory of a small machine. Longer ones are refused with the read error; the command line maps
+// regular files and needs no limit for them.
 inline constexpr std::size_t kMaxSourceBytes = std::size_t{128} << 20;
 
 enum class SourceKind { Cpp, Asm, Unsupported };
