@@ -1,11 +1,9 @@
 #include "cli/convert_file.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <string>
