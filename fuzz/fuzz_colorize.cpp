@@ -207,8 +207,10 @@ class MarkupReader {
         // The LF stays in the source and follows as itself unless a line number took it.
         if (setup_.options.show_line_numbers ? SkipLineNumber() : Take("\n")) {
           text += "\r\n";
-        } else if (!html_) {
-          at_ = before + 1;  // a lone CR, which is the break text of bulletin boards too
+        } else if (break_text_ != "<br>") {
+          // A CR the source had on its own: the break text of bulletin boards, or in HTML a CR
+          // that a vanished tab joined to a following LF.
+          at_ = before + 1;
           text += '\r';
         } else {
           return false;
