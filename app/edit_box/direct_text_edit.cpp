@@ -248,7 +248,6 @@ void CDirectTextEdit::MarkContinuedLines(QTextBlock block, int position, int las
 }
 
 void CDirectTextEdit::setPlainText(const QString& text) {
-  fill_timer_.stop();
   if (fill_) EndFill();
   QPlainTextEdit::setPlainText(text);
 }

@@ -34,7 +34,7 @@ class CDirectTextEdit : public QPlainTextEdit {
 
   // The box's text as code-page bytes with lines separated by CR LF.
   std::string CodePageText() const;
-  // Shows code-page markup; one decode and one document load, whatever its size.
+  // Shows code-page markup; one decode, and the document loaded once, in pieces.
   void SetCodePageText(std::string_view bytes);
   // Shows `text`, each line on its own line; copies give back `text` while it is unchanged.
   void SetOriginalText(const QString& text);
@@ -46,7 +46,8 @@ class CDirectTextEdit : public QPlainTextEdit {
   // Whether part of the text is still on its way into the document.
   bool IsFilling() const { return fill_.has_value(); }
 
-  // These act on the whole text: a fill in progress is finished first, or replaced.
+  // These act on the whole text: a fill in progress is finished first, or replaced. They hide
+  // the widget's own, which are not virtual: calls through the widget's type miss them.
   void setPlainText(const QString& text);
   void insertPlainText(const QString& text);
   void paste();
@@ -56,8 +57,10 @@ class CDirectTextEdit : public QPlainTextEdit {
   void selectAll();
 
  signals:
-  // Memory ran out while the rest of a text came into the document, after its first part was
-  // shown: the box is empty rather than showing part of the text.
+  // Memory ran out while the rest of a text came into the document from the event loop, after
+  // its first part was shown: the box is empty rather than showing part of the text. (Only
+  // where it can be caught: the text document itself does not survive a failed allocation
+  // inside it, whether it takes a text at once or in pieces.)
   void OutOfMemory();
 
  protected:
