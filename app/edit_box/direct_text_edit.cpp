@@ -125,8 +125,15 @@ void CDirectTextEdit::RestartFillAt(qsizetype from, qsizetype to) {
   Fill& fill = *fill_;
   fill.from = from;
   fill.to = to;
-  fill.doc_from = from == 0 ? 0 : DocumentLength(fill.text, 0, from);
-  fill.doc_to = fill.doc_from + DocumentLength(fill.text, from, to);
+  // Counted from the nearer end of the text: a restart at the end does not pass over all of it.
+  if (from == 0) {
+    fill.doc_from = 0;
+    fill.doc_to = DocumentLength(fill.text, 0, to);
+  } else {
+    const int whole_length = static_cast<int>(fill.text.size() - crlf_positions_.size());
+    fill.doc_to = whole_length - DocumentLength(fill.text, to, fill.text.size());
+    fill.doc_from = fill.doc_to - DocumentLength(fill.text, from, to);
+  }
   document()->setPlainText(QStringView(fill.text).sliced(from, to - from).toString());
   MarkContinuedLines(document()->begin(), fill.doc_from, fill.doc_to);
   document()->setModified(false);

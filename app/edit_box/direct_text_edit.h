@@ -89,7 +89,8 @@ class CDirectTextEdit : public QPlainTextEdit {
   void FillNextPiece();
   void AppendPiece();
   void PrependPiece();
-  // Puts text[from, to) of the fill into an empty document on its own.
+  // Puts text[from, to) of the fill into an empty document on its own; `from` is the start of
+  // the text or `to` its end.
   void RestartFillAt(qsizetype from, qsizetype to);
   void EndFill();
   // Finishes the fill at once. Should memory run out, the box is left empty and the exception

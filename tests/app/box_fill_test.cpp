@@ -130,6 +130,11 @@ class BoxFillTest : public QObject {
     QTest::newRow("one line with breaks") << OneLineWithBreaks(3 * tintra::kPieceLines);
     QTest::newRow("long lines") << LongLinesWithoutBreaks(70);
     QTest::newRow("ends in a line end") << MixedLines(3 * tintra::kPieceLines + 1, QString());
+    // Marks of continued lines on either side of many CR LF, which take one document position.
+    QTest::newRow("continued lines and CR LF")
+        << OneLineWithBreaks(2 * tintra::kPieceLines) + QStringLiteral("\r\n") +
+               MixedLines(2 * tintra::kPieceLines, QStringLiteral("c")) +
+               OneLineWithBreaks(2 * tintra::kPieceLines);
   }
   // After the event loop has run, and also when the end was asked for first (select all).
   void AFilledTextIsTheTextTakenAtOnce() {
