@@ -1,12 +1,16 @@
 #include "app/edit_box/direct_text_edit.h"
 
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <climits>
 #include <new>
+#include <utility>
 
 #include "app/edit_box/shown_lines.h"
+#include "app/edit_box/text_pieces.h"
 #include "app/reader_view/rich_text.h"
 #include "app/text_edge.h"
 
@@ -23,11 +27,34 @@ int CountBefore(const std::vector<int>& positions, int document_position) {
                           positions.begin());
 }
 
+// The number of document positions the shown text[from, to) takes: a CR LF takes one.
+int DocumentLength(QStringView text, qsizetype from, qsizetype to) {
+  const QStringView piece = text.sliced(from, to - from);
+  return static_cast<int>(piece.size() - piece.count(u"\r\n"));
+}
+
+bool SelectsAll(const QTextCursor& cursor, const QTextDocument& document) {
+  return cursor.selectionStart() == 0 && cursor.selectionEnd() == document.characterCount() - 1;
+}
+
 }  // namespace
 
-CDirectTextEdit::CDirectTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+CDirectTextEdit::CDirectTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
+  // Each piece waits for the events that came in meanwhile: the dialog answers between pieces.
+  fill_timer_.setSingleShot(true);
+  fill_timer_.setInterval(0);
+  connect(&fill_timer_, &QTimer::timeout, this, [this] {
+    try {
+      FillNextPiece();
+    } catch (const std::bad_alloc&) {
+      EmptyAfterFailedFill();
+      emit OutOfMemory();
+    }
+  });
+}
 
 std::string CDirectTextEdit::CodePageText() const {
+  CompleteFill();
   // The document's text in one piece, its lines separated by U+2029 at their document
   // positions; only the breaks that show a long line in pieces are taken out again.
   QString text = document()->toRawText();
@@ -68,28 +95,194 @@ void CDirectTextEdit::SetOriginalText(const QString& text) {
   markup_dialect_ = std::nullopt;
   crlf_positions_ = std::move(shown.crlf_positions);
   added_break_positions_ = std::move(shown.added_break_positions);
-  // The document splits lines at CR LF, CR and LF alike; it starts unmodified, and the first
-  // edit marks it modified, from when on copies follow the document. The document takes the
-  // text itself: the widget's own setPlainText() would then pass over all of it once more to
-  // give it the format it already has, a tenth of the time for a big text.
-  document()->setPlainText(shown.text);
-  MarkContinuedLines(added_break_positions_);
-  document()->setModified(false);
+  // No piece of an earlier text may come in after this one.
+  if (fill_) EndFill();
+  StartFill(std::move(shown.text));
   // As after the widget's setPlainText(): the caret at the start, and the start in view.
   setTextCursor(QTextCursor(document()));
 }
 
-void CDirectTextEdit::MarkContinuedLines(const std::vector<int>& added_break_positions) {
-  auto next = added_break_positions.begin();
-  int position = 0;
-  for (QTextBlock block = document()->begin();
-       block.isValid() && next != added_break_positions.end(); block = block.next()) {
-    if (position > 0 && position - 1 == *next) {
-      block.setUserState(kContinuesLine);
-      ++next;
-    }
+void CDirectTextEdit::StartFill(QString shown_text) {
+  // The document splits lines at CR LF, CR and LF alike; it starts unmodified, and the first
+  // edit marks it modified, from when on copies follow the document. The document takes the
+  // text itself: the widget's own setPlainText() would then pass over all of it once more to
+  // give it the format it already has, a tenth of the time for a big text.
+  const qsizetype first_end = PieceEnd(shown_text, 0);
+  if (first_end == shown_text.size()) {
+    document()->setPlainText(shown_text);
+    MarkContinuedLines(document()->begin(), 0, INT_MAX);
+    document()->setModified(false);
+    return;
+  }
+  // Nothing of a fill can be undone: the user edits only the whole text.
+  document()->setUndoRedoEnabled(false);
+  fill_ = Fill{std::move(shown_text)};
+  RestartFillAt(0, first_end);
+  fill_timer_.start();
+}
+
+void CDirectTextEdit::RestartFillAt(qsizetype from, qsizetype to) {
+  Fill& fill = *fill_;
+  fill.from = from;
+  fill.to = to;
+  // Counted from the nearer end of the text: a restart at the end does not pass over all of it.
+  if (from == 0) {
+    fill.doc_from = 0;
+    fill.doc_to = DocumentLength(fill.text, 0, to);
+  } else {
+    const int whole_length = static_cast<int>(fill.text.size() - crlf_positions_.size());
+    fill.doc_to = whole_length - DocumentLength(fill.text, to, fill.text.size());
+    fill.doc_from = fill.doc_to - DocumentLength(fill.text, from, to);
+  }
+  document()->setPlainText(QStringView(fill.text).sliced(from, to - from).toString());
+  MarkContinuedLines(document()->begin(), fill.doc_from, fill.doc_to);
+  document()->setModified(false);
+}
+
+void CDirectTextEdit::FillNextPiece() {
+  if (!fill_) return;
+  if (fill_->toward_start) {
+    PrependPiece();
+  } else {
+    AppendPiece();
+  }
+  document()->setModified(false);
+  if (fill_->from == 0 && fill_->to == fill_->text.size()) {
+    EndFill();
+  } else {
+    fill_timer_.start();
+  }
+}
+
+void CDirectTextEdit::AppendPiece() {
+  Fill& fill = *fill_;
+  const qsizetype end = PieceEnd(fill.text, fill.to);
+  // The document ends in the empty line after the last line end it holds: the piece starts
+  // there.
+  const int local_start = fill.doc_to - fill.doc_from;
+  QTextCursor cursor(document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(QStringView(fill.text).sliced(fill.to, end - fill.to).toString());
+  const int doc_end = fill.doc_to + DocumentLength(fill.text, fill.to, end);
+  MarkContinuedLines(document()->findBlock(local_start), fill.doc_to, doc_end);
+  fill.to = end;
+  fill.doc_to = doc_end;
+}
+
+void CDirectTextEdit::PrependPiece() {
+  Fill& fill = *fill_;
+  const qsizetype start = PieceStart(fill.text, fill.from);
+  const bool all_selected = SelectsAll(textCursor(), *document());
+  const QTextBlock top = firstVisibleBlock();
+  const int top_block = top.blockNumber();
+  const int line_in_top_block = verticalScrollBar()->value() - top.firstLineNumber();
+  const int blocks_before = document()->blockCount();
+
+  QTextCursor cursor(document());
+  cursor.insertText(QStringView(fill.text).sliced(start, fill.from - start).toString());
+  const int doc_start = fill.doc_from - DocumentLength(fill.text, start, fill.from);
+  // Up to the block that started the document before, whose mark now has a line before it.
+  MarkContinuedLines(document()->begin(), doc_start, fill.doc_from);
+  fill.from = start;
+  fill.doc_from = doc_start;
+  // The selection keeps its characters, so a selection of everything would lose the lines
+  // that came in above it; and the view would stay on the same line numbers, which now hold
+  // other lines.
+  if (all_selected) {
+    QTextCursor all(document());
+    all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    setTextCursor(all);
+  }
+  KeepViewAfterLinesAbove(top_block, line_in_top_block, document()->blockCount() - blocks_before);
+}
+
+void CDirectTextEdit::KeepViewAfterLinesAbove(int top_block, int line_in_top_block,
+                                              int added_blocks) {
+  const QTextBlock top = document()->findBlockByNumber(top_block + added_blocks);
+  if (top.isValid()) verticalScrollBar()->setValue(top.firstLineNumber() + line_in_top_block);
+}
+
+void CDirectTextEdit::EndFill() {
+  fill_timer_.stop();
+  fill_.reset();
+  document()->setUndoRedoEnabled(true);
+  document()->setModified(false);
+}
+
+void CDirectTextEdit::CompleteFill() const {
+  if (!fill_) return;
+  auto* self = const_cast<CDirectTextEdit*>(this);
+  try {
+    while (self->fill_) self->FillNextPiece();
+  } catch (const std::bad_alloc&) {
+    self->EmptyAfterFailedFill();
+    throw;
+  }
+}
+
+void CDirectTextEdit::CompleteFillOrReport() const {
+  try {
+    CompleteFill();
+  } catch (const std::bad_alloc&) {
+    emit const_cast<CDirectTextEdit*>(this)->OutOfMemory();
+  }
+}
+
+void CDirectTextEdit::EmptyAfterFailedFill() {
+  fill_timer_.stop();
+  fill_.reset();
+  original_.clear();
+  markup_dialect_ = std::nullopt;
+  crlf_positions_.clear();
+  added_break_positions_.clear();
+  document()->clear();
+  document()->setUndoRedoEnabled(true);
+  document()->setModified(false);
+}
+
+void CDirectTextEdit::MarkContinuedLines(QTextBlock block, int position, int last_position) {
+  // The blocks are walked with their lengths: asking each for its position is a tree search.
+  auto next =
+      std::lower_bound(added_break_positions_.begin(), added_break_positions_.end(), position - 1);
+  for (; block.isValid() && position <= last_position; block = block.next()) {
+    const bool continues =
+        position > 0 && next != added_break_positions_.end() && *next == position - 1;
+    if (continues) ++next;
+    const int state = continues ? kContinuesLine : -1;
+    if (block.userState() != state) block.setUserState(state);
     position += block.length();
   }
+}
+
+void CDirectTextEdit::setPlainText(const QString& text) {
+  if (fill_) EndFill();
+  QPlainTextEdit::setPlainText(text);
+}
+
+void CDirectTextEdit::insertPlainText(const QString& text) {
+  CompleteFill();
+  QPlainTextEdit::insertPlainText(text);
+}
+
+void CDirectTextEdit::paste() {
+  CompleteFill();
+  QPlainTextEdit::paste();
+}
+
+void CDirectTextEdit::clear() {
+  if (fill_) EndFill();
+  QPlainTextEdit::clear();
+}
+
+void CDirectTextEdit::selectAll() {
+  if (fill_ && !fill_->toward_start) {
+    // The caret goes to the end of the text, so the end is what must be in view: the document
+    // starts again with the last piece, the few milliseconds of the first piece given up.
+    const qsizetype size = fill_->text.size();
+    RestartFillAt(PieceStart(fill_->text, size), size);
+    fill_->toward_start = true;
+  }
+  QPlainTextEdit::selectAll();
 }
 
 void CDirectTextEdit::focusInEvent(QFocusEvent* event) {
@@ -101,6 +294,7 @@ void CDirectTextEdit::focusInEvent(QFocusEvent* event) {
 }
 
 QMimeData* CDirectTextEdit::createMimeDataFromSelection() const {
+  CompleteFillOrReport();
   const QTextCursor cursor = textCursor();
   auto* mime = new QMimeData;
   if (document()->isModified()) {
@@ -114,6 +308,26 @@ QMimeData* CDirectTextEdit::createMimeDataFromSelection() const {
     AddRichText(mime, cursor.selectionStart(), cursor.selectionEnd());
   }
   return mime;
+}
+
+void CDirectTextEdit::keyPressEvent(QKeyEvent* event) {
+  CompleteFillOrReport();
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void CDirectTextEdit::mousePressEvent(QMouseEvent* event) {
+  CompleteFillOrReport();
+  QPlainTextEdit::mousePressEvent(event);
+}
+
+void CDirectTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+  CompleteFillOrReport();
+  QPlainTextEdit::inputMethodEvent(event);
+}
+
+void CDirectTextEdit::dropEvent(QDropEvent* event) {
+  CompleteFillOrReport();
+  QPlainTextEdit::dropEvent(event);
 }
 
 void CDirectTextEdit::AddRichText(QMimeData* mime, int from, int to) const {

@@ -6,9 +6,18 @@
 // never part of the text. As long as the box holds the markup unchanged, what the user copies
 // (or drags) out of it is the markup itself, with its own line ends, not the box's rendering
 // of it, and with it the same part as rich text (rich_text.h), for documents and mail.
+//
+// A big text reaches the document in pieces (text_pieces.h): the first at once, so that the box
+// paints without waiting, the rest from the event loop. Whatever needs the whole text first
+// finishes the filling at once: reading the text, copying or dragging, every key, mouse,
+// input-method and drop event, a new text. So the user never reads, copies, edits or converts a
+// part; only the lines in view come sooner, and the view can be scrolled while the rest comes.
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTimer>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +34,7 @@ class CDirectTextEdit : public QPlainTextEdit {
 
   // The box's text as code-page bytes with lines separated by CR LF.
   std::string CodePageText() const;
-  // Shows code-page markup; one decode and one document load, whatever its size.
+  // Shows code-page markup; one decode, and the document loaded once, in pieces.
   void SetCodePageText(std::string_view bytes);
   // Shows `text`, each line on its own line; copies give back `text` while it is unchanged.
   void SetOriginalText(const QString& text);
@@ -34,12 +43,66 @@ class CDirectTextEdit : public QPlainTextEdit {
   void SetMarkupDialect(DialectChoice dialect) { markup_dialect_ = dialect; }
   // The text as it came in, whatever the user has done to it since.
   const QString& OriginalText() const { return original_; }
+  // Whether part of the text is still on its way into the document.
+  bool IsFilling() const { return fill_.has_value(); }
+
+  // These act on the whole text: a fill in progress is finished first, or replaced. They hide
+  // the widget's own, which are not virtual: calls through the widget's type miss them.
+  void setPlainText(const QString& text);
+  void insertPlainText(const QString& text);
+  void paste();
+  void clear();
+  // Selects the whole text. During a fill the box shows the end of it, where the caret now
+  // is, at once, and the lines before it come in above.
+  void selectAll();
+
+ signals:
+  // Memory ran out while the rest of a text came into the document from the event loop, after
+  // its first part was shown: the box is empty rather than showing part of the text. (Only
+  // where it can be caught: the text document itself does not survive a failed allocation
+  // inside it, whether it takes a text at once or in pieces.)
+  void OutOfMemory();
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
   QMimeData* createMimeDataFromSelection() const override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  // The shown text while part of it is still outside the document, which holds the lines of
+  // text[from, to): whole document positions doc_from and doc_to.
+  struct Fill {
+    QString text;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    int doc_from = 0;
+    int doc_to = 0;
+    // Pieces go in before what the document holds: the whole text is selected, the caret at
+    // its end and in view.
+    bool toward_start = false;
+  };
+
+  void StartFill(QString shown_text);
+  void FillNextPiece();
+  void AppendPiece();
+  void PrependPiece();
+  // Puts text[from, to) of the fill into an empty document on its own; `from` is the start of
+  // the text or `to` its end.
+  void RestartFillAt(qsizetype from, qsizetype to);
+  void EndFill();
+  // Finishes the fill at once. Should memory run out, the box is left empty and the exception
+  // goes on to the caller.
+  void CompleteFill() const;
+  // The same for callers that cannot pass the exception on (the event loop): they are told
+  // through OutOfMemory().
+  void CompleteFillOrReport() const;
+  void EmptyAfterFailedFill();
+  // Keeps the lines that were in view in view after lines came in above them.
+  void KeepViewAfterLinesAbove(int top_block, int line_in_top_block, int added_blocks);
+
   // Original text between two document positions, line ends as they came in.
   QString OriginalBetween(int from, int to) const;
   int OriginalIndexOf(int document_position) const;
@@ -47,7 +110,9 @@ class CDirectTextEdit : public QPlainTextEdit {
   // The document's text between two positions, lines joined by `line_break` except where a line
   // only continues a long one.
   QString DocumentBetween(int from, int to, QChar line_break) const;
-  void MarkContinuedLines(const std::vector<int>& added_break_positions);
+  // Sets the continued-line marks of the blocks from `block`, whose start is at the whole
+  // document's position `position`, up to the one that starts at `last_position`.
+  void MarkContinuedLines(QTextBlock block, int position, int last_position);
   // Takes the line breaks before lines that only continue a long one out of the document's raw
   // text.
   void RemoveBreaksOfContinuedLines(QString& raw_text) const;
@@ -59,6 +124,10 @@ class CDirectTextEdit : public QPlainTextEdit {
   std::vector<int> crlf_positions_;
   // Document positions of the breaks added to show long lines in pieces: none in the original.
   std::vector<int> added_break_positions_;
+  // Finishing a fill changes only how much of the unchanged text the document holds, which is
+  // why readers of the whole text may do it.
+  mutable std::optional<Fill> fill_;
+  QTimer fill_timer_;
 };
 
 }  // namespace tintra

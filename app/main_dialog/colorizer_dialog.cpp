@@ -172,6 +172,10 @@ void CColorizerDlg::ConnectHandlers() {
   connect(m_radioHtml, &QRadioButton::clicked, this, &CColorizerDlg::OnDialectHtml);
   connect(m_radioModeDirect, &QRadioButton::clicked, this, &CColorizerDlg::OnModeDirect);
   connect(m_radioModeFile, &QRadioButton::clicked, this, &CColorizerDlg::OnModeFile);
+  // The rest of a big markup comes into the box after Convert has returned: should memory run
+  // out then, the user is told as of any conversion that ran out of it.
+  connect(m_editDirectText, &CDirectTextEdit::OutOfMemory, this,
+          [this] { Inform(FromUtf8(text::kOutOfMemory), platform::MessageIcon::Error); });
 }
 
 void CColorizerDlg::Inform(const QString& text, platform::MessageIcon icon) {

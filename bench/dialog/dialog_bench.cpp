@@ -3,9 +3,10 @@
 //   dialog_bench [--runs N] [--variant HTML|HTML+lines|UBB] [source.c]
 //
 // For HTML without and with line numbers and for UBB it times, from the click on Convert until
-// the markup is painted in the large box: file mode, and direct mode (pasting the source, then
-// Convert). Beside each whole it times the steps one by one, the way the dialog takes them, so
-// the table shows where the time goes. Each figure is the median of N runs (5 unless told).
+// the markup is painted in the large box, and until all of it is in the box (the rest comes in
+// from the event loop): file mode, and direct mode (pasting the source, then Convert). Beside each
+// whole it times the steps one by one, the way the dialog takes them, so the table shows where the
+// time goes. Each figure is the median of N runs (5 unless told).
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -135,32 +136,59 @@ class DialogBench {
     Find<QLineEdit>(dialog, ControlId::OutputPath)->setText(output_path_);
   }
 
-  // From the click until the box has painted the markup.
-  static void ConvertAndPaint(CColorizerDlg& dialog) {
-    dialog.findChild<QPushButton*>(main_dialog::ObjectNameOf(ControlId::Convert))->click();
+  // Milliseconds from the click on Convert.
+  struct ConvertTimes {
+    double painted;  // until the box has painted the markup: what the user waits for
+    double whole;    // until the whole markup is in the box's document
+  };
+
+  static ConvertTimes ConvertAndPaint(CColorizerDlg& dialog) {
     auto* box =
         dialog.findChild<CDirectTextEdit*>(main_dialog::ObjectNameOf(ControlId::DirectText));
+    const auto start = Clock::now();
+    dialog.findChild<QPushButton*>(main_dialog::ObjectNameOf(ControlId::Convert))->click();
     box->viewport()->repaint();
-    QApplication::processEvents();
+    ConvertTimes times{Since(start), 0};
+    // The rest of the markup comes in from the event loop, as the user reads the first lines.
+    do {
+      QApplication::processEvents();
+    } while (box->IsFilling());
+    times.whole = Since(start);
+    return times;
   }
 
   void RunWhole(const Variant& variant) {
-    Print(variant, "FILE MODE: Convert to painted", Median(&DialogBench::TimeFileConvert, variant));
+    PrintConvert(variant, "FILE MODE", &DialogBench::TimeFileConvert);
     Print(variant, "DIRECT MODE: paste (Ctrl+V)", Median(&DialogBench::TimePaste, variant));
-    Print(variant, "DIRECT MODE: Convert to painted",
-          Median(&DialogBench::TimeDirectConvert, variant));
+    PrintConvert(variant, "DIRECT MODE", &DialogBench::TimeDirectConvert);
+  }
+
+  void PrintConvert(const Variant& variant, const std::string& mode,
+                    ConvertTimes (DialogBench::*timed)(const Variant&)) {
+    std::vector<double> painted;
+    std::vector<double> whole;
+    for (int i = 0; i < runs_; ++i) {
+      const ConvertTimes times = (this->*timed)(variant);
+      painted.push_back(times.painted);
+      whole.push_back(times.whole);
+    }
+    Print(variant, (mode + ": Convert to painted").c_str(), Median(painted));
+    Print(variant, ("  " + mode + ": whole text in the box").c_str(), Median(whole));
+  }
+
+  static double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
   }
 
   double Median(double (DialogBench::*timed)(const Variant&), const Variant& variant) {
     return MedianMs(runs_, [&] { return (this->*timed)(variant); });
   }
 
-  double TimeFileConvert(const Variant& variant) {
+  ConvertTimes TimeFileConvert(const Variant& variant) {
     CColorizerDlg dialog;
     Prepare(dialog, variant, true);
-    const auto start = Clock::now();
-    ConvertAndPaint(dialog);
-    return Since(start);
+    return ConvertAndPaint(dialog);
   }
 
   void Paste(CColorizerDlg& dialog) {
@@ -181,14 +209,12 @@ class DialogBench {
     return Since(start);
   }
 
-  double TimeDirectConvert(const Variant& variant) {
+  ConvertTimes TimeDirectConvert(const Variant& variant) {
     CColorizerDlg dialog;
     Prepare(dialog, variant, false);
     QApplication::clipboard()->setText(PastedText());
     Paste(dialog);
-    const auto start = Clock::now();
-    ConvertAndPaint(dialog);
-    return Since(start);
+    return ConvertAndPaint(dialog);
   }
 
   const QString& PastedText() {

@@ -48,8 +48,10 @@ std::vector<TimedStep> DialogSteps::Steps() {
   if (!ubb_) steps.push_back({"  document built and written", [this] { return WriteDocument(); }});
   steps.push_back({"  markup decoded (GB18030)", [this] { return Decode(); }});
   steps.push_back({"  lines cut for showing", [this] { return LayOut(); }});
-  steps.push_back({"  box text set, all of it", [this] { return SetBoxText(); }});
+  steps.push_back({"  box text set (its first piece)", [this] { return SetBoxText(); }});
+  steps.push_back({"  focus: select all (last piece)", [this] { return SelectAll(); }});
   steps.push_back({"  first paint", [this] { return FirstPaint(); }});
+  steps.push_back({"  rest of the box filled", [this] { return FillRest(); }});
   steps.push_back({"  direct: box text encoded", [this] { return BoxTextAsCodePage(); }});
   return steps;
 }
@@ -87,30 +89,36 @@ double DialogSteps::LayOut() {
   return Since(start);
 }
 
-double DialogSteps::SetBoxText() {
+// The markup set as the dialog sets it, the time taken from `step` on.
+double DialogSteps::TimeOfMarkupInBox(MarkupStep step) {
   CDirectTextEdit* box = BoxOf(*dialog_);
   box->SetOriginalText(QString());
+  dialog_->setFocus();
   QApplication::processEvents();
-  const auto start = Clock::now();
+  auto start = Clock::now();
   box->SetCodePageText(markup_);
-  return Since(start);
-}
-
-double DialogSteps::FirstPaint() {
-  CDirectTextEdit* box = BoxOf(*dialog_);
-  box->SetOriginalText(QString());
-  QApplication::processEvents();
-  box->SetCodePageText(markup_);
-  const auto start = Clock::now();
+  if (step == MarkupStep::SetText) return Since(start);
+  start = Clock::now();
+  box->setFocus(Qt::OtherFocusReason);
+  box->selectAll();
+  box->ensureCursorVisible();
+  if (step == MarkupStep::SelectAll) return Since(start);
+  start = Clock::now();
   box->viewport()->repaint();
-  QApplication::processEvents();
+  if (step == MarkupStep::FirstPaint) return Since(start);
+  start = Clock::now();
+  do {
+    QApplication::processEvents();
+  } while (box->IsFilling());
   return Since(start);
 }
 
 double DialogSteps::BoxTextAsCodePage() {
   CDirectTextEdit* box = BoxOf(*dialog_);
   box->SetCodePageText(source_);
-  QApplication::processEvents();
+  do {
+    QApplication::processEvents();
+  } while (box->IsFilling());
   const auto start = Clock::now();
   const std::string text = box->CodePageText();
   return Since(start);

@@ -43,8 +43,12 @@ class DialogSteps {
   double WriteDocument();
   double Decode();
   double LayOut();
-  double SetBoxText();
-  double FirstPaint();
+  enum class MarkupStep { SetText, SelectAll, FirstPaint, FillRest };
+  double TimeOfMarkupInBox(MarkupStep step);
+  double SetBoxText() { return TimeOfMarkupInBox(MarkupStep::SetText); }
+  double SelectAll() { return TimeOfMarkupInBox(MarkupStep::SelectAll); }
+  double FirstPaint() { return TimeOfMarkupInBox(MarkupStep::FirstPaint); }
+  double FillRest() { return TimeOfMarkupInBox(MarkupStep::FillRest); }
   double BoxTextAsCodePage();
 
   QString source_path_;

@@ -199,6 +199,34 @@ class ConvertCommandTest : public QObject {
     QCOMPARE(run.dialog.TypeString(), type);
   }
 
+  // The markup of a big source comes into the box in pieces after Convert has returned; a
+  // second Convert meanwhile colours the whole markup, as it does once the box is full.
+  void ConvertDuringTheBoxFillReadsTheWholeMarkup() {
+    QByteArray source;
+    for (int line = 0; source.size() < 1024 * 1024; ++line)
+      source += "return NULL; // " + QByteArray::number(line) + "\r\n";
+    QString twice_converted[2];
+    for (const bool wait_for_fill : {true, false}) {
+      Running run;
+      run.Click(ControlId::ModeDirect);
+      run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(1);
+      run.Box()->setPlainText(QString::fromLatin1(source));
+      run.Click(ControlId::Convert);
+      QVERIFY(run.Box()->IsFilling());
+      if (wait_for_fill) {
+        while (run.Box()->IsFilling()) QCoreApplication::processEvents();
+      }
+      run.Click(ControlId::Convert);
+      while (run.Box()->IsFilling()) QCoreApplication::processEvents();
+      QCOMPARE(run.Texts(), QStringList({kSucceeded, kSucceeded}));
+      twice_converted[wait_for_fill] = run.Box()->OriginalText();
+      QCOMPARE(run.Box()->CodePageText(),
+               tintra::ToCodePage(QString(twice_converted[wait_for_fill]).replace(u'\n', "\r\n")));
+    }
+    QVERIFY(twice_converted[1].size() > 2 * source.size());
+    QCOMPARE(twice_converted[0], twice_converted[1]);
+  }
+
   void DirectModeConvertsThePlaceholderAndEmptyText() {
     Running run;
     run.Click(ControlId::ModeDirect);
