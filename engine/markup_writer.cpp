@@ -253,14 +253,40 @@ ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops,
     count = special.size() + 1;  // far too many to search for
   }
   // Searching eight bytes at a time pays off only while spaces are copied as they are.
-  if (!words_stop && count <= ByteSet::kMaxVectorBytes && CurrentScanPath() == ScanPath::Vector) {
+  if (!words_stop && count <= ByteSet::kMaxVectorBytes && CurrentScanPath() != ScanPath::Scalar) {
     kinds.vector_count = count;
     std::copy_n(special.begin(), count, kinds.vector_bytes.begin());
   }
   const bool sparse = count <= ByteSet::kMaxCandidates && kinds.kinds[' '] == StretchByte::Copy;
   kinds.candidate_count = sparse ? count : 0;
   for (std::size_t i = 0; sparse && i < count; ++i) kinds.candidates[i] = special[i];
+  if (CurrentScanPath() == ScanPath::Shuffle) PlanShuffle(kinds, stops, words_stop);
   return kinds;
+}
+
+// The bytes that are not simply copied are the rewritten ones, CR, the scanner's stops and the
+// word bytes where words stop: all of them end a shuffled step, but for a space that the step
+// expands itself.
+void MarkupWriter::PlanShuffle(ByteSet& kinds, std::initializer_list<unsigned char> stops,
+                               bool words_stop) const {
+  const bool expand_spaces = kinds.kinds[' '] == StretchByte::Rewrite &&
+                             PackedSize(kinds.packed[' ']) == kShuffledSpaceSize;
+  bool ascii = true;
+  auto ends_step = [&](unsigned char byte) {
+    if (byte == ' ' && expand_spaces) return;
+    ascii = ascii && byte < 0x80;
+    kinds.step_ends[byte & 0x0F] |= static_cast<std::uint8_t>(1u << ((byte >> 4) & 7));
+  };
+  for (std::size_t i = 0; i < rewritten_count_; ++i) ends_step(rewritten_bytes_[i]);
+  ends_step('\r');
+  for (unsigned char byte : stops) ends_step(byte);
+  if (words_stop) {
+    for (unsigned char byte : kWordByteList) ends_step(byte);
+  }
+  // The nibble lookup sees no byte of 0x80 and above; a context that needs one keeps the other
+  // forms.
+  if (!ascii) return;
+  kinds.shuffle = expand_spaces ? ByteSet::Shuffle::ExpandSpaces : ByteSet::Shuffle::CopySpaces;
 }
 
 std::uint64_t MarkupWriter::BuildLineNumbers(const ConversionSettings& settings,
