@@ -260,15 +260,16 @@ ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops,
   const bool sparse = count <= ByteSet::kMaxCandidates && kinds.kinds[' '] == StretchByte::Copy;
   kinds.candidate_count = sparse ? count : 0;
   for (std::size_t i = 0; sparse && i < count; ++i) kinds.candidates[i] = special[i];
-  if (CurrentScanPath() == ScanPath::Shuffle) PlanShuffle(kinds, stops, words_stop);
+  // At the top level, where every word byte ends a stretch, the stretches that outlast the short
+  // loop of Expand are still mostly a few bytes: a step of sixteen costs more there than it saves
+  // (1 MB of assembly: 27.2 M instructions without it, 29.3 M with it).
+  if (CurrentScanPath() == ScanPath::Shuffle && !words_stop) PlanShuffle(kinds, stops);
   return kinds;
 }
 
-// The bytes that are not simply copied are the rewritten ones, CR, the scanner's stops and the
-// word bytes where words stop: all of them end a shuffled step, but for a space that the step
-// expands itself.
-void MarkupWriter::PlanShuffle(ByteSet& kinds, std::initializer_list<unsigned char> stops,
-                               bool words_stop) const {
+// The bytes that are not simply copied are the rewritten ones, CR and the scanner's stops: all
+// of them end a shuffled step, but for a space that the step expands itself.
+void MarkupWriter::PlanShuffle(ByteSet& kinds, std::initializer_list<unsigned char> stops) const {
   const bool expand_spaces = kinds.kinds[' '] == StretchByte::Rewrite &&
                              PackedSize(kinds.packed[' ']) == kShuffledSpaceSize;
   bool ascii = true;
@@ -280,9 +281,6 @@ void MarkupWriter::PlanShuffle(ByteSet& kinds, std::initializer_list<unsigned ch
   for (std::size_t i = 0; i < rewritten_count_; ++i) ends_step(rewritten_bytes_[i]);
   ends_step('\r');
   for (unsigned char byte : stops) ends_step(byte);
-  if (words_stop) {
-    for (unsigned char byte : kWordByteList) ends_step(byte);
-  }
   // The nibble lookup sees no byte of 0x80 and above; a context that needs one keeps the other
   // forms.
   if (!ascii) return;

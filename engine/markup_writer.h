@@ -409,9 +409,8 @@ class MarkupWriter {
   std::uint64_t BuildAllTexts(const ConversionSettings& settings, std::string_view source);
   void BuildTexts(MarkupDialect dialect, const ConversionSettings& settings);
   void BuildSlots(MarkupDialect dialect, const ConversionSettings& settings);
-  // Sets the shuffle form of `kinds`, made by StretchKinds with these arguments.
-  void PlanShuffle(ByteSet& kinds, std::initializer_list<unsigned char> stops,
-                   bool words_stop) const;
+  // Sets the shuffle form of `kinds`, made by StretchKinds with these stops (no word stops).
+  void PlanShuffle(ByteSet& kinds, std::initializer_list<unsigned char> stops) const;
   // Returns the number of lines.
   std::uint64_t BuildLineNumbers(const ConversionSettings& settings, std::string_view source);
   // Lays the texts out in `pool_` with padding after each, then points the pieces at them.

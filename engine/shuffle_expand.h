@@ -1,6 +1,7 @@
 // The shuffle form of the bulk copy: sixteen source bytes per step, classified at once by two
 // nibble lookups, each half of eight written with its spaces expanded to "&nbsp;" by one byte
-// shuffle from a ready order per pattern of spaces, instead of a step per byte.
+// shuffle from a ready order per pattern of spaces, instead of a step per byte. Comments and
+// strings take this form; the top level, whose stretches are short, does not.
 //
 // Compiled for SSSE3 on its own; callers run it only when the processor has it (see
 // scan_path.h). Every byte it does not expand itself goes by the context's packed table, as in
