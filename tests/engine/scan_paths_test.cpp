@@ -96,6 +96,39 @@ TEST(ScanPaths, RandomTextGivesTheSameBytesWithEverySetting) {
   }
 }
 
+// A byte that needs more than a copy at every place in and around two steps of sixteen, with
+// the numbers of bytes left after it that matter, inside a block comment, a string and a line
+// comment: the edges between the steps and the scalar loops that finish a stretch.
+TEST(ScanPaths, EveryPlaceOfASpecialByteGivesTheSameBytes) {
+  if (FastPaths().empty()) GTEST_SKIP() << "this build has only the scalar loops";
+  const SyntaxTables tables({"int"}, {"NULL"}, {"eax"});
+  constexpr std::string_view kFiller = "ab c  de\xB4\xFAf ";
+  constexpr std::size_t kMostBefore = 40;
+  // Around the sixteen that a step needs, and a few short and long tails.
+  constexpr std::size_t kAfter[] = {0, 1, 2, 7, 14, 15, 16, 17, 31};
+  for (std::string_view opening : {"/* ", "\"", "; "}) {
+    for (char special : {'<', '&', ' ', '\t', '\r', '"', '/', '['}) {
+      for (std::size_t before = 0; before < kMostBefore; ++before) {
+        for (std::size_t after : kAfter) {
+          std::string text(opening);
+          for (std::size_t i = 0; i < before; ++i) text += kFiller[i % kFiller.size()];
+          text += special;
+          text.append(after, after % 2 == 0 ? ' ' : 'x');
+          for (SourceKind kind : {SourceKind::Cpp, SourceKind::Asm}) {
+            for (const ColorizeOptions& options : kEveryChoice) {
+              const auto [scalar, fast] = EveryPath(
+                  [&] { return Colorize(kind, text, ConversionSettings{}, options, tables); });
+              for (std::size_t i = 0; i < fast.size(); ++i) {
+                ASSERT_EQ(scalar, fast[i]) << "text \"" << text << "\", fast form " << i;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(ScanPaths, LineBreakCountsAgree) {
   std::mt19937 random(9);
   for (int round = 0; round < 300; ++round) {
