@@ -12,6 +12,7 @@
 #endif
 
 namespace tintra {
+#if defined(TINTRA_SHUFFLE_SCAN)
 namespace {
 
 // A half step: eight source bytes, each space among them written as the six bytes of its text.
@@ -56,7 +57,6 @@ constexpr std::array<std::uint8_t, kPatterns> kGrowth = [] {
 // A step writes at most both halves in full, then one packed store after the copied bytes.
 constexpr std::size_t kStepClaim = 2 * kHalfOut + 8 + kSlack;
 
-#if defined(TINTRA_SHUFFLE_SCAN)
 #define TINTRA_SSSE3 __attribute__((target("ssse3")))
 
 TINTRA_SSSE3 __m128i Load16(const void* at) {
@@ -136,21 +136,22 @@ TINTRA_SSSE3 const char* ExpandSteps(const char* at, const char* end, const Byte
   }
   return at;
 }
-#endif
 
 }  // namespace
 
 const char* ExpandShuffled(const char* at, const char* end, const ByteSet& kinds,
                            OutputBuffer& out) {
-#if defined(TINTRA_SHUFFLE_SCAN)
-  if (kinds.shuffle == ByteSet::Shuffle::ExpandSpaces)
+  if (kinds.shuffle == ByteSet::Shuffle::ExpandSpaces) {
     return ExpandSteps<true>(at, end, kinds, out);
+  }
   if (kinds.shuffle == ByteSet::Shuffle::CopySpaces) return ExpandSteps<false>(at, end, kinds, out);
-#endif
-  static_cast<void>(end);
-  static_cast<void>(kinds);
-  static_cast<void>(out);
   return at;
 }
+#else
+// No shuffle form in this build: no context is ever planned for it.
+const char* ExpandShuffled(const char* at, const char*, const ByteSet&, OutputBuffer&) {
+  return at;
+}
+#endif
 
 }  // namespace tintra
