@@ -1,9 +1,9 @@
 // Throughput of the two colorizers on real and generated inputs.
 //
-//   engine_bench [benchmark flags] [--reuse-memory] [--scalar-scan] [input files...]
+//   engine_bench [benchmark flags] [--reuse-memory] [--scalar-scan | --vector-scan] [inputs...]
 //
-// --scalar-scan runs the portable scalar loops instead of the vector ones, to set the two side
-// by side.
+// --scalar-scan runs the portable scalar loops, --vector-scan the SSE2 ones, instead of the
+// fastest form this processor runs (the shuffle one with SSSE3), to set them side by side.
 //
 // Every input runs in both dialects with line numbers off and on. Beside each colorizer run
 // stands a floor run: a plain copy of the input into a fresh buffer the size of that run's
@@ -142,6 +142,10 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--scalar-scan") == 0) {
       tintra::SetScanPath(tintra::ScanPath::Scalar);
+      continue;
+    }
+    if (std::strcmp(argv[i], "--vector-scan") == 0) {
+      tintra::SetScanPath(tintra::ScanPath::Vector);
       continue;
     }
     if (std::strncmp(argv[i], "--", 2) == 0) {

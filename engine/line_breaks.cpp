@@ -66,7 +66,7 @@ std::uint64_t CountCrLf(std::string_view text) {
   const char* const at = text.data();
   const char* const end = at + text.size();
 #if defined(__SSE2__)
-  if (CurrentScanPath() == ScanPath::Vector) return CountCrLfVector(at, end);
+  if (CurrentScanPath() != ScanPath::Scalar) return CountCrLfVector(at, end);
 #endif
   return CountCrLfScalar(at, end);
 }

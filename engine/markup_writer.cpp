@@ -253,14 +253,38 @@ ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops,
     count = special.size() + 1;  // far too many to search for
   }
   // Searching eight bytes at a time pays off only while spaces are copied as they are.
-  if (!words_stop && count <= ByteSet::kMaxVectorBytes && CurrentScanPath() == ScanPath::Vector) {
+  if (!words_stop && count <= ByteSet::kMaxVectorBytes && CurrentScanPath() != ScanPath::Scalar) {
     kinds.vector_count = count;
     std::copy_n(special.begin(), count, kinds.vector_bytes.begin());
   }
   const bool sparse = count <= ByteSet::kMaxCandidates && kinds.kinds[' '] == StretchByte::Copy;
   kinds.candidate_count = sparse ? count : 0;
   for (std::size_t i = 0; sparse && i < count; ++i) kinds.candidates[i] = special[i];
+  // At the top level, where every word byte ends a stretch, the stretches that outlast the short
+  // loop of Expand are still mostly a few bytes: a step of sixteen costs more there than it saves
+  // (1 MB of assembly: 27.2 M instructions without it, 29.3 M with it).
+  if (CurrentScanPath() == ScanPath::Shuffle && !words_stop) PlanShuffle(kinds, stops);
   return kinds;
+}
+
+// The bytes that are not simply copied are the rewritten ones, CR and the scanner's stops: all
+// of them end a shuffled step, but for a space that the step expands itself.
+void MarkupWriter::PlanShuffle(ByteSet& kinds, std::initializer_list<unsigned char> stops) const {
+  const bool expand_spaces = kinds.kinds[' '] == StretchByte::Rewrite &&
+                             PackedSize(kinds.packed[' ']) == kShuffledSpaceSize;
+  bool ascii = true;
+  auto ends_step = [&](unsigned char byte) {
+    if (byte == ' ' && expand_spaces) return;
+    ascii = ascii && byte < 0x80;
+    kinds.step_ends[byte & 0x0F] |= static_cast<std::uint8_t>(1u << ((byte >> 4) & 7));
+  };
+  for (std::size_t i = 0; i < rewritten_count_; ++i) ends_step(rewritten_bytes_[i]);
+  ends_step('\r');
+  for (unsigned char byte : stops) ends_step(byte);
+  // The nibble lookup sees no byte of 0x80 and above; a context that needs one keeps the other
+  // forms.
+  if (!ascii) return;
+  kinds.shuffle = expand_spaces ? ByteSet::Shuffle::ExpandSpaces : ByteSet::Shuffle::CopySpaces;
 }
 
 std::uint64_t MarkupWriter::BuildLineNumbers(const ConversionSettings& settings,

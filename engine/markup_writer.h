@@ -24,6 +24,8 @@
 #include "engine/markup_dialect.h"
 #include "engine/output_buffer.h"
 #include "engine/scan_path.h"
+#include "engine/shuffle_expand.h"
+#include "engine/stretch_bytes.h"
 #include "engine/swar.h"
 #include "engine/syntax_tables.h"
 #include "engine/text_encoding.h"
@@ -38,36 +40,6 @@ enum class RunClass : std::uint8_t {
   Comment,
   LineNumber,
   Count
-};
-
-// What a byte means to the bulk copy of one context of a scanner.
-enum class StretchByte : std::uint8_t {
-  Copy,     // written as it is
-  Rewrite,  // written as its replacement from the rewriting table
-  Stop,     // ends the stretch: the scanner decides
-  Long,     // its replacement is too long for a slot: written on its own, the stretch goes on
-};
-// What every byte means in one context of a scanner, in the forms the bulk copy reads.
-struct ByteSet {
-  std::array<StretchByte, 256> kinds{};
-  // Per byte its replacement (up to seven bytes, in memory order) with its length in the last
-  // byte, or kHalt for the bytes that end the bulk copy (Stop and Long).
-  std::array<std::uint64_t, 256> packed{};
-  // When few bytes of this context are not simply copied and spaces are, the copy searches
-  // eight bytes at a time for these; otherwise candidate_count is 0.
-  static constexpr std::size_t kMaxCandidates = 6;
-  std::array<unsigned char, kMaxCandidates> candidates{};
-  std::size_t candidate_count = 0;
-  // With the vector form of the loops: every byte of this context that is not simply copied,
-  // when there are at most kMaxVectorBytes of them (vector_count, else 0). Sixteen bytes are
-  // tested at once; the copied ones between two such bytes move as one block.
-  static constexpr std::size_t kMaxVectorBytes = 8;
-  std::array<unsigned char, kMaxVectorBytes> vector_bytes{};
-  std::size_t vector_count = 0;
-
-  static constexpr std::uint64_t kHalt = ~std::uint64_t{0};
-
-  StretchByte operator[](std::size_t byte) const { return kinds[byte]; }
 };
 
 class MarkupWriter {
@@ -124,15 +96,26 @@ class MarkupWriter {
   // The rest of a stretch that the short loop of Expand did not finish.
   const char* ExpandLong(const char* at, const char* end, const ByteSet& kinds) {
     while (true) {
-#if defined(__SSE2__)
-      if (kinds.vector_count != 0) at = ExpandVector(at, end, kinds);
-      if (kinds.vector_count == 0 || end - at < 32)
-#endif
+      at = ExpandFast(at, end, kinds);
+      // The fast forms leave off at a byte that ends the bulk copy or near the end of the text.
+      const StretchByte left_at =
+          at == end ? StretchByte::Stop : kinds[static_cast<unsigned char>(*at)];
+      if (left_at == StretchByte::Copy || left_at == StretchByte::Rewrite) {
         at =
             kinds.candidate_count != 0 ? ExpandSparse(at, end, kinds) : ExpandDense(at, end, kinds);
+      }
       if (at == end || kinds[static_cast<unsigned char>(*at)] != StretchByte::Long) return at;
       PutLong(at++);
     }
+  }
+  // The shuffle or the SSE2 form where this context has one; stops at a byte that ends the bulk
+  // copy, or near the end of the text, where the scalar loops take over.
+  const char* ExpandFast(const char* at, const char* end, const ByteSet& kinds) {
+    if (kinds.shuffle != ByteSet::Shuffle::None) return ExpandShuffled(at, end, kinds, out_);
+#if defined(__SSE2__)
+    if (kinds.vector_count != 0) return ExpandVector(at, end, kinds);
+#endif
+    return at;
   }
   // Stop bytes at the given bytes and at CR (and at every word byte when `words_stop`), with the
   // bytes whose replacement is too long for a packed slot marked Long.
@@ -219,10 +202,6 @@ class MarkupWriter {
   void Put(const Piece& piece) {
     char* out = out_.Claim(piece.size + kSlack);
     out_.Commit(PutAt(out, piece));
-  }
-
-  static std::size_t PackedSize(std::uint64_t packed) {
-    return std::endian::native == std::endian::little ? packed >> 56 : packed & 0xFF;
   }
 
   // Writes the replacement of `byte` at `out` and moves `out` past it; false for a byte that
@@ -430,6 +409,8 @@ class MarkupWriter {
   std::uint64_t BuildAllTexts(const ConversionSettings& settings, std::string_view source);
   void BuildTexts(MarkupDialect dialect, const ConversionSettings& settings);
   void BuildSlots(MarkupDialect dialect, const ConversionSettings& settings);
+  // Sets the shuffle form of `kinds`, made by StretchKinds with these stops (no word stops).
+  void PlanShuffle(ByteSet& kinds, std::initializer_list<unsigned char> stops) const;
   // Returns the number of lines.
   std::uint64_t BuildLineNumbers(const ConversionSettings& settings, std::string_view source);
   // Lays the texts out in `pool_` with padding after each, then points the pieces at them.

@@ -5,12 +5,35 @@
 namespace tintra {
 namespace {
 
-std::atomic<ScanPath> g_path{HasVectorScan() ? ScanPath::Vector : ScanPath::Scalar};
+bool ProcessorHasSsse3() {
+#if defined(TINTRA_SHUFFLE_SCAN)
+  // The first call may come from a static initializer, before the runtime has asked the
+  // processor on its own.
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3");
+#else
+  return false;
+#endif
+}
+
+std::atomic<ScanPath> g_path{RunnableScanPath(ScanPath::Shuffle, ProcessorHasSsse3())};
 
 }  // namespace
 
+bool HasShuffleScan() {
+  return BuildHasShuffleScan() && ProcessorHasSsse3();
+}
+
+ScanPath RunnableScanPath(ScanPath wanted, bool processor_has_ssse3) {
+  if (wanted == ScanPath::Shuffle && !(BuildHasShuffleScan() && processor_has_ssse3)) {
+    wanted = ScanPath::Vector;
+  }
+  if (wanted == ScanPath::Vector && !HasVectorScan()) wanted = ScanPath::Scalar;
+  return wanted;
+}
+
 void SetScanPath(ScanPath path) {
-  g_path.store(HasVectorScan() ? path : ScanPath::Scalar, std::memory_order_relaxed);
+  g_path.store(RunnableScanPath(path, ProcessorHasSsse3()), std::memory_order_relaxed);
 }
 
 ScanPath CurrentScanPath() {

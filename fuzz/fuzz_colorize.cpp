@@ -1,6 +1,7 @@
 // Both scanners on arbitrary bytes, with every option combination taken from the input's first
 // bytes. Checked on each run:
-// - the same input gives the same bytes twice, and no dialect gives no markup;
+// - the same input gives the same bytes again, from each form of the byte loops (shuffle, SSE2,
+//   scalar) where this build and processor have it, and no dialect gives no markup;
 // - every run the writer opens it closes; a run nests only as a line number inside a comment or
 //   a string; with line numbers on there is exactly one line-number run per line;
 // - in HTML every "<" and ">" of the output belongs to a tag the writer wrote, so none of the
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/colorizer.h"
+#include "engine/scan_path.h"
 #include "fuzz/fuzz_check.h"
 
 namespace tintra {
@@ -313,8 +315,12 @@ void CheckUbbRuns(std::string_view markup, std::string_view original, const Setu
 }
 
 void CheckOne(decltype(&ColorizeCpp) colorize, std::string_view source, const Setup& setup) {
+  SetScanPath(ScanPath::Shuffle);  // the fastest this processor runs
   const std::string markup = colorize(source, setup.settings, setup.options, Tables());
-  FUZZ_CHECK(markup == colorize(source, setup.settings, setup.options, Tables()));
+  for (ScanPath path : {ScanPath::Shuffle, ScanPath::Vector, ScanPath::Scalar}) {
+    SetScanPath(path);
+    FUZZ_CHECK(markup == colorize(source, setup.settings, setup.options, Tables()));
+  }
   if (!setup.options.dialect) {
     FUZZ_CHECK(markup.empty());
     return;

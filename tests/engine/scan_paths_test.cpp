@@ -1,6 +1,7 @@
-// The vector and the scalar form of the byte loops write the same bytes: on the reference
-// files (through every dialect and line-number choice) and on random text with every setting
-// that changes which bytes are rewritten.
+// The shuffle, the vector and the scalar form of the byte loops write the same bytes: on the
+// reference files (through every dialect and line-number choice) and on random text with every
+// setting that changes which bytes are rewritten. A form this build or processor lacks is
+// skipped, and the choice among the forms is checked with and without SSSE3.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,14 +20,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `convert` once with each form of the loops and returns both results.
+// The forms this build and processor run besides the scalar loops.
+std::vector<ScanPath> FastPaths() {
+  std::vector<ScanPath> paths;
+  if (HasShuffleScan()) paths.push_back(ScanPath::Shuffle);
+  if (HasVectorScan()) paths.push_back(ScanPath::Vector);
+  return paths;
+}
+
+// Runs `convert` once with the scalar loops and once with each fast form; returns the scalar
+// result and the fast ones.
 template <typename Convert>
-std::pair<std::string, std::string> BothPaths(Convert&& convert) {
+std::pair<std::string, std::vector<std::string>> EveryPath(Convert&& convert) {
   SetScanPath(ScanPath::Scalar);
   std::string scalar = convert();
-  SetScanPath(ScanPath::Vector);
-  std::string vector = convert();
-  return {std::move(scalar), std::move(vector)};
+  std::vector<std::string> fast;
+  for (ScanPath path : FastPaths()) {
+    SetScanPath(path);
+    fast.push_back(convert());
+  }
+  SetScanPath(ScanPath::Shuffle);
+  return {std::move(scalar), std::move(fast)};
 }
 
 const std::vector<ColorizeOptions> kEveryChoice = {{MarkupDialect::HTML, false},
@@ -36,7 +50,7 @@ const std::vector<ColorizeOptions> kEveryChoice = {{MarkupDialect::HTML, false},
                                                    {MarkupDialect::UBB, false, TextEncoding::Utf8}};
 
 TEST(ScanPaths, ReferenceFilesGiveTheSameBytes) {
-  if (!HasVectorScan()) GTEST_SKIP() << "this build has only the scalar loops";
+  if (FastPaths().empty()) GTEST_SKIP() << "this build has only the scalar loops";
   const fs::path fixtures = TINTRA_ENGINE_FIXTURES;
   for (const auto& entry : fs::directory_iterator(fixtures)) {
     const std::string extension = entry.path().extension().string();
@@ -50,15 +64,17 @@ TEST(ScanPaths, ReferenceFilesGiveTheSameBytes) {
     SyntaxTables tables;
     ASSERT_EQ(LoadSyntaxTables((fixtures / "stx").string(), type, tables), SyntaxLoad::Loaded);
     for (const ColorizeOptions& options : kEveryChoice) {
-      const auto [scalar, vector] = BothPaths(
+      const auto [scalar, fast] = EveryPath(
           [&] { return Colorize(KindOfType(type), text, ConversionSettings{}, options, tables); });
-      EXPECT_EQ(scalar, vector) << entry.path().filename();
+      for (std::size_t i = 0; i < fast.size(); ++i) {
+        EXPECT_EQ(scalar, fast[i]) << entry.path().filename() << ", fast form " << i;
+      }
     }
   }
 }
 
 TEST(ScanPaths, RandomTextGivesTheSameBytesWithEverySetting) {
-  if (!HasVectorScan()) GTEST_SKIP() << "this build has only the scalar loops";
+  if (FastPaths().empty()) GTEST_SKIP() << "this build has only the scalar loops";
   const SyntaxTables tables({"int", "mov"}, {"NULL"}, {"eax"});
   std::mt19937 random(3);
   for (int round = 0; round < 300; ++round) {
@@ -70,9 +86,44 @@ TEST(ScanPaths, RandomTextGivesTheSameBytesWithEverySetting) {
     settings.m_nTabSpace = static_cast<int>(random() % 12);
     for (SourceKind kind : {SourceKind::Cpp, SourceKind::Asm}) {
       for (const ColorizeOptions& options : kEveryChoice) {
-        const auto [scalar, vector] =
-            BothPaths([&] { return Colorize(kind, text, settings, options, tables); });
-        ASSERT_EQ(scalar, vector) << "round " << round;
+        const auto [scalar, fast] =
+            EveryPath([&] { return Colorize(kind, text, settings, options, tables); });
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+          ASSERT_EQ(scalar, fast[i]) << "round " << round << ", fast form " << i;
+        }
+      }
+    }
+  }
+}
+
+// A byte that needs more than a copy at every place in and around two steps of sixteen, with
+// the numbers of bytes left after it that matter, inside a block comment, a string and a line
+// comment: the edges between the steps and the scalar loops that finish a stretch.
+TEST(ScanPaths, EveryPlaceOfASpecialByteGivesTheSameBytes) {
+  if (FastPaths().empty()) GTEST_SKIP() << "this build has only the scalar loops";
+  const SyntaxTables tables({"int"}, {"NULL"}, {"eax"});
+  constexpr std::string_view kFiller = "ab c  de\xB4\xFAf ";
+  constexpr std::size_t kMostBefore = 40;
+  // Around the sixteen that a step needs, and a few short and long tails.
+  constexpr std::size_t kAfter[] = {0, 1, 2, 7, 14, 15, 16, 17, 31};
+  for (std::string_view opening : {"/* ", "\"", "; "}) {
+    for (char special : {'<', '&', ' ', '\t', '\r', '"', '/', '['}) {
+      for (std::size_t before = 0; before < kMostBefore; ++before) {
+        for (std::size_t after : kAfter) {
+          std::string text(opening);
+          for (std::size_t i = 0; i < before; ++i) text += kFiller[i % kFiller.size()];
+          text += special;
+          text.append(after, after % 2 == 0 ? ' ' : 'x');
+          for (SourceKind kind : {SourceKind::Cpp, SourceKind::Asm}) {
+            for (const ColorizeOptions& options : kEveryChoice) {
+              const auto [scalar, fast] = EveryPath(
+                  [&] { return Colorize(kind, text, ConversionSettings{}, options, tables); });
+              for (std::size_t i = 0; i < fast.size(); ++i) {
+                ASSERT_EQ(scalar, fast[i]) << "text \"" << text << "\", fast form " << i;
+              }
+            }
+          }
+        }
       }
     }
   }
@@ -89,9 +140,24 @@ TEST(ScanPaths, LineBreakCountsAgree) {
       expected += text[i] == '\r' && text[i + 1] == '\n';
     SetScanPath(ScanPath::Scalar);
     EXPECT_EQ(CountCrLf(text), expected);
-    SetScanPath(ScanPath::Vector);
-    EXPECT_EQ(CountCrLf(text), expected);
+    for (ScanPath path : FastPaths()) {
+      SetScanPath(path);
+      EXPECT_EQ(CountCrLf(text), expected);
+    }
   }
+  SetScanPath(ScanPath::Shuffle);
+}
+
+// The shuffle form only where the processor has SSSE3; the SSE2 form wherever the build has it.
+TEST(ScanPaths, TheChoiceFallsBackToWhatTheProcessorRuns) {
+  const ScanPath vector_or_scalar = HasVectorScan() ? ScanPath::Vector : ScanPath::Scalar;
+  const ScanPath with_ssse3 = BuildHasShuffleScan() ? ScanPath::Shuffle : vector_or_scalar;
+  EXPECT_EQ(RunnableScanPath(ScanPath::Shuffle, true), with_ssse3);
+  EXPECT_EQ(RunnableScanPath(ScanPath::Shuffle, false), vector_or_scalar);
+  EXPECT_EQ(RunnableScanPath(ScanPath::Vector, true), vector_or_scalar);
+  EXPECT_EQ(RunnableScanPath(ScanPath::Scalar, true), ScanPath::Scalar);
+  SetScanPath(ScanPath::Shuffle);
+  EXPECT_EQ(CurrentScanPath(), RunnableScanPath(ScanPath::Shuffle, HasShuffleScan()));
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+// What every byte means to the bulk copy of one context of a scanner (top level, comment,
+// string), in the forms the loops of each scan path read.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace tintra {
+
+// What a byte means to the bulk copy of one context of a scanner.
+enum class StretchByte : std::uint8_t {
+  Copy,     // written as it is
+  Rewrite,  // written as its replacement from the rewriting table
+  Stop,     // ends the stretch: the scanner decides
+  Long,     // its replacement is too long for a slot: written on its own, the stretch goes on
+};
+// What every byte means in one context of a scanner, in the forms the bulk copy reads.
+struct ByteSet {
+  std::array<StretchByte, 256> kinds{};
+  // Per byte its replacement (up to seven bytes, in memory order) with its length in the last
+  // byte, or kHalt for the bytes that end the bulk copy (Stop and Long).
+  std::array<std::uint64_t, 256> packed{};
+  // When few bytes of this context are not simply copied and spaces are, the copy searches
+  // eight bytes at a time for these; otherwise candidate_count is 0.
+  static constexpr std::size_t kMaxCandidates = 6;
+  std::array<unsigned char, kMaxCandidates> candidates{};
+  std::size_t candidate_count = 0;
+  // With the vector form of the loops: every byte of this context that is not simply copied,
+  // when there are at most kMaxVectorBytes of them (vector_count, else 0). Sixteen bytes are
+  // tested at once; the copied ones between two such bytes move as one block.
+  static constexpr std::size_t kMaxVectorBytes = 8;
+  std::array<unsigned char, kMaxVectorBytes> vector_bytes{};
+  std::size_t vector_count = 0;
+
+  static constexpr std::uint64_t kHalt = ~std::uint64_t{0};
+
+  // With the shuffle form of the loops: how this context's spaces go through a step of sixteen
+  // bytes (None: this context is left to the other forms), and the bytes that end a step, as a
+  // table by low nibble whose bit h stands for the byte 16 * h + nibble (only ASCII bytes end a
+  // step). Those are the bytes that are not simply copied, but for the expanded space.
+  enum class Shuffle : std::uint8_t { None, CopySpaces, ExpandSpaces };
+  Shuffle shuffle = Shuffle::None;
+  std::array<std::uint8_t, 16> step_ends{};
+
+  StretchByte operator[](std::size_t byte) const { return kinds[byte]; }
+};
+
+// The length of a packed replacement.
+constexpr std::size_t PackedSize(std::uint64_t packed) {
+  return std::endian::native == std::endian::little ? packed >> 56 : packed & 0xFF;
+}
+
+}  // namespace tintra
