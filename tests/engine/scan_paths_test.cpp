@@ -102,7 +102,7 @@ TEST(ScanPaths, RandomTextGivesTheSameBytesWithEverySetting) {
 TEST(ScanPaths, EveryPlaceOfASpecialByteGivesTheSameBytes) {
   if (FastPaths().empty()) GTEST_SKIP() << "this build has only the scalar loops";
   const SyntaxTables tables({"int"}, {"NULL"}, {"eax"});
-  constexpr std::string_view kFiller = "ab c  de\xB4\xFAf ";
+  constexpr std::string_view kFiller = "ab c  de\xB4\xFA" "f ";
   constexpr std::size_t kMostBefore = 40;
   // Around the sixteen that a step needs, and a few short and long tails.
   constexpr std::size_t kAfter[] = {0, 1, 2, 7, 14, 15, 16, 17, 31};
