@@ -28,6 +28,10 @@ TEST_P(PreparedSource, GivesTheEngineCrLfLinesAndTheEncoding) {
   const SourceText prepared = PrepareSourceText(bytes);
   EXPECT_EQ(prepared.text, GetParam().text);
   EXPECT_EQ(prepared.encoding, GetParam().encoding);
+  std::string copy;
+  const SourceText mapped = PrepareMappedText(GetParam().bytes, copy);
+  EXPECT_EQ(mapped.text, GetParam().text);
+  EXPECT_EQ(mapped.encoding, GetParam().encoding);
 }
 
 constexpr auto kCodePage = TextEncoding::CodePage;
@@ -81,6 +85,35 @@ TEST(ExpandLoneLineFeeds, AgreesWithTheRuleOnRandomText) {
     }
     ExpandLoneLineFeeds(bytes);
     ASSERT_EQ(bytes, expected);
+  }
+}
+
+// Both preparations against the plain rules, on text long enough for the sixteen-byte steps,
+// made of line-end bytes, letters and a UTF-8 character, and sometimes a NUL or a GB2312 byte
+// that makes the text no UTF-8.
+TEST(PrepareSourceText, AgreesWithThePlainRulesOnRandomText) {
+  std::mt19937 random(11);
+  const std::string pieces[] = {"\r",  "\n", "a", "  ", "\xE4\xB8\xAD", std::string(1, '\0'),
+                                "\xB4"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    const int length = static_cast<int>(random() % 60);
+    const unsigned kinds = random() % 2 == 0 ? 5 : 7;
+    for (int i = 0; i < length; ++i) bytes += pieces[random() % kinds];
+    std::string expected;
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+      if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) expected += '\r';
+      expected += bytes[i];
+    }
+    const TextEncoding encoding = IsUtf8Text(expected) ? kUtf8 : kCodePage;
+    std::string read = bytes;
+    const SourceText prepared = PrepareSourceText(read);
+    ASSERT_EQ(prepared.text, expected) << round;
+    ASSERT_EQ(prepared.encoding, encoding) << round;
+    std::string copy;
+    const SourceText mapped = PrepareMappedText(bytes, copy);
+    ASSERT_EQ(mapped.text, expected) << round;
+    ASSERT_EQ(mapped.encoding, encoding) << round;
   }
 }
 
