@@ -226,6 +226,25 @@ TEST_F(ColorizeProgram, OutputFolderTakesTheFileNames) {
       << run.err;
 }
 
+// The output folder and those above it are made when missing; one that exists is used as it is.
+TEST_F(ColorizeProgram, OutputFolderIsMadeWhenMissing) {
+  folder_.Write("a.c", "int a;");
+  folder_.Write("b.asm", kAsmSource);
+  for (const char* output_dir : {"out/", "deep/er/out", "deep/er/out"}) {
+    ProgramRun run = Run({"-q", "--output-dir", output_dir, "a.c", "b.asm"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string folder = folder_ / output_dir;
+    EXPECT_EQ(ReadBytes(folder + "/a.c.htm"), ExpectedMarkup(kCppSyntax, "int a;", false));
+    EXPECT_EQ(ReadBytes(folder + "/b.asm.htm"), ExpectedMarkup(kAsmSyntax, kAsmSource, true));
+  }
+  // A file where the folder should be stops the run before any conversion.
+  ProgramRun run = Run({"--output-dir", "a.c/out", "b.asm"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, FileMessage("a.c/out", "创建文件夹 a.c/out 时出错！ (不是目录)\n"));
+  EXPECT_EQ(ReadBytes(folder_ / "a.c"), "int a;");
+}
+
 TEST_F(ColorizeProgram, SettingsComeFromTheNamedFileOrTintraIniHereAndAreNeverWritten) {
   folder_.Write("a.c", "int x;");
   folder_.Write("mine.ini", "[COLORS]\nKeyword=0000ff\n");
