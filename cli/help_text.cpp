@@ -91,22 +91,22 @@ std::string Filled(std::string_view text, std::size_t indent, std::size_t first_
 }
 
 // "-n, --line-numbers" or "    --type=TYPE", as both renderings name an option.
-std::string OptionHeading(const OptionSpec& spec) {
+std::string OptionHeading(const OptionEntry& entry) {
   std::string heading =
-      spec.short_name != '\0' ? std::string("-") + spec.short_name + ", " : "    ";
-  heading += "--" + std::string(spec.long_name);
-  if (!spec.value_name.empty()) heading += "=" + std::string(spec.value_name);
+      entry.short_name != '\0' ? std::string("-") + entry.short_name + ", " : "    ";
+  heading += "--" + std::string(entry.long_name);
+  if (!entry.value_name.empty()) heading += "=" + std::string(entry.value_name);
   return heading;
 }
 
-std::string HelpOption(const OptionSpec& spec) {
-  std::string line = "  " + OptionHeading(spec);
+std::string HelpOption(const OptionEntry& entry) {
+  std::string line = "  " + OptionHeading(entry);
   if (line.size() + 2 > kDescriptionColumn) {
     line += "\n" + std::string(kDescriptionColumn, ' ');
   } else {
     line += std::string(kDescriptionColumn - line.size(), ' ');
   }
-  return line + Filled(spec.description, kDescriptionColumn, kDescriptionColumn) + "\n";
+  return line + Filled(entry.description, kDescriptionColumn, kDescriptionColumn) + "\n";
 }
 
 // Roff takes a backslash as an escape, "-" as a hyphen that may break, and a "." or "'" at the
@@ -126,12 +126,12 @@ std::string Roff(std::string_view text) {
   return escaped;
 }
 
-std::string RoffOption(const OptionSpec& spec) {
+std::string RoffOption(const OptionEntry& entry) {
   std::string heading;
-  if (spec.short_name != '\0') heading += "\\fB\\-" + std::string(1, spec.short_name) + "\\fR, ";
-  heading += "\\fB" + Roff("--" + std::string(spec.long_name)) + "\\fR";
-  if (!spec.value_name.empty()) heading += "=\\fI" + Roff(spec.value_name) + "\\fR";
-  return ".TP\n" + heading + "\n" + Roff(spec.description) + "\n";
+  if (entry.short_name != '\0') heading += "\\fB\\-" + std::string(1, entry.short_name) + "\\fR, ";
+  heading += "\\fB" + Roff("--" + std::string(entry.long_name)) + "\\fR";
+  if (!entry.value_name.empty()) heading += "=\\fI" + Roff(entry.value_name) + "\\fR";
+  return ".TP\n" + heading + "\n" + Roff(entry.description) + "\n";
 }
 
 std::string RoffSection(const Section& section) {
@@ -155,7 +155,7 @@ std::string HelpText() {
   const Section& description = Sections().front();
   for (std::string_view paragraph : description.paragraphs) help += Filled(paragraph, 0, 0) + "\n";
   help += "\n";
-  for (const OptionSpec& spec : OptionSpecs()) help += HelpOption(spec);
+  for (const OptionEntry& entry : OptionTable()) help += HelpOption(entry);
   for (const Section& section : Sections()) {
     if (!section.in_help || &section == &description) continue;
     help += "\n";
@@ -182,7 +182,7 @@ std::string ManPage(std::string_view version) {
                      Roff(kProgramName) + "\n[\\fIOPTION\\fR]... [\\fIFILE\\fR]...\n";
   roff += RoffSection(Sections().front());
   roff += ".SH OPTIONS\n";
-  for (const OptionSpec& spec : OptionSpecs()) roff += RoffOption(spec);
+  for (const OptionEntry& entry : OptionTable()) roff += RoffOption(entry);
   for (std::size_t i = 1; i < Sections().size(); ++i) roff += RoffSection(Sections()[i]);
   return roff;
 }

@@ -4,7 +4,7 @@ namespace tintra::cli {
 
 namespace {
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {OptionId::Type, '\0', "type", "TYPE",
      "the source type, in any case: asm, cpp or c (--list-types lists them); without it each "
      "FILE's type is the text after its last \".\""},
@@ -39,7 +39,7 @@ constexpr OptionSpec kOptions[] = {
 
 }  // namespace
 
-std::span<const OptionSpec> OptionSpecs() {
+std::span<const OptionEntry> OptionTable() {
   return kOptions;
 }
 

@@ -25,7 +25,7 @@ enum class OptionId {
   Version,
 };
 
-struct OptionSpec {
+struct OptionEntry {
   OptionId id;
   char short_name;              // '\0': a long option only
   std::string_view long_name;   // without the leading "--"
@@ -33,6 +33,6 @@ struct OptionSpec {
   std::string_view description;
 };
 
-std::span<const OptionSpec> OptionSpecs();
+std::span<const OptionEntry> OptionTable();
 
 }  // namespace tintra::cli

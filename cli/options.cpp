@@ -82,10 +82,10 @@ std::string CheckCombination(const Options& options) {
   return {};
 }
 
-const OptionSpec* SpecOf(int id) {
-  for (const OptionSpec& spec : OptionSpecs()) {
-    if (static_cast<int>(spec.id) == id || (spec.short_name != '\0' && spec.short_name == id)) {
-      return &spec;
+const OptionEntry* EntryOf(int id) {
+  for (const OptionEntry& entry : OptionTable()) {
+    if (static_cast<int>(entry.id) == id || (entry.short_name != '\0' && entry.short_name == id)) {
+      return &entry;
     }
   }
   return nullptr;
@@ -93,9 +93,9 @@ const OptionSpec* SpecOf(int id) {
 
 // "--name" for a long option, "-c" for a short one, as the user would look it up.
 std::string OptionName(int id) {
-  const OptionSpec* spec = SpecOf(id);
-  if (spec && id == spec->short_name) return std::string("-") + spec->short_name;
-  if (spec) return "--" + std::string(spec->long_name);
+  const OptionEntry* entry = EntryOf(id);
+  if (entry && id == entry->short_name) return std::string("-") + entry->short_name;
+  if (entry) return "--" + std::string(entry->long_name);
   return std::string("-") + static_cast<char>(id);
 }
 
@@ -104,8 +104,8 @@ std::string OptionName(int id) {
 std::string LongOptionError(const std::string& argument) {
   const std::string name = argument.substr(2, argument.find('=') - 2);
   std::vector<std::string> matches;
-  for (const OptionSpec& spec : OptionSpecs()) {
-    if (spec.long_name.starts_with(name)) matches.push_back("--" + std::string(spec.long_name));
+  for (const OptionEntry& entry : OptionTable()) {
+    if (entry.long_name.starts_with(name)) matches.push_back("--" + std::string(entry.long_name));
   }
   if (!name.empty() && matches.size() > 1) return message::AmbiguousOption("--" + name, matches);
   return message::UnknownOption(argument);
@@ -118,12 +118,12 @@ class Parser {
     for (std::string& argument : arguments_) argv_.push_back(argument.data());
     argv_.push_back(nullptr);
     short_options_ = ":";  // a missing value is told apart from an unknown option
-    for (const OptionSpec& spec : OptionSpecs()) {
-      const int takes_value = spec.value_name.empty() ? no_argument : required_argument;
+    for (const OptionEntry& entry : OptionTable()) {
+      const int takes_value = entry.value_name.empty() ? no_argument : required_argument;
       long_options_.push_back(
-          {spec.long_name.data(), takes_value, nullptr, static_cast<int>(spec.id)});
-      if (spec.short_name == '\0') continue;
-      short_options_ += spec.short_name;
+          {entry.long_name.data(), takes_value, nullptr, static_cast<int>(entry.id)});
+      if (entry.short_name == '\0') continue;
+      short_options_ += entry.short_name;
       if (takes_value == required_argument) short_options_ += ':';
     }
     long_options_.push_back({nullptr, 0, nullptr, 0});
@@ -153,8 +153,8 @@ class Parser {
       result_.usage_error = ErrorOf(found);
       return;
     }
-    const OptionSpec* spec = SpecOf(found);
-    if (spec) result_.usage_error = Apply(spec->id, value);
+    const OptionEntry* entry = EntryOf(found);
+    if (entry) result_.usage_error = Apply(entry->id, value);
   }
 
   std::string ErrorOf(int found) const {
