@@ -93,9 +93,9 @@ std::string Filled(std::string_view text, std::size_t indent, std::size_t first_
 // "-n, --line-numbers" or "    --type=TYPE", as both renderings name an option.
 std::string OptionHeading(const OptionEntry& entry) {
   std::string heading =
-      entry.short_name != '\0' ? std::string("-") + entry.short_name + ", " : "    ";
-  heading += "--" + std::string(entry.long_name);
-  if (!entry.value_name.empty()) heading += "=" + std::string(entry.value_name);
+      entry.short_name != '\0' ? std::string{'-', entry.short_name, ',', ' '} : std::string(4, ' ');
+  heading.append("--").append(entry.long_name);
+  if (!entry.value_name.empty()) heading.append("=").append(entry.value_name);
   return heading;
 }
 
