@@ -15,6 +15,8 @@
 #include <thread>
 #include <utility>
 
+#include "cli/messages.h"
+
 namespace tintra::cli {
 
 namespace {
@@ -79,8 +81,7 @@ class ProgressLine {
 
   void Show(std::size_t finished) {
     if (!enabled_ || std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
-    out_ << "\r\033[K" << kProgramName << ": " << finished << " of " << total_ << " files"
-         << std::flush;
+    out_ << "\r\033[K" << message::Progress(finished, total_) << std::flush;
     shown_ = true;
   }
   void Erase() {

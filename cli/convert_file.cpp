@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "cli/messages.h"
 #include "engine/colorizer.h"
 #include "engine/html_document.h"
-#include "engine/messages.h"
 #include "engine/source_type.h"
 #include "engine/syntax_file.h"
 #include "platform/code_page.h"
@@ -26,10 +26,6 @@ namespace {
 
 void Report(std::ostream& messages, std::string_view text) {
   messages << text << '\n';
-}
-
-void Report(std::ostream& messages, std::string_view text, const platform::IoError& error) {
-  messages << text << " (" << error.what << ")\n";
 }
 
 // A regular file is mapped, whatever its size; a pipe or a device is read to its end, within the
@@ -73,12 +69,11 @@ SyntaxTables LoadReportedSyntaxTables(std::string_view type, const ConversionCon
     case SyntaxLoad::Loaded:
       break;
     case SyntaxLoad::CannotOpen:
-      Report(context.messages, type);
-      Report(context.messages, text::kSyntaxFileError);
+      Report(context.messages, message::SyntaxFileMissing(SyntaxFilePath(context.stx_dir, type)));
       break;
     case SyntaxLoad::CannotRead:
       Report(context.messages,
-             text::WithReason(text::ReadError(SyntaxFilePath(context.stx_dir, type)), reason));
+             message::CannotRead(SyntaxFilePath(context.stx_dir, type), message::Reason(reason)));
       break;
   }
   return tables;
@@ -124,9 +119,9 @@ class JobOutput final : public MarkupSink {
 void ReportOutputError(const ConversionJob& job, const ConversionContext& context,
                        const platform::IoError& error) {
   if (job.output.standard_output) {
-    Report(context.messages, std::string(kProgramName) + ": standard output", error);
+    Report(context.messages, message::CannotWriteStandardOutput(message::Reason(error)));
   } else {
-    Report(context.messages, text::CreateFileError(job.output.path), error);
+    Report(context.messages, message::CannotWrite(job.output.path, message::Reason(error)));
   }
 }
 
@@ -150,8 +145,7 @@ bool ConvertAndDeliver(const ConversionJob& job, std::string_view type,
   if (source.Shrank()) {
     // Part of what was read is gone: the page would not be the source's. The file is not
     // given its name.
-    Report(context.messages, text::ReadError(job.input),
-           platform::IoError{EIO, "the file became shorter while it was read"});
+    Report(context.messages, message::CannotRead(job.input, message::ShrankWhileRead()));
     return false;
   }
   if (auto error = output.Finish()) {
@@ -159,30 +153,29 @@ bool ConvertAndDeliver(const ConversionJob& job, std::string_view type,
     return false;
   }
   if (!job.output.standard_output && !context.options.quiet) {
-    Report(context.messages, text::OutputSucceeded(job.output.path));
+    Report(context.messages, message::Written(job.output.path));
   }
   return true;
 }
 
 bool ConvertOne(const ConversionJob& job, const ConversionContext& context) {
   if (job.input.empty()) {
-    Report(context.messages, text::kNoSourceFile);
+    Report(context.messages, message::NoSourceFile());
     return false;
   }
   platform::SourceFile source;
   if (auto error = ReadSource(job, context, source)) {
-    Report(context.messages, text::ReadError(job.input), *error);
+    Report(context.messages, message::CannotRead(job.input, message::Reason(*error)));
     return false;
   }
   // The file is read before its type is judged, so a missing file always reports the read.
   std::string type(context.options.type ? *context.options.type : ExtensionOf(job.input));
   if (KindOfType(type) == SourceKind::Unsupported) {
-    Report(context.messages, text::UnsupportedType(type));
+    Report(context.messages, message::UnsupportedType(job.input, type));
     return false;
   }
   if (WouldOverwriteInput(job.input, job.output)) {
-    Report(context.messages, std::string(kProgramName) + ": " + job.output.path +
-                                 " is the source file itself; nothing was written");
+    Report(context.messages, message::IsTheSourceItself(job.output.path));
     return false;
   }
   return ConvertAndDeliver(job, type, source, context);
@@ -198,9 +191,7 @@ bool ConvertFile(const ConversionJob& job, const ConversionContext& context) {
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  Report(context.messages,
-         std::string(kProgramName) + ": not enough memory to convert " + job.input +
-             (job.output.standard_output ? "; the output is incomplete" : "; nothing was written"));
+  Report(context.messages, message::NotEnoughMemoryFor(job.input, job.output.standard_output));
   return false;
 }
 

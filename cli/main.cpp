@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
+#include "cli/messages.h"
 #include "cli/run.h"
 #include "cli/standard_streams.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     return tintra::cli::Run(arguments, streams, std::cerr);
   } catch (const std::bad_alloc&) {
-    std::cerr << tintra::cli::kProgramName << ": not enough memory\n";
+    std::cerr << tintra::cli::message::NotEnoughMemory() << '\n';
     return tintra::cli::kExitConversionFailed;
   }
 }

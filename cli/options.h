@@ -25,10 +25,11 @@ struct Options {
   std::optional<std::string> output_dir;
   std::optional<std::string> settings;
   std::optional<std::string> stx_dir;
+  std::string encoding = "auto";    // "auto", "gbk" or "utf-8"
   std::vector<std::string> inputs;  // never empty after parsing; "-" is standard input
 };
 
-enum class Action { Convert, ShowHelp, ShowVersion };
+enum class Action { Convert, ShowHelp, ShowVersion, ListTypes };
 
 struct ParsedCommandLine {
   Action action = Action::Convert;
@@ -36,9 +37,13 @@ struct ParsedCommandLine {
   std::string usage_error;  // not empty: the command line cannot be run
 };
 
-// `arguments` leaves out the program name.
+// Parsed as GNU tools parse: bundled short options ("-nd"), attached values ("-j4",
+// "--jobs=4"), options after FILEs, "--" ending the options and any unambiguous prefix of a long
+// option. The first of --help, --version and --list-types is the action; any error wins over it.
+// `arguments` leaves out the program name. Not thread-safe: it runs getopt.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-std::string HelpText();
+// The type strings --type takes, as --list-types prints them.
+std::vector<std::string> KnownTypes();
 
 }  // namespace tintra::cli

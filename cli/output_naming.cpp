@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <system_error>
+
+#include "platform/fd_io.h"
 
 namespace tintra::cli {
 
@@ -44,6 +47,14 @@ bool SameInode(const struct stat& a, const struct stat& b) {
 
 std::string OutputSuffix(MarkupDialect dialect) {
   return dialect == MarkupDialect::UBB ? ".ubb" : ".htm";
+}
+
+std::optional<platform::IoError> MakeOutputFolder(const Options& options) {
+  if (!options.output_dir) return std::nullopt;
+  std::error_code error;
+  std::filesystem::create_directories(*options.output_dir, error);
+  if (error) return platform::ErrorFromErrno(error.value());
+  return std::nullopt;
 }
 
 std::vector<ConversionJob> PlanJobs(const Options& options) {

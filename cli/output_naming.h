@@ -1,10 +1,12 @@
 // Where each converted FILE goes, and the check that an output never overwrites its own source.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
+#include "platform/file_io.h"
 
 namespace tintra::cli {
 
@@ -21,6 +23,9 @@ struct ConversionJob {
 // One FILE goes to standard output unless -o or --output-dir names a file; several FILEs go
 // beside themselves as FILE.htm or FILE.ubb, or into the output folder under their own name.
 std::vector<ConversionJob> PlanJobs(const Options& options);
+
+// Makes the --output-dir folder and the folders above it where they are missing.
+std::optional<platform::IoError> MakeOutputFolder(const Options& options);
 
 // ".htm" for HTML, ".ubb" for UBB.
 std::string OutputSuffix(MarkupDialect dialect);

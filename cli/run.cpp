@@ -11,9 +11,10 @@
 
 #include "cli/batch.h"
 #include "cli/convert_file.h"
+#include "cli/help_text.h"
+#include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output_naming.h"
-#include "engine/messages.h"
 #include "platform/executable_dir.h"
 #include "platform/fd_io.h"
 #include "platform/file_io.h"
@@ -25,9 +26,14 @@ namespace tintra::cli {
 namespace {
 
 int UsageError(std::ostream& messages, const std::string& what) {
-  messages << kProgramName << ": " << what << '\n'
-           << "Try '" << kProgramName << " --help' for more information.\n";
+  messages << message::UsageError(what) << '\n';
   return kExitUsage;
+}
+
+std::string TypeList() {
+  std::string list;
+  for (const std::string& type : KnownTypes()) list += type + "\n";
+  return list;
 }
 
 // Counts past the engine's limit convert as the limit; the file asks for more, so say so.
@@ -37,14 +43,13 @@ void WarnAboutHugeCounts(const std::string& path, const ConversionSettings& sett
       {"TAB_SPACE", settings.m_nTabSpace}, {"LINE_NUM_INDENT", settings.m_nLineNumIndent}};
   for (const auto& [key, value] : counts) {
     if (value <= kMaxCountUnits) continue;
-    messages << kProgramName << ": " << path << ": " << key << "=" << value << " is more than "
-             << kMaxCountUnits << "; " << kMaxCountUnits << " is used\n";
+    messages << message::CountTooLarge(path, key, value, kMaxCountUnits) << '\n';
   }
 }
 
 void ReportReadError(const std::string& path, const platform::IoError& error,
                      std::ostream& messages) {
-  messages << text::ReadError(path) << " (" << error.what << ")\n";
+  messages << message::CannotRead(path, message::Reason(error)) << '\n';
 }
 
 // An explicit settings file must be readable. The one in the current folder is used when it is
@@ -58,7 +63,7 @@ std::optional<ConversionSettings> ResolveSettings(const Options& options, std::o
     LoadedSettings loaded = ReadSettings(path);
     if (loaded.error) {
       ReportReadError(path, *loaded.error, messages);
-      messages << kProgramName << ": the default settings are used\n";
+      messages << message::DefaultSettingsUsed(path) << '\n';
     }
     WarnAboutHugeCounts(path, loaded.settings, messages);
     return loaded.settings;
@@ -94,9 +99,7 @@ bool ConvertAll(const Options& options, const ConversionContext& context) {
     BatchTask task{std::move(job), std::nullopt};
     // Two FILEs of the same name in different folders would meet in one output file.
     if (!task.job.output.standard_output && !written.insert(task.job.output.path).second) {
-      task.refusal = std::string(kProgramName) + ": " + task.job.output.path +
-                     " is the output of an earlier file already; " + task.job.input +
-                     " was skipped\n";
+      task.refusal = message::OutputOfAnEarlierFile(task.job.input, task.job.output.path) + "\n";
     }
     tasks.push_back(std::move(task));
   }
@@ -118,8 +121,16 @@ int Run(const std::vector<std::string>& arguments, const StandardStreams& stream
     std::string version = std::string(kProgramName) + " " + TINTRA_VERSION + "\n";
     return platform::WriteAll(STDOUT_FILENO, version) ? kExitConversionFailed : kExitSuccess;
   }
+  if (command.action == Action::ListTypes) {
+    return platform::WriteAll(STDOUT_FILENO, TypeList()) ? kExitConversionFailed : kExitSuccess;
+  }
   std::optional<ConversionSettings> settings = ResolveSettings(command.options, messages);
   if (!settings) return kExitConversionFailed;
+  if (auto error = MakeOutputFolder(command.options)) {
+    messages << message::CannotCreateFolder(*command.options.output_dir, message::Reason(*error))
+             << '\n';
+    return kExitConversionFailed;
+  }
   ConversionContext context{command.options, *settings, SyntaxFolder(command.options), streams,
                             messages};
   return ConvertAll(command.options, context) ? kExitSuccess : kExitConversionFailed;

@@ -10,6 +10,7 @@ packages=(
   chromium libparse-bbcode-perl
   xvfb xauth xclip xdotool openbox qt6-translations-l10n
   dpkg-dev appstream desktop-file-utils
+  man-db bash-completion
 )
 
 missing=()

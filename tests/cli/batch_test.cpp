@@ -113,7 +113,7 @@ TEST_F(Batch, MessagesComeInArgumentOrder) {
   EXPECT_EQ(run.exit_code, 1);
   std::size_t last = 0;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    const std::size_t at = run.err.find(text::OutputSucceeded(inputs[i] + ".htm") + "\n");
+    const std::size_t at = run.err.find(": " + text::OutputSucceeded(inputs[i] + ".htm") + "\n");
     ASSERT_NE(at, std::string::npos) << inputs[i] << "\n" << run.err;
     EXPECT_GE(at, last) << inputs[i];
     last = at;

@@ -15,6 +15,7 @@ namespace tintra {
 namespace {
 
 using namespace std::string_literals;
+using testing::FileMessage;
 using testing::ProgramRun;
 using testing::ReadBytes;
 using testing::RunColorize;
@@ -61,7 +62,7 @@ TEST_F(ColorizeProgram, FileToDocument) {
   ProgramRun run = Run({"--document", "-o", output, "a.cpp"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, text::OutputSucceeded(output) + "\n");
+  EXPECT_EQ(run.err, FileMessage(output, text::OutputSucceeded(output)) + "\n");
   std::string document = ReadBytes(output);
   EXPECT_TRUE(document.starts_with("<html>\r\n<title>")) << document;
   EXPECT_TRUE(document.ends_with("</body>\r\n</html>")) << document;
@@ -116,8 +117,7 @@ TEST_F(ColorizeProgram, MissingFileReportsTheReadErrorEvenWithAnUnsupportedExten
     ProgramRun run = Run({name});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with(text::ReadError(name))) << run.err;
-    EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, FileMessage(name, text::ReadError(name)) + " (没有那个文件或目录)\n");
   }
 }
 
@@ -130,9 +130,9 @@ TEST_F(ColorizeProgram, TypeComesFromTheExtensionAsTyped) {
 
   ProgramRun run = Run({"x.h"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, text::UnsupportedType("h") + "\n");
+  EXPECT_EQ(run.err, FileMessage("x.h", text::UnsupportedType("h")) + "\n");
   run = Run({"my.dir/file"});
-  EXPECT_EQ(run.err, text::UnsupportedType("dir/file") + "\n");
+  EXPECT_EQ(run.err, FileMessage("my.dir/file", text::UnsupportedType("dir/file")) + "\n");
   run = Run({"X.CPP"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.out.find(kKeywordColor), std::string::npos) << "CPP finds cpp.stx";
@@ -145,7 +145,7 @@ TEST_F(ColorizeProgram, MissingSyntaxFolderIsReportedAndTheConversionGoesOn) {
   folder_.Write("a.Cpp", kCppSource);
   ProgramRun run = RunColorize({"--stx-dir", folder_ / "nowhere", folder_ / "a.Cpp"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.err, "Cpp\n"s + std::string(text::kSyntaxFileError) + "\n");
+  EXPECT_EQ(run.err, FileMessage(folder_ / "nowhere/cpp.stx", text::kSyntaxFileError) + "\n");
   EXPECT_EQ(run.out, ExpectedMarkup("", kCppSource, false));
   EXPECT_NE(run.out.find(kCommentColor), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find(kKeywordColor), std::string::npos) << run.out;
@@ -169,7 +169,7 @@ TEST_F(ColorizeProgram, UnwritableOutputFailsWithoutSuccessMessage) {
   for (const std::string& target : targets) {
     ProgramRun run = Run({"--document", "-o", target, "a.c"});
     EXPECT_EQ(run.exit_code, 1) << target;
-    EXPECT_TRUE(run.err.starts_with(text::CreateFileError(target))) << run.err;
+    EXPECT_TRUE(run.err.starts_with(FileMessage(target, text::CreateFileError(target)))) << run.err;
     EXPECT_EQ(run.err.find("成功"), std::string::npos) << run.err;
   }
   EXPECT_EQ(ReadBytes(folder_ / "old.htm"), "old content");
@@ -183,7 +183,7 @@ TEST_F(ColorizeProgram, OutputThatIsTheInputIsRefused) {
   for (const std::string& output : {"a.c"s, "./a.c"s, source, link}) {
     ProgramRun run = Run({"-o", output, "a.c"});
     EXPECT_EQ(run.exit_code, 1) << output;
-    EXPECT_NE(run.err.find("source file itself"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, FileMessage(output, "输出文件就是源文件本身，未写入任何内容\n"));
   }
   RunSetup setup;
   setup.standard_input_file = source;
@@ -202,8 +202,11 @@ TEST_F(ColorizeProgram, SeveralFilesGoBesideThemselvesAndOneFailureStopsNothing)
             ExpectedMarkup(kCppSyntax, "int a;", false, {MarkupDialect::UBB}));
   EXPECT_EQ(ReadBytes(folder_ / "b.asm.ubb"),
             ExpectedMarkup(kAsmSyntax, kAsmSource, true, {MarkupDialect::UBB}));
-  EXPECT_NE(run.err.find(text::ReadError("missing.c")), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find(text::OutputSucceeded("a.c.ubb")), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(FileMessage("missing.c", text::ReadError("missing.c"))), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(FileMessage("a.c.ubb", text::OutputSucceeded("a.c.ubb"))),
+            std::string::npos)
+      << run.err;
 }
 
 TEST_F(ColorizeProgram, OutputFolderTakesTheFileNames) {
@@ -217,7 +220,29 @@ TEST_F(ColorizeProgram, OutputFolderTakesTheFileNames) {
   EXPECT_EQ(run.exit_code, 1) << "the second a.c would overwrite the first";
   EXPECT_NE(ReadBytes(folder_ / "out/a.c.htm").find("int"), std::string::npos);
   EXPECT_NE(ReadBytes(folder_ / "out/b.c.htm").find("int"), std::string::npos);
-  EXPECT_NE(run.err.find("src/two/a.c was skipped"), std::string::npos) << run.err;
+  EXPECT_NE(
+      run.err.find(FileMessage("src/two/a.c", "已跳过：out/a.c.htm 已是前面某个文件的输出\n")),
+      std::string::npos)
+      << run.err;
+}
+
+// The output folder and those above it are made when missing; one that exists is used as it is.
+TEST_F(ColorizeProgram, OutputFolderIsMadeWhenMissing) {
+  folder_.Write("a.c", "int a;");
+  folder_.Write("b.asm", kAsmSource);
+  for (const char* output_dir : {"out/", "deep/er/out", "deep/er/out"}) {
+    ProgramRun run = Run({"-q", "--output-dir", output_dir, "a.c", "b.asm"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string folder = folder_ / output_dir;
+    EXPECT_EQ(ReadBytes(folder + "/a.c.htm"), ExpectedMarkup(kCppSyntax, "int a;", false));
+    EXPECT_EQ(ReadBytes(folder + "/b.asm.htm"), ExpectedMarkup(kAsmSyntax, kAsmSource, true));
+  }
+  // A file where the folder should be stops the run before any conversion.
+  ProgramRun run = Run({"--output-dir", "a.c/out", "b.asm"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, FileMessage("a.c/out", "创建文件夹 a.c/out 时出错！ (不是目录)\n"));
+  EXPECT_EQ(ReadBytes(folder_ / "a.c"), "int a;");
 }
 
 TEST_F(ColorizeProgram, SettingsComeFromTheNamedFileOrTintraIniHereAndAreNeverWritten) {
@@ -271,14 +296,14 @@ TEST_F(ColorizeProgram, ClosedStandardStreamsGiveCleanErrors) {
   closed_input.close_standard_input = true;
   ProgramRun run = Run({"--type", "c", "-"}, closed_input);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(run.err.starts_with(text::ReadError("-"))) << run.err;
+  EXPECT_EQ(run.err, FileMessage("-", text::ReadError("-")) + " (错误的文件描述符)\n");
 
   folder_.Write("a.c", "int x;");
   RunSetup closed_output;
   closed_output.close_standard_output = true;
   run = Run({"a.c"}, closed_output);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, FileMessage("标准输出", "写入时出错！ (错误的文件描述符)\n"));
 }
 
 TEST_F(ColorizeProgram, HelpAndVersion) {

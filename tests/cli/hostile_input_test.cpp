@@ -19,6 +19,8 @@
 namespace tintra {
 namespace {
 
+using testing::FileMessage;
+
 using testing::ProgramRun;
 using testing::ReadBytes;
 
@@ -51,7 +53,8 @@ class HostileInput : public ::testing::Test {
   // test can take memory or file size away from it.
   ProgramRun RunLimited(const std::string& limits, std::vector<std::string> arguments) {
     const std::string out = folder_ / ".out", err = folder_ / ".err";
-    const std::string script = limits + " && exec \"$0\" \"$@\" >'" + out + "' 2>'" + err + "'";
+    const std::string script = "unset LANGUAGE LC_ALL LC_MESSAGES LANG && " + limits +
+                               " && exec \"$0\" \"$@\" >'" + out + "' 2>'" + err + "'";
     std::vector<std::string> all = {"/bin/sh",   "-c",           script, TINTRA_COLORIZE_PATH,
                                     "--stx-dir", folder_ / "stx"};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -92,10 +95,10 @@ TEST_F(HostileInput, HugeCountsInTheSettingsFileConvertAsTheLimitWithAWarning) {
   const std::string spaces(kMaxCountUnits, ' ');
   EXPECT_EQ(run.out, "[color=#808080]1[/color]" + spaces + spaces + "x");
   const std::string ini = folder_ / "Tintra.ini";
-  EXPECT_EQ(run.err, "tintra-colorize: " + ini + ": TAB_SPACE=2000000000 is more than " + limit +
-                         "; " + limit + " is used\n" + "tintra-colorize: " + ini +
-                         ": LINE_NUM_INDENT=2147483647 is more than " + limit + "; " + limit +
-                         " is used\n");
+  EXPECT_EQ(run.err,
+            FileMessage(ini, "TAB_SPACE=2000000000 大于 " + limit + "，按 " + limit + " 处理\n") +
+                FileMessage(
+                    ini, "LINE_NUM_INDENT=2147483647 大于 " + limit + "，按 " + limit + " 处理\n"));
 
   // Counts within the limit are used as they are, silently.
   folder_.Write("Tintra.ini", "[MISC]\nTAB_SPACE=40\nLINE_NUM_INDENT=-3\n");
@@ -121,7 +124,8 @@ TEST_F(HostileInput, StandardInputIsReadUpToTheLimitOnly) {
   ProgramRun run = Run({"--type", "c"}, setup);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(run.err.starts_with(text::ReadError("-") + " (File too large")) << run.err;
+  EXPECT_EQ(run.err,
+            FileMessage("-", text::ReadError("-")) + " (文件过大；最多读取 128 MiB（来自流）)\n");
 
   // A file of exactly the limit is converted; its text ends at the first NUL.
   run = Run({SparseSource("limit.c", tintra::kMaxSourceBytes)});
@@ -137,16 +141,17 @@ TEST_F(HostileInput, SourcesThatCannotBeReadAreReadErrors) {
     std::string reason;
   };
   const Case cases[] = {
-      {{"folder.c"}, "folder.c", "Is a directory"},
-      {{"gone/a.c"}, "gone/a.c", "No such file or directory"},
+      {{"folder.c"}, "folder.c", "是一个目录"},
+      {{"gone/a.c"}, "gone/a.c", "没有那个文件或目录"},
       // Opens, then fails on the first read, like a file on a failing disk.
-      {{"--type", "c", "/proc/self/mem"}, "/proc/self/mem", "Input/output error"},
+      {{"--type", "c", "/proc/self/mem"}, "/proc/self/mem", "输入/输出错误"},
   };
   for (const Case& c : cases) {
     ProgramRun run = Run(c.arguments);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, text::ReadError(c.shown_name) + " (" + c.reason + ")\n");
+    EXPECT_EQ(run.err,
+              FileMessage(c.shown_name, text::ReadError(c.shown_name)) + " (" + c.reason + ")\n");
   }
 }
 
@@ -156,7 +161,7 @@ TEST_F(HostileInput, OutputFailingPartWayKeepsTheOldFile) {
   // A file-size limit of 8 KB makes the write fail part way, as a full disk would.
   ProgramRun run = RunLimited("trap '' XFSZ && ulimit -f 16", {"-d", "-o", "a.htm", "a.c"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, text::CreateFileError("a.htm") + " (File too large)\n");
+  EXPECT_EQ(run.err, FileMessage("a.htm", text::CreateFileError("a.htm")) + " (文件过大)\n");
   EXPECT_EQ(ReadBytes(folder_ / "a.htm"), "old content");
   EXPECT_EQ(folder_.EntryCount(), 5u) << "stx, a.c, a.htm and the shell's .out and .err only";
 }
@@ -171,7 +176,8 @@ TEST_F(HostileInput, MarkupLargerThanTheDiskFailsThatFileOnly) {
   folder_.Write("Tintra.ini", "[MISC]\nTAB_SPACE=1000\n");
   ProgramRun run = RunLimited("trap '' XFSZ && ulimit -f 20000", {"-q", "tabs.c", "b.c"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, text::CreateFileError("tabs.c.htm") + " (File too large)\n");
+  EXPECT_EQ(run.err,
+            FileMessage("tabs.c.htm", text::CreateFileError("tabs.c.htm")) + " (文件过大)\n");
   EXPECT_EQ(ReadBytes(folder_ / "tabs.c.htm"), "old content");
   EXPECT_EQ(ReadBytes(folder_ / "b.c.htm"), "<font color=#0000FF>int</font>&nbsp;b;");
 }
@@ -188,8 +194,7 @@ TEST_F(HostileInput, RunningOutOfMemoryFailsThatFileOnlyAndWritesNothing) {
   // One job: the stacks of more threads would take the address space first.
   ProgramRun run = RunLimited("ulimit -v 150000", {"-q", "-j", "1", "lines.c", "b.c"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err,
-            "tintra-colorize: not enough memory to convert lines.c; nothing was written\n");
+  EXPECT_EQ(run.err, FileMessage("lines.c", "内存不足，未写入任何内容\n"));
   EXPECT_EQ(ReadBytes(folder_ / "lines.c.htm"), "old content");
   EXPECT_EQ(ReadBytes(folder_ / "b.c.htm"), "<font color=#0000FF>int</font>&nbsp;b;");
 }
@@ -203,10 +208,18 @@ TEST_F(HostileInput, LongAndBrokenNamesAreReportedNotFatal) {
     std::string err_start;
   };
   const Case cases[] = {
-      {{"-o", long_name + ".htm", "a.c"}, 1, text::CreateFileError(long_name + ".htm")},
-      {{"--settings", long_name, "a.c"}, 1, text::ReadError(long_name) + " (File name too long)"},
-      {{"--stx-dir", long_name, "a.c"}, 0, "c\n" + std::string(text::kSyntaxFileError)},
-      {{"--output-dir", long_name, "a.c"}, 1, text::CreateFileError(long_name + "/a.c.htm")},
+      {{"-o", long_name + ".htm", "a.c"},
+       1,
+       FileMessage(long_name + ".htm", text::CreateFileError(long_name + ".htm"))},
+      {{"--settings", long_name, "a.c"},
+       1,
+       FileMessage(long_name, text::ReadError(long_name)) + " (文件名过长)"},
+      {{"--stx-dir", long_name, "a.c"},
+       0,
+       FileMessage(long_name + "/c.stx", text::kSyntaxFileError)},
+      {{"--output-dir", long_name, "a.c"},
+       1,
+       FileMessage(long_name, "创建文件夹 " + long_name + " 时出错！ (文件名过长)")},
   };
   for (const Case& c : cases) {
     ProgramRun run = Run(c.arguments);
@@ -235,9 +248,8 @@ TEST_F(HostileInput, OutputInAFolderThatTakesNoNewFileIsRefusedAndKeptWhole) {
   ProgramRun run = Run({"-d", "-o", "locked/a.htm", "a.c"}, setup);
   testing::RestoreFolder(folder_ / "locked");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, text::CreateFileError("locked/a.htm") +
-                         " (Permission denied; its folder takes no new file, and the old file is "
-                         "left as it was)\n");
+  EXPECT_EQ(run.err, FileMessage("locked/a.htm", text::CreateFileError("locked/a.htm")) +
+                         " (权限不够；其所在文件夹无法创建新文件，原文件保持不变)\n");
   EXPECT_EQ(ReadBytes(page), old_page);
 }
 
@@ -249,8 +261,11 @@ TEST_F(HostileInput, SettingsThatAreNoRegularFileOrTooLargeAreRefusedAtOnce) {
   ASSERT_EQ(::mkfifo((folder_ / "fifo.ini").c_str(), 0600), 0);
   const std::string big = folder_.Write("big.ini", "[MISC]\n");
   ASSERT_EQ(::truncate(big.c_str(), (4 << 20) + 1), 0);
-  const std::string defaults_used = "tintra-colorize: the default settings are used\n";
   const std::string here = folder_ / "Tintra.ini";
+  const std::string defaults_used = FileMessage(here, "使用默认设置\n");
+  const auto read_error = [](const std::string& path) {
+    return FileMessage(path, text::ReadError(path));
+  };
   struct Case {
     std::string name;
     std::string tintra_ini;  // what Tintra.ini in the current folder links to, "" for none
@@ -263,32 +278,32 @@ TEST_F(HostileInput, SettingsThatAreNoRegularFileOrTooLargeAreRefusedAtOnce) {
        "",
        {"--settings", "/dev/zero", "a.c"},
        1,
-       text::ReadError("/dev/zero") + " (Not a regular file)\n"},
+       read_error("/dev/zero") + " (不是普通文件)\n"},
       {"--settings FIFO",
        "",
        {"--settings", "fifo.ini", "a.c"},
        1,
-       text::ReadError("fifo.ini") + " (Not a regular file)\n"},
+       read_error("fifo.ini") + " (不是普通文件)\n"},
       {"--settings too large",
        "",
        {"--settings", "big.ini", "a.c"},
        1,
-       text::ReadError("big.ini") + " (File too large; at most 4 MiB are read)\n"},
+       read_error("big.ini") + " (文件过大；最多读取 4 MiB)\n"},
       {"Tintra.ini is /dev/zero",
        "/dev/zero",
        {"a.c"},
        0,
-       text::ReadError(here) + " (Not a regular file)\n" + defaults_used},
+       read_error(here) + " (不是普通文件)\n" + defaults_used},
       {"Tintra.ini is a FIFO",
        "fifo.ini",
        {"a.c"},
        0,
-       text::ReadError(here) + " (Not a regular file)\n" + defaults_used},
+       read_error(here) + " (不是普通文件)\n" + defaults_used},
       {"Tintra.ini too large",
        "big.ini",
        {"a.c"},
        0,
-       text::ReadError(here) + " (File too large; at most 4 MiB are read)\n" + defaults_used},
+       read_error(here) + " (文件过大；最多读取 4 MiB)\n" + defaults_used},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -311,8 +326,8 @@ TEST_F(HostileInput, UnreadableTintraIniIsToldAboutAndTheDefaultsAreUsed) {
   setup.unprivileged = true;
   ProgramRun run = Run({"a.c"}, setup);
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.err, text::ReadError(ini) +
-                         " (Permission denied)\ntintra-colorize: the default settings are used\n");
+  EXPECT_EQ(run.err, FileMessage(ini, text::ReadError(ini)) + " (权限不够)\n" +
+                         FileMessage(ini, "使用默认设置\n"));
   EXPECT_EQ(run.out, "<font color=#0000FF>int</font>&nbsp;x;");
 }
 
@@ -331,7 +346,7 @@ TEST_F(HostileInput, SyntaxFilesThatAreNoRegularFileAreRefusedAtOnce) {
     }
     ProgramRun run = Run({"a.c"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.err, text::ReadError(stx) + " (Not a regular file)\n");
+    EXPECT_EQ(run.err, FileMessage(stx, text::ReadError(stx)) + " (不是普通文件)\n");
     EXPECT_EQ(run.out, "int&nbsp;x;");
   }
 }

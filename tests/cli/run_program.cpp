@@ -14,9 +14,33 @@ namespace tintra::testing {
 
 namespace {
 
+bool IsLocaleVariable(std::string_view entry) {
+  for (std::string_view name : {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="}) {
+    if (entry.starts_with(name)) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> ChildEnvironment(const RunSetup& setup) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    const std::string_view name = text.substr(0, text.find('='));
+    if (!IsLocaleVariable(text) && setup.environment.count(std::string(name)) == 0) {
+      environment.emplace_back(text);
+    }
+  }
+  for (const auto& [name, value] : setup.environment) environment.push_back(name + "=" + value);
+  return environment;
+}
+
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void StartChild(const std::vector<std::string>& arguments, const RunSetup& setup,
-                             const std::string& out_path, const std::string& err_path) {
+                             const std::string& out_path, const std::string& err_path,
+                             std::vector<std::string>& environment) {
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   std::vector<char*> argv;
   static char program[] = TINTRA_COLORIZE_PATH;
   argv.push_back(program);
@@ -36,19 +60,24 @@ namespace {
   if (setup.close_standard_input) ::close(STDIN_FILENO);
   if (setup.close_standard_output) ::close(STDOUT_FILENO);
   if (setup.unprivileged && !BecomeNobody()) ::_exit(125);
-  ::execv(program, argv.data());
+  ::execve(program, argv.data(), envp.data());
   ::_exit(127);
 }
 
 }  // namespace
 
+std::string FileMessage(std::string_view file, std::string_view text) {
+  return "tintra-colorize: " + std::string(file) + ": " + std::string(text);
+}
+
 ProgramRun RunColorize(const std::vector<std::string>& arguments, const RunSetup& setup) {
   TempFolder capture;
   const std::string out_path = capture / "stdout";
   const std::string err_path = capture / "stderr";
+  std::vector<std::string> environment = ChildEnvironment(setup);
   ProgramRun run;
   pid_t child = ::fork();
-  if (child == 0) StartChild(arguments, setup, out_path, err_path);
+  if (child == 0) StartChild(arguments, setup, out_path, err_path, environment);
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child) return run;
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -34,7 +34,9 @@ sort >"$work/expected" <<'LIST'
 ./usr/lib/tintra/tintra
 ./usr/lib/tintra/tintra-colorize
 ./usr/share/applications/tintra.desktop
+./usr/share/bash-completion/completions/tintra-colorize
 ./usr/share/icons/hicolor/scalable/apps/tintra.svg
+./usr/share/man/man1/tintra-colorize.1.gz
 ./usr/share/metainfo/net.orvel.tintra.metainfo.xml
 LIST
 diff -u "$work/expected" "$work/files" || fail "the package's files differ (- expected, + packaged)"
