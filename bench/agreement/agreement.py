@@ -18,6 +18,9 @@ import sys
 import tarfile
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from rules_model import Rules  # noqa: E402
+
 try:
     from pygments.lexers import get_lexer_by_name
     from pygments.token import Comment, Keyword, String
@@ -51,13 +54,15 @@ COLOUR_CLASS = {"#111111": WORD, "#222222": WORD, "#333333": WORD,
 class Language:
     """One registry name: its Pygments lexer, where real files are found, what may bring more."""
 
-    def __init__(self, lexer, globs=(), npm=(), packages=(), options=None, accept=None):
+    def __init__(self, lexer, globs=(), npm=(), packages=(), options=None, accept=None,
+                 preproc_is_comment=False):
         self.lexer = lexer
         self.globs = globs          # absolute, or relative to the repository root
         self.npm = npm              # (package@version, glob inside the unpacked package)
         self.packages = packages    # Debian packages that install more real files
         self.options = options or {}
         self.accept = accept        # optional test of a file's first bytes
+        self.preproc_is_comment = preproc_is_comment
 
 
 def shebang(*names):
@@ -86,7 +91,9 @@ LANGUAGES = {
                     packages=["php-psr-log"], options={"startinline": True}),
     "ruby": Language("ruby", ["/usr/lib/ruby/3.*/**/*.rb"], packages=["libruby3.1"]),
     "lua": Language("lua", ["/usr/share/lua/5.*/**/*.lua"], packages=["lua-penlight"]),
-    "perl": Language("perl", ["/usr/share/perl/5.*/**/*.pm"]),
+    # Pygments' Perl lexer uses Comment.Preproc only for the text after __END__, which is
+    # documentation or data, not code: a comment to a reader.
+    "perl": Language("perl", ["/usr/share/perl/5.*/**/*.pm"], preproc_is_comment=True),
     "dart": Language("dart", ["/usr/lib/dart/**/*.dart", NODE + "/**/*.dart"]),
     "shell": Language("bash", ["/usr/bin/*", "/etc/init.d/*", "/usr/share/**/*.sh"],
                       accept=shebang("sh", "bash", "dash")),
@@ -235,9 +242,11 @@ def convert(tintra, settings, path, name, stx_dir):
 
 # --- Pygments' side -----------------------------------------------------------------------
 
-def pygments_class(ttype):
+def pygments_class(ttype, value, preproc_is_comment=False):
     if ttype in Comment.Preproc or ttype in Comment.PreprocFile:
-        return OTHER
+        return COMMENT if preproc_is_comment else OTHER
+    if ttype in String.Doc and value.lstrip()[:1] in ("/", "#", "-"):
+        return COMMENT  # Rust's /// and PHP's /** */ are comments that Pygments calls String.Doc
     if ttype in Comment:
         return COMMENT
     if ttype in String:
@@ -278,11 +287,12 @@ def read_lists(stx_path):
 
 class Tally:
     def __init__(self):
-        self.files = self.converted = 0
+        self.files = self.converted = self.estimated = 0
         self.chars = self.agree = self.keywords = self.covered = 0
         self.lowest = None
         self.kinds = {}
         self.missed = {}
+        self.examples, self.want_examples, self.example_end = [], 0, 0
 
     def add_file(self, path, chars, agree):
         self.converted += 1
@@ -311,41 +321,53 @@ def keyword_words(tokens, word_bytes):
         pos += len(value)
 
 
-def measure(text, ours, lexer, tally, path, lists):
+def measure(text, ours, lexer, tally, path, lists, estimated=False, preproc=False):
     """Adds one file's comparison to the tally. ours: class per character, or None."""
     tokens = list(lexer.get_tokens(text))
     if ours is not None:
         theirs = []
         for ttype, value in tokens:
-            theirs.extend([pygments_class(ttype)] * len(value))
+            theirs.extend([pygments_class(ttype, value, preproc)] * len(value))
         if len(theirs) != len(text):
             raise ValueError("Pygments changed the text's length")
         chars = agree = 0
-        for ch, a, b in zip(text, ours, theirs):
+        for at, (ch, a, b) in enumerate(zip(text, ours, theirs)):
             a = OTHER if a == WORD else a
             if ch.isspace() or (a == OTHER and b == OTHER):
                 continue
             chars += 1
             if a == b:
                 agree += 1
-            else:
-                tally.kinds[(a, b)] = tally.kinds.get((a, b), 0) + 1
+                continue
+            tally.kinds[(a, b)] = tally.kinds.get((a, b), 0) + 1
+            if len(tally.examples) < tally.want_examples and at >= tally.example_end:
+                line_start = text.rfind("\n", 0, at) + 1
+                line_end = text.find("\n", at)
+                line_end = len(text) if line_end < 0 else line_end
+                tally.examples.append("%s:%d: %s as %s by us, %s by Pygments: %r" % (
+                    path, text.count("\n", 0, at) + 1, repr(ch), KIND_NAMES[a], KIND_NAMES[b],
+                    text[line_start:line_end][:100]))
+                tally.example_end = line_end
         tally.add_file(path, chars, agree)
     for start, word in keyword_words(tokens, lists[2]):
         tally.keywords += 1
-        if ours is not None:
-            hit = all(c == WORD for c in ours[start:start + len(word)])
+        listed = (word if lists[1] else word.lower()) in lists[0]
+        span = ours[start:start + len(word)] if ours is not None else []
+        if ours is None:
+            hit = listed
+        elif estimated:
+            hit = listed and all(c == OTHER for c in span)
         else:
-            hit = (word if lists[1] else word.lower()) in lists[0]
+            hit = all(c == WORD for c in span)
         tally.covered += hit
         if not hit:
-            listed = (word if lists[1] else word.lower()) in lists[0]
             key = word + (" (listed, in our comment or string)" if listed else "")
             tally.missed[key] = tally.missed.get(key, 0) + 1
 
 
 def run_language(name, lang, args, settings):
     tally, notes = Tally(), []
+    tally.want_examples = args.examples
     paths = pick(candidates(lang, args.cache, not args.no_fetch), lang,
                  args.files, args.max_file_bytes, args.total_bytes)
     if not paths:
@@ -355,6 +377,7 @@ def run_language(name, lang, args, settings):
     stx = os.path.join(args.stx_dir or os.path.join(ROOT, "stx"), name + ".stx")
     lists = read_lists(stx) if os.path.isfile(stx) else (set(), True, "")
     refused = 0
+    rules = Rules(stx) if args.estimate and has_language_section(stx) else None
     for path in paths:
         with open(path, "rb") as f:
             data = f.read()
@@ -363,6 +386,9 @@ def run_language(name, lang, args, settings):
         ours = None
         if markup is None:
             refused += 1
+            if rules:
+                ours = rules.classify(text)
+                tally.estimated += 1
         else:
             try:
                 cls = byte_classes(data, markup)
@@ -373,12 +399,22 @@ def run_language(name, lang, args, settings):
                        if not (data[j] == 0x0D and j + 1 < len(data) and data[j + 1] == 0x0A))
             ours = char_classes(text, lf, data)
         tally.files += 1
-        measure(text, ours, lexer, tally, path, lists)
-    if refused:
+        measure(text, ours, lexer, tally, path, lists, markup is None, lang.preproc_is_comment)
+    if refused and rules:
+        notes.append("the program refused %d of %d files: estimated from the rules of %s"
+                     % (refused, len(paths), os.path.basename(stx)))
+    elif refused:
         notes.append("the program refused %d of %d files: skipped; keyword coverage of those "
                      "from the word lists" % (refused, len(paths))
                      + ("" if os.path.isfile(stx) else " (no %s)" % stx))
     return tally, notes
+
+
+def has_language_section(stx):
+    if not os.path.isfile(stx):
+        return False
+    with open(stx, encoding="utf-8", errors="replace") as f:
+        return "[Language]" in f.read().split("\n[Keyword]")[0]
 
 
 def char_classes(text, lf_classes, data):
@@ -414,6 +450,7 @@ def table(results):
             agree = tally.agree / tally.chars if tally.chars else 1.0
             low = tally.lowest[0] if tally.lowest else 1.0
             met = "yes" if agree >= 0.98 and low >= 0.90 and cover_met else "no"
+            met += " (estimated)" if tally.estimated else ""
             cells = (tally.chars, percent(agree), percent(low))
         else:
             met = ("yes" if cover_met else "no") + " (words only: not converted)"
@@ -436,6 +473,7 @@ def differences(results):
                      for (a, b), n in sorted(tally.kinds.items(), key=lambda kv: -kv[1])]
             low = " (lowest: %s)" % tally.lowest[1] if tally.lowest else ""
             lines.append("- %s: %s%s" % (name, "; ".join(parts), low))
+        lines.extend("  - " + e for e in tally.examples)
         if tally.missed:
             top = sorted(tally.missed.items(), key=lambda kv: -kv[1])[:12]
             lines.append("- %s: keyword words not coloured: %s" % (
@@ -456,6 +494,11 @@ def main():
     parser.add_argument("--cache", default=os.path.join(tempfile.gettempdir(), "tintra-agreement"),
                         help="where npm packages are unpacked")
     parser.add_argument("--no-fetch", action="store_true", help="do not run npm pack")
+    parser.add_argument("--examples", type=int, default=0,
+                        help="show up to N disagreeing lines per language")
+    parser.add_argument("--estimate", action="store_true",
+                        help="for files the program refuses, estimate comments and strings "
+                             "from the syntax file's [Language] rules")
     args = parser.parse_args()
     unknown = [n for n in args.languages if n not in LANGUAGES]
     if unknown:
