@@ -340,7 +340,8 @@ def measure(text, ours, lexer, tally, path, lists, estimated=False, preproc=Fals
                 agree += 1
                 continue
             tally.kinds[(a, b)] = tally.kinds.get((a, b), 0) + 1
-            if len(tally.examples) < tally.want_examples and at >= tally.example_end:
+            if (len(tally.examples) < tally.want_examples and at >= tally.example_end
+                    and sum(e.startswith(path + ":") for e in tally.examples) < 2):
                 line_start = text.rfind("\n", 0, at) + 1
                 line_end = text.find("\n", at)
                 line_end = len(text) if line_end < 0 else line_end
