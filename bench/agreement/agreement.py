@@ -113,7 +113,7 @@ LANGUAGES = {
     "toml": Language("toml", ["/usr/share/cargo/registry/**/Cargo.toml", "/usr/share/**/*.toml",
                               "/usr/lib/**/*.toml"]),
     "yaml": Language("yaml", ["/etc/**/*.yaml", "/etc/**/*.yml", NODE + "/**/*.yml",
-                              "/usr/share/**/*.yaml", "/usr/lib/**/*.yml"]),
+                              "/usr/share/**/*.yaml", "/usr/lib/**/*.yml", "/usr/lib/**/*.yaml"]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),
@@ -142,16 +142,38 @@ def npm_folder(spec, cache):
     return folder
 
 
+def expand(pattern):
+    """Paths matching a glob in which "**" stands for any folders. Walks without following
+    links to folders: glob's own "**" follows them and takes minutes under /usr/lib."""
+    if "**" not in pattern:
+        return glob.glob(pattern)
+    head, tail = pattern.split("/**", 1)
+    rx = "".join("(?:.*/)?" if part == "**/" else ".*" if part == "**" else
+                 "[^/]*" if part == "*" else "[^/]" if part == "?" else re.escape(part)
+                 for part in re.findall(r"\*\*/|\*\*|\*|\?|[^*?]+", tail.lstrip("/")))
+    match = re.compile("(?:.*/)?" + rx + r"\Z")
+    found = []
+    for top in glob.glob(head):
+        for folder, _, files in os.walk(top):
+            rel = os.path.relpath(folder, top)
+            rel = "" if rel == "." else rel + "/"
+            found.extend(os.path.join(folder, f) for f in files if match.match(rel + f))
+    return found
+
+
 def candidates(lang, cache, fetch):
     found = set()
     for pattern in lang.globs:
-        pattern = pattern if os.path.isabs(pattern) else os.path.join(ROOT, pattern)
-        found.update(glob.glob(pattern, recursive=True))
+        found.update(expand(pattern if os.path.isabs(pattern) else os.path.join(ROOT, pattern)))
     for spec, pattern in lang.npm:
         folder = npm_folder(spec, cache) if fetch else None
         if folder:
-            found.update(glob.glob(os.path.join(folder, pattern), recursive=True))
-    return sorted(p for p in found if os.path.isfile(p) and not os.path.islink(p))
+            found.update(expand(os.path.join(folder, pattern)))
+    real = {}
+    for p in sorted(found):  # one path per file, also where a folder link shows it twice
+        if os.path.isfile(p) and not os.path.islink(p):
+            real.setdefault(os.path.realpath(p), p)
+    return sorted(real.values())
 
 
 def usable(path, lang, max_bytes):
@@ -350,9 +372,11 @@ def measure(text, ours, lexer, tally, path, lists, estimated=False, preproc=Fals
                     text[line_start:line_end][:100]))
                 tally.example_end = line_end
         tally.add_file(path, chars, agree)
-    for start, word in keyword_words(tokens, lists[2]):
+    if lists is None and ours is None:
+        return  # neither our lists nor our colours to compare with
+    for start, word in keyword_words(tokens, lists[2] if lists else ""):
         tally.keywords += 1
-        listed = (word if lists[1] else word.lower()) in lists[0]
+        listed = lists is not None and (word if lists[1] else word.lower()) in lists[0]
         span = ours[start:start + len(word)] if ours is not None else []
         if ours is None:
             hit = listed
@@ -376,7 +400,7 @@ def run_language(name, lang, args, settings):
         return tally, ["no real files on this machine" + hint]
     lexer = get_lexer_by_name(lang.lexer, stripnl=False, ensurenl=False, **lang.options)
     stx = os.path.join(args.stx_dir or os.path.join(ROOT, "stx"), name + ".stx")
-    lists = read_lists(stx) if os.path.isfile(stx) else (set(), True, "")
+    lists = read_lists(stx) if os.path.isfile(stx) else None
     refused = 0
     rules = Rules(stx) if args.estimate and has_language_section(stx) else None
     for path in paths:
