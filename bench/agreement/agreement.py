@@ -31,6 +31,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 
 # Character classes, as both sides are reduced to them.
 OTHER, COMMENT, STRING, WORD = 0, 1, 2, 3
+PREPROC = 4  # Pygments' preprocessor lines: plain, but they say nothing of strings inside
 
 # Six distinct colours; the settings file stores 0x00BBGGRR, so these read the same both ways.
 SETTINGS = """[COLORS]
@@ -266,7 +267,7 @@ def convert(tintra, settings, path, name, stx_dir):
 
 def pygments_class(ttype, value, preproc_is_comment=False):
     if ttype in Comment.Preproc or ttype in Comment.PreprocFile:
-        return COMMENT if preproc_is_comment else OTHER
+        return COMMENT if preproc_is_comment else PREPROC
     if ttype in String.Doc and value.lstrip()[:1] in ("/", "#", "-"):
         return COMMENT  # Rust's /// and PHP's /** */ are comments that Pygments calls String.Doc
     if ttype in Comment:
@@ -355,6 +356,10 @@ def measure(text, ours, lexer, tally, path, lists, estimated=False, preproc=Fals
         chars = agree = 0
         for at, (ch, a, b) in enumerate(zip(text, ours, theirs)):
             a = OTHER if a == WORD else a
+            if b == PREPROC:
+                if a == STRING:
+                    continue  # "#include "a.h"": a string to us, one directive to Pygments
+                b = OTHER
             if ch.isspace() or (a == OTHER and b == OTHER):
                 continue
             chars += 1
