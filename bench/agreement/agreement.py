@@ -31,7 +31,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 
 # Character classes, as both sides are reduced to them.
 OTHER, COMMENT, STRING, WORD = 0, 1, 2, 3
-PREPROC = 4  # Pygments' preprocessor lines: plain, but they say nothing of strings inside
+PREPROC = 4  # Pygments' preprocessor lines: plain, but silent on strings and comments inside
 
 # Six distinct colours; the settings file stores 0x00BBGGRR, so these read the same both ways.
 SETTINGS = """[COLORS]
@@ -79,7 +79,8 @@ LANGUAGES = {
     "javascript": Language("javascript", [NODE + "/**/*.js", "/usr/lib/node_modules/npm/**/*.js"]),
     "typescript": Language("typescript", [NODE + "/**/src/**/*.ts"],
                            npm=[("rxjs@7.8.2", "package/src/**/*.ts")]),
-    "csharp": Language("csharp", ["/usr/lib/node_modules/npm/**/*.cs", NODE + "/**/*.cs"]),
+    "csharp": Language("csharp", ["/usr/lib/node_modules/npm/**/*.cs", NODE + "/**/*.cs"],
+                       npm=[("edge-js@26.1.0", "**/*.cs")]),
     "go": Language("go", ["/usr/share/gocode/src/**/*.go", "/usr/share/doc/*/contrib/**/*.go"],
                    packages=["golang-github-pkg-errors-dev", "golang-golang-x-sync-dev",
                              "golang-github-google-go-cmp-dev"]),
@@ -357,8 +358,8 @@ def measure(text, ours, lexer, tally, path, lists, estimated=False, preproc=Fals
         for at, (ch, a, b) in enumerate(zip(text, ours, theirs)):
             a = OTHER if a == WORD else a
             if b == PREPROC:
-                if a == STRING:
-                    continue  # "#include "a.h"": a string to us, one directive to Pygments
+                if a != OTHER:
+                    continue  # #include "a.h" or C#'s "#pragma x // y": one directive to Pygments
                 b = OTHER
             if ch.isspace() or (a == OTHER and b == OTHER):
                 continue
@@ -428,8 +429,13 @@ def run_language(name, lang, args, settings):
             lf = bytes(c for j, c in enumerate(cls)
                        if not (data[j] == 0x0D and j + 1 < len(data) and data[j + 1] == 0x0A))
             ours = char_classes(text, lf, data)
+        if text.startswith("\ufeff"):  # Pygments drops a byte-order mark
+            text, ours = text[1:], ours[1:] if ours is not None else None
         tally.files += 1
-        measure(text, ours, lexer, tally, path, lists, markup is None, lang.preproc_is_comment)
+        try:
+            measure(text, ours, lexer, tally, path, lists, markup is None, lang.preproc_is_comment)
+        except ValueError as e:
+            notes.append("%s: %s" % (path, e))
     if refused and rules:
         notes.append("the program refused %d of %d files: estimated from the rules of %s"
                      % (refused, len(paths), os.path.basename(stx)))
