@@ -488,6 +488,8 @@ def table(results):
             met = "yes" if agree >= 0.98 and low >= 0.90 and cover_met else "no"
             met += " (estimated)" if tally.estimated else ""
             cells = (tally.chars, percent(agree), percent(low))
+        elif cover is None:
+            met = "not measured: not converted, no word lists"
         else:
             met = ("yes" if cover_met else "no") + " (words only: not converted)"
             cells = ("", "-", "-")
