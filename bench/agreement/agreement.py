@@ -126,11 +126,11 @@ BUILT_IN = ("c", "cpp", "asm")
 
 # --- real files ---------------------------------------------------------------------------
 
-def npm_folder(spec, cache):
+def npm_folder(spec, cache, fetch):
     """Unpacks one npm package into the cache (once) and returns its folder, or None."""
     folder = os.path.join(cache, re.sub(r"[^A-Za-z0-9@.-]", "_", spec))
-    if os.path.isdir(folder):
-        return folder
+    if os.path.isdir(folder) or not fetch:
+        return folder if os.path.isdir(folder) else None
     os.makedirs(cache, exist_ok=True)
     run = subprocess.run(["npm", "pack", "--silent", spec], cwd=cache,
                          capture_output=True, text=True)
@@ -168,7 +168,7 @@ def candidates(lang, cache, fetch):
     for pattern in lang.globs:
         found.update(expand(pattern if os.path.isabs(pattern) else os.path.join(ROOT, pattern)))
     for spec, pattern in lang.npm:
-        folder = npm_folder(spec, cache) if fetch else None
+        folder = npm_folder(spec, cache, fetch)
         if folder:
             found.update(expand(os.path.join(folder, pattern)))
     real = {}
@@ -531,7 +531,8 @@ def main():
                         help="bytes per language (4 MB)")
     parser.add_argument("--cache", default=os.path.join(tempfile.gettempdir(), "tintra-agreement"),
                         help="where npm packages are unpacked")
-    parser.add_argument("--no-fetch", action="store_true", help="do not run npm pack")
+    parser.add_argument("--no-fetch", action="store_true",
+                        help="do not run npm pack (packages already in the cache still count)")
     parser.add_argument("--examples", type=int, default=0,
                         help="show up to N disagreeing lines per language")
     parser.add_argument("--estimate", action="store_true",
