@@ -488,10 +488,9 @@ def table(results):
             met = "yes" if agree >= 0.98 and low >= 0.90 and cover_met else "no"
             met += " (estimated)" if tally.estimated else ""
             cells = (tally.chars, percent(agree), percent(low))
-        elif cover is None:
-            met = "not measured: not converted, no word lists"
         else:
-            met = ("yes" if cover_met else "no") + " (words only: not converted)"
+            met = ("not measured: not converted, no word lists" if cover is None else
+                   ("yes" if cover_met else "no") + " (words only: not converted)")
             cells = ("", "-", "-")
         lines.append("| %s | %d | %s | %s | %s | %s | %s |" % (
             (name, tally.files) + cells + (percent(cover) if cover is not None else "-", met)))
