@@ -45,6 +45,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"  # no Tintra.ini of the caller's
 
+# Every program runs from a fresh copy (with the stx folder beside it): a binary the linker has
+# just written starts measurably slower from the page cache than a copied one (0.15-0.2 ms of a
+# 1.4 ms paste here), which would count against whichever build was linked last.
+fresh_copy() {
+  local program=$1 into=$work/$2
+  mkdir -p "$into"
+  cp "$program" "$into/"
+  if [ -d "$(dirname "$program")/stx" ]; then cp -r "$(dirname "$program")/stx" "$into/"; fi
+  echo "$into/$(basename "$program")"
+}
+tintra=$(fresh_copy "$tintra" new)
+floor=$(fresh_copy "$floor" floor)
+if [ -n "$against" ]; then against=$(fresh_copy "$against" old); fi
+
 field() { python3 -c "import json,sys; print(round(json.load(sys.stdin)['$1'], ${2:-2}))"; }
 milliseconds() { python3 -c "import json,sys; print(f\"{json.load(sys.stdin)['$1'] * 1e3:.3g} ms\")"; }
 verdict() { awk -v v="$1" -v goal="$2" 'BEGIN {print (v <= goal ? "met" : "missed")}'; }
