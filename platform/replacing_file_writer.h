@@ -9,10 +9,10 @@
 // the link stays and the file it names is written, created if missing. A device or pipe (/dev/null,
 // /dev/stdout, /dev/full, a FIFO) has no content to keep and is written directly.
 //
-// Space for a large output is reserved ahead of the writes (fallocate without changing the
-// length), from the caller's estimate and then in growing steps, so the file system allocates
-// its blocks in a few calls rather than page by page; what is left over is released before the
-// file takes its name. The bytes and the length are always exactly what was appended.
+// On ext4, space for a large output is reserved ahead of the writes (fallocate without changing
+// the length), from the caller's estimate and then in growing steps, so the file system
+// allocates its blocks in a few calls rather than page by page; what is left over is released
+// before the file takes its name. The bytes and the length are always exactly what was appended.
 //
 //   ReplacingFileWriter out;
 //   if (auto error = out.Open(path, Durability::AgainstKill)) ...

@@ -10,10 +10,12 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -411,30 +413,66 @@ std::string CaseName(TemporaryKind kind, const TightCase& c) {
   return std::string(KindName(kind)) + ", " + c.name;
 }
 
+// The cases of a full disk in parts of the room the file system has left, so that they hold
+// on any small one: an estimate of 0 is none.
+struct RoomCase {
+  const char* name;
+  double estimate;
+  double size;
+  int errnum;
+};
+
 // A reservation larger than the room left must not turn a page that fits into a failure, and a
 // page that does not fit fails as a write would, leaving the old file.
-TEST(ReplacingFileWriter, AFullDiskFailsOnlyAPageThatDoesNotFit) {
-  const TightCase cases[] = {
-      {"fits, estimate far too large", 64 << 20, 600 << 10, 0},
-      {"fits, no estimate", kNoEstimate, 1700 << 10, 0},
-      {"fits, estimate too small", 300 << 10, 1700 << 10, 0},
-      {"too large, estimate exact", 3 << 20, 3 << 20, ENOSPC},
-      {"too large, no estimate", kNoEstimate, 3 << 20, ENOSPC},
+std::string WriteRoomCases(const std::string& where) {
+  const RoomCase cases[] = {
+      {"fits, estimate far too large", 30, 0.3, 0}, {"fits, no estimate", 0, 0.8, 0},
+      {"fits, estimate too small", 0.15, 0.8, 0},   {"too large, estimate exact", 1.5, 1.5, ENOSPC},
+      {"too large, no estimate", 0, 1.5, ENOSPC},
   };
+  struct statvfs room_left {};
+  if (::statvfs(where.c_str(), &room_left) != 0) return "cannot see the room left";
+  const double room = static_cast<double>(room_left.f_bavail) * room_left.f_frsize;
+  for (TemporaryKind kind : {TemporaryKind::Unnamed, TemporaryKind::Named}) {
+    for (const RoomCase& c : cases) {
+      std::string wrong = WriteAndCheck(where, kind, static_cast<std::uint64_t>(c.estimate * room),
+                                        static_cast<std::size_t>(c.size * room), c.errnum);
+      if (!wrong.empty()) return std::string(KindName(kind)) + ", " + c.name + ": " + wrong;
+    }
+  }
+  return "";
+}
+
+TEST(ReplacingFileWriter, AFullTmpfsFailsOnlyAPageThatDoesNotFit) {
   TempFolder folder;
   const auto found = InOwnMounts([&]() -> std::string {
     if (::mount("tintra-test", folder.Path().c_str(), "tmpfs", 0, "size=2m") != 0) {
-      return "cannot mount a small file system";
+      return "cannot mount a small tmpfs";
     }
-    for (TemporaryKind kind : {TemporaryKind::Unnamed, TemporaryKind::Named}) {
-      for (const TightCase& c : cases) {
-        std::string wrong = WriteAndCheck(folder.Path(), kind, c.estimate, c.size, c.errnum);
-        if (!wrong.empty()) return CaseName(kind, c) + ": " + wrong;
-      }
-    }
-    return "";
+    return WriteRoomCases(folder.Path());
   });
   if (!found) GTEST_SKIP() << "no mount namespace of its own for this process";
+  EXPECT_EQ(*found, "");
+}
+
+// ext4 is where space is reserved ahead, so there a reservation meets the full disk.
+TEST(ReplacingFileWriter, AFullExt4FailsOnlyAPageThatDoesNotFit) {
+  TempFolder folder;
+  const std::string image = folder / "small.ext4";
+  const std::string mounted = folder / "disk";
+  std::filesystem::create_directory(mounted);
+  const std::string make = "PATH=$PATH:/usr/sbin:/sbin mkfs.ext4 -q -F -m 0 " + image +
+                           " 4M >/dev/null 2>&1 && mount -o loop " + image + " " + mounted +
+                           " >/dev/null 2>&1";
+  const auto found = InOwnMounts([&]() -> std::string {
+    // Only root can attach a loop device; elsewhere the case is left out.
+    if (!testing::RunningAsRoot() || std::system(make.c_str()) != 0) return "skip";
+    // A folder of its own beside lost+found, so that it holds nothing but what the cases leave.
+    const std::string cases = mounted + "/cases";
+    if (::mkdir(cases.c_str(), 0700) != 0) return "cannot make a folder on the small ext4";
+    return WriteRoomCases(cases);
+  });
+  if (!found || *found == "skip") GTEST_SKIP() << "no small ext4 can be mounted here";
   EXPECT_EQ(*found, "");
 }
 
