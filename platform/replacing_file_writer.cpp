@@ -80,7 +80,7 @@ bool LinkableThroughProc() {
 // Where a reservation has been measured to pay: ext4 (and ext2/3, which share its number) holds
 // unwritten extents, and the writes then skip the block reservation of every page. On tmpfs it
 // costs instead, since there reserving means allocating and zeroing every page before the write
-// fills it (13 % slower for a 22 MB page); other file systems write as they always did.
+// fills it (13 % slower for a 22 MB page), and on XFS and btrfs it gains nothing.
 bool ReservationPays(int fd) {
   struct statfs file_system {};
   return ::fstatfs(fd, &file_system) == 0 && file_system.f_type == EXT4_SUPER_MAGIC;
