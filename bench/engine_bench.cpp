@@ -8,7 +8,9 @@
 // Every input runs in both dialects with line numbers off and on. Beside each colorizer run
 // stands a floor run: a plain copy of the input into a fresh buffer the size of that run's
 // output, which reads every input byte and writes every output byte once, as the colorizer
-// must, and so shows how far the scanner itself is from the memory-bound limit.
+// must, and so shows how far the scanner itself is from the memory-bound limit. Beside them,
+// Classify runs a first stage that turns the input into masks 64 bytes at a time
+// (bench/block_masks.h), in each form the processor runs: what such a stage would cost a scan.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_inputs.h"
+#include "bench/block_masks.h"
 #include "engine/colorizer.h"
 #include "engine/syntax_file.h"
 
@@ -102,6 +105,40 @@ benchmark::TimeUnit UnitFor(const BenchInput& input) {
   return input.text.size() >= (4u << 20) ? benchmark::kMillisecond : benchmark::kMicrosecond;
 }
 
+constexpr std::size_t kMaskWindowBlocks = 1024;  // 64 KiB of text a window
+
+void RunClassify(benchmark::State& state, const BenchInput& input, MaskForm form) {
+  std::vector<BlockMasks> window(kMaskWindowBlocks);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ClassifyText(input.text, form, window));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(input.text.size()));
+}
+
+// Every vector form must give the scalar form's masks, or its time would measure something else.
+bool MasksAgree(const BenchInput& input, MaskForm form) {
+  std::vector<BlockMasks> window(kMaskWindowBlocks);
+  const std::uint64_t expected = ClassifyText(input.text, MaskForm::Scalar, window);
+  return ClassifyText(input.text, form, window) == expected;
+}
+
+bool RegisterClassify(const BenchInput& input) {
+  const std::pair<MaskForm, const char*> forms[] = {
+      {MaskForm::Scalar, "scalar"}, {MaskForm::Ssse3, "ssse3"}, {MaskForm::Avx2, "avx2"}};
+  for (const auto& [form, name] : forms) {
+    if (!Runs(form)) continue;
+    if (!MasksAgree(input, form)) {
+      std::cerr << "engine_bench: the " << name << " masks differ on " << input.name << "\n";
+      return false;
+    }
+    benchmark::RegisterBenchmark(("Classify/" + input.name + "/" + name).c_str(), RunClassify,
+                                 input, form)
+        ->Unit(UnitFor(input));
+  }
+  return true;
+}
+
 void RegisterInput(const BenchInput& input, const SyntaxTables& tables) {
   const benchmark::TimeUnit unit = UnitFor(input);
   for (const Variant& variant : kVariants) {
@@ -163,6 +200,7 @@ int main(int argc, char** argv) {
     tintra::SyntaxTables tables;
     if (!LoadTables(input.type, tables)) return 1;
     RegisterInput(input, tables);
+    if (!RegisterClassify(input)) return 1;
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -2,6 +2,7 @@
 """Times two commands as whole processes in turn, A B A B ..., and prints their medians.
 
     bench/paired.py --runs N --a 'COMMAND A' --b 'COMMAND B' [--before-a 'CMD'] [--before-b 'CMD']
+                    [--c 'COMMAND C' [--before-c 'CMD']]
 
 Each command is split as a shell splits words and run without a shell, its output thrown away.
 A --before command runs (untimed) before every run of its side: to remove an output so that
@@ -10,7 +11,9 @@ each side is not counted. Prints one line of JSON: the median wall seconds of ea
 median of the pairwise ratios B / A (the figure to quote on a loaded machine, since each pair
 ran back to back), the range of those ratios and the peak resident memory of each side in MB,
 from one more run under /usr/bin/time (a child of this interpreter would count the
-interpreter's own memory as its peak).
+interpreter's own memory as its peak). A third command C, when given, runs in the same rounds
+(A B C A B C ...) and is reported against A and against B: two builds side by side against
+one floor, and against each other.
 """
 import argparse
 import json
@@ -51,27 +54,35 @@ def main():
     parser.add_argument("--b", required=True)
     parser.add_argument("--before-a", default="")
     parser.add_argument("--before-b", default="")
+    parser.add_argument("--c", default="")
+    parser.add_argument("--before-c", default="")
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
-    run(args.a, args.before_a)
-    run(args.b, args.before_b)
-    a_times, b_times, ratios = [], [], []
+    sides = [("a", args.a, args.before_a), ("b", args.b, args.before_b)]
+    if args.c:
+        sides.append(("c", args.c, args.before_c))
+    for _, command, before in sides:
+        run(command, before)
+    times = {name: [] for name, _, _ in sides}
     for _ in range(args.runs):
-        a = run(args.a, args.before_a)
-        b = run(args.b, args.before_b)
-        a_times.append(a)
-        b_times.append(b)
-        ratios.append(b / a)
-    print(json.dumps({
-        "runs": args.runs,
-        "a_median_s": statistics.median(a_times),
-        "b_median_s": statistics.median(b_times),
-        "ratio_b_over_a_median": statistics.median(ratios),
-        "ratio_min": min(ratios),
-        "ratio_max": max(ratios),
-        "a_peak_mb": peak_mb(args.a, args.before_a),
-        "b_peak_mb": peak_mb(args.b, args.before_b),
-    }))
+        for name, command, before in sides:
+            times[name].append(run(command, before))
+    result = {"runs": args.runs}
+    for name, _, _ in sides:
+        result[f"{name}_median_s"] = statistics.median(times[name])
+    # B against A under the names used before a third side existed; C against A and against B.
+    pairs = [("b", "a", "ratio_b_over_a_median", "ratio_min", "ratio_max")]
+    if args.c:
+        pairs += [("c", "a", "ratio_c_over_a_median", "ratio_c_over_a_min", "ratio_c_over_a_max"),
+                  ("c", "b", "ratio_c_over_b_median", "ratio_c_over_b_min", "ratio_c_over_b_max")]
+    for top, bottom, median_key, min_key, max_key in pairs:
+        ratios = [t / b for t, b in zip(times[top], times[bottom])]
+        result[median_key] = statistics.median(ratios)
+        result[min_key] = min(ratios)
+        result[max_key] = max(ratios)
+    for name, command, before in sides:
+        result[f"{name}_peak_mb"] = peak_mb(command, before)
+    print(json.dumps(result))
 
 
 if __name__ == "__main__":

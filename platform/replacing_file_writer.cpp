@@ -1,9 +1,13 @@
 #include "platform/replacing_file_writer.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -60,10 +64,39 @@ std::string TemporaryName() {
   return name;
 }
 
-bool UnnamedFilesCanBeLinked() {
-  // The unnamed file gets its name through its /proc/self/fd entry.
-  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
-  return can;
+// Whether the unnamed file `fd` can be linked into a folder by its descriptor (linkat with
+// AT_EMPTY_PATH: allowed to the process that opened it since Linux 6.10, to a privileged one
+// before). The kernel checks that before it looks at the new name, so linking to "." answers
+// EEXIST when it is allowed and ENOENT when not, and creates nothing either way.
+bool LinkableByDescriptor(int fd, int folder_fd) {
+  return ::linkat(fd, "", folder_fd, ".", AT_EMPTY_PATH) != 0 && errno == EEXIST;
+}
+
+// The other way: through the file's /proc/self/fd entry, which a system without /proc lacks.
+bool LinkableThroughProc() {
+  return ::access("/proc/self/fd", X_OK) == 0;
+}
+
+// Where a reservation has been measured to pay: ext4 (and ext2/3, which share its number) holds
+// unwritten extents, and the writes then skip the block reservation of every page. On tmpfs it
+// costs instead, since there reserving means allocating and zeroing every page before the write
+// fills it (13 % slower for a 22 MB page), and on XFS and btrfs it gains nothing.
+bool ReservationPays(int fd) {
+  struct statfs file_system {};
+  return ::fstatfs(fd, &file_system) == 0 && file_system.f_type == EXT4_SUPER_MAGIC;
+}
+
+// Outputs below this size gain nothing from a reservation worth its system call.
+constexpr std::uint64_t kReserveFrom = std::uint64_t{256} << 10;
+
+// The file-size limit of this process: a reservation never reaches past it, so that only a
+// write, never a reservation, can meet it (and SIGXFSZ or EFBIG then say what they always say).
+std::uint64_t FileSizeLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return UINT64_MAX;
+  }
+  return limit.rlim_cur;
 }
 
 // File systems without O_TMPFILE answer with one of these.
@@ -143,6 +176,7 @@ std::optional<IoError> ReplacingFileWriter::Open(const std::string& path, Durabi
       return failure_ = ErrorFromErrno(saved);
     }
   }
+  reserving_ = ReservationPays(fd_);
   return std::nullopt;
 }
 
@@ -156,11 +190,18 @@ std::optional<IoError> ReplacingFileWriter::OpenDirectly(const std::string& path
 std::optional<IoError> ReplacingFileWriter::OpenTemporary(TemporaryKind kind) {
   // As open() would create it: 0666 less the umask; an old file's bits are copied afterwards.
   constexpr mode_t kNewFileMode = 0666;
-  if (kind == TemporaryKind::Unnamed && UnnamedFilesCanBeLinked()) {
+  if (kind == TemporaryKind::Unnamed) {
     fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
-    if (fd_ >= 0) return std::nullopt;
-    if (FolderRefuses(errno)) return FolderRefusal(errno, target_exists_);
-    if (!LacksUnnamedFiles(errno)) return ErrorFromErrno(errno);
+    if (fd_ >= 0) {
+      linked_by_descriptor_ = LinkableByDescriptor(fd_, folder_fd_);
+      if (linked_by_descriptor_ || LinkableThroughProc()) return std::nullopt;
+      // A file that could never get a name: a named temporary instead.
+      ::close(fd_);
+      fd_ = -1;
+    } else {
+      if (FolderRefuses(errno)) return FolderRefusal(errno, target_exists_);
+      if (!LacksUnnamedFiles(errno)) return ErrorFromErrno(errno);
+    }
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = TemporaryName();
@@ -178,10 +219,46 @@ std::optional<IoError> ReplacingFileWriter::OpenTemporary(TemporaryKind kind) {
   return ErrorFromErrno(EEXIST);
 }
 
+void ReplacingFileWriter::ExpectSize(std::uint64_t bytes) {
+  if (fd_ < 0 || failure_ || bytes < kReserveFrom) return;
+  ReserveUpTo(bytes);
+}
+
 std::optional<IoError> ReplacingFileWriter::Append(std::string_view bytes) {
   if (failure_) return failure_;
   if (fd_ < 0) return failure_ = ErrorFromErrno(EBADF);
-  return failure_ = WriteAll(fd_, bytes);
+  const std::uint64_t end = written_ + bytes.size();
+  // Past the reservation, the next one is as large as all that came before, so a page of any
+  // size costs a handful of reservations.
+  if (reserving_ && end > reserved_ && end >= kReserveFrom) ReserveUpTo(2 * end);
+  failure_ = WriteAll(fd_, bytes);
+  if (!failure_) written_ = end;
+  return failure_;
+}
+
+// Holds the bytes up to `end` for the file without changing its length (FALLOC_FL_KEEP_SIZE),
+// so the file is never longer than what was written. A file system that cannot, or has no room,
+// declines; the writes then go on without, and they alone say whether the content fits.
+void ReplacingFileWriter::ReserveUpTo(std::uint64_t end) {
+  if (!reserving_) return;
+  end = std::min(end, FileSizeLimit());
+  if (end <= reserved_) {
+    reserving_ = false;  // at the limit: nothing more to hold
+    return;
+  }
+  if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(reserved_),
+                  static_cast<off_t>(end - reserved_)) != 0) {
+    reserving_ = false;
+  }
+  // A refusal part way may still have kept some blocks: released with the rest.
+  reserved_ = end;
+}
+
+// Gives back what was reserved beyond the content: truncating to the file's own length frees
+// the blocks past it. Best effort, as the content and the length are already right.
+void ReplacingFileWriter::ReleaseUnused() {
+  if (reserved_ > written_) (void)!::ftruncate(fd_, static_cast<off_t>(written_));
+  reserved_ = written_;
 }
 
 std::optional<IoError> ReplacingFileWriter::Commit() {
@@ -195,10 +272,9 @@ std::optional<IoError> ReplacingFileWriter::Commit() {
 // An unnamed file gets a short hidden name first: only a rename can take the place of an old
 // file, and linkat cannot.
 std::optional<IoError> ReplacingFileWriter::NameTemporary() {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = TemporaryName();
-    if (::linkat(AT_FDCWD, self.c_str(), folder_fd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (LinkUnnamed(name) == 0) {
       temporary_ = name;
       signal_slot_ = RemoveOnSignal(folder_fd_, temporary_.c_str());
       return std::nullopt;
@@ -208,8 +284,15 @@ std::optional<IoError> ReplacingFileWriter::NameTemporary() {
   return ErrorFromErrno(EEXIST);
 }
 
+int ReplacingFileWriter::LinkUnnamed(const std::string& name) {
+  if (linked_by_descriptor_) return ::linkat(fd_, "", folder_fd_, name.c_str(), AT_EMPTY_PATH);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  return ::linkat(AT_FDCWD, self.c_str(), folder_fd_, name.c_str(), AT_SYMLINK_FOLLOW);
+}
+
 std::optional<IoError> ReplacingFileWriter::Install() {
   const bool synced = durability_ == Durability::AgainstPowerLoss;
+  if (!direct_) ReleaseUnused();
   if (synced) {
     if (auto error = Sync(fd_)) return error;
   }
@@ -266,6 +349,10 @@ void ReplacingFileWriter::Abandon() {
   if (folder_fd_ >= 0) ::close(folder_fd_);
   folder_fd_ = -1;
   direct_ = false;
+  linked_by_descriptor_ = false;
+  written_ = 0;
+  reserved_ = 0;
+  reserving_ = false;
 }
 
 }  // namespace tintra::platform

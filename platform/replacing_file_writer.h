@@ -2,18 +2,28 @@
 //
 // The bytes go into a file without a name (O_TMPFILE) in the target's folder; Commit gives it
 // the target's name in one rename, so a reader, a crash or a kill finds either the old file or
-// the whole new one. Where the file system has no unnamed files, a short hidden name in the same
-// folder stands in; it is removed on failure, on abandoning and when SIGTERM, SIGINT or SIGHUP
-// ends the process. A symbolic link is followed: the link stays and the file it names is
-// written, created if missing. A device or pipe (/dev/null, /dev/stdout, /dev/full, a FIFO) has
-// no content to keep and is written directly.
+// the whole new one. The unnamed file is given its name through its descriptor, or through
+// /proc where the kernel does not allow that. Where the file system has no unnamed files, or
+// neither way is open, a short hidden name in the same folder stands in; it is removed on
+// failure, on abandoning and when SIGTERM, SIGINT or SIGHUP ends the process. A symbolic link
+// is followed: the link stays and the file it names is written, created if missing. A device or
+// pipe (/dev/null, /dev/stdout, /dev/full, a FIFO) has no content to keep and is written
+// directly.
+//
+// On ext4, space for a large output is reserved ahead of the writes (fallocate without changing
+// the length), from the caller's estimate and then in growing steps, so the file system
+// allocates its blocks in a few calls rather than page by page; what is left over is released
+// before the file takes its name. The bytes and the length are always exactly what was
+// appended.
 //
 //   ReplacingFileWriter out;
 //   if (auto error = out.Open(path, Durability::AgainstKill)) ...
+//   out.ExpectSize(estimate);   // optional
 //   out.Append(head); out.Append(body); ...
 //   if (auto error = out.Commit()) ...   // without Commit, the old file stays as it was
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +49,10 @@ class ReplacingFileWriter {
   // file itself is writable: rewriting it in place could leave half of it.
   std::optional<IoError> Open(const std::string& path, Durability durability,
                               TemporaryKind kind = TemporaryKind::Unnamed);
+  // The whole output's expected size, a hint only: too small or too large, it changes neither
+  // the bytes nor the length of the file. Small sizes, devices and file systems other than ext4
+  // reserve nothing.
+  void ExpectSize(std::uint64_t bytes);
   // Once an Append fails, every later call reports that failure.
   std::optional<IoError> Append(std::string_view bytes);
   std::optional<IoError> Commit();
@@ -47,6 +61,9 @@ class ReplacingFileWriter {
   std::optional<IoError> OpenDirectly(const std::string& path);
   std::optional<IoError> OpenTemporary(TemporaryKind kind);
   std::optional<IoError> NameTemporary();
+  int LinkUnnamed(const std::string& name);
+  void ReserveUpTo(std::uint64_t end);
+  void ReleaseUnused();
   std::optional<IoError> Install();
   std::optional<IoError> TakeTheName();
   void Abandon();
@@ -58,6 +75,10 @@ class ReplacingFileWriter {
   int fd_ = -1;          // the file being written
   bool direct_ = false;  // a device or pipe, written as it is
   bool target_exists_ = false;
+  bool linked_by_descriptor_ = false;  // an unnamed file is named through its descriptor
+  std::uint64_t written_ = 0;          // bytes appended so far
+  std::uint64_t reserved_ = 0;         // bytes from the start held for the file
+  bool reserving_ = false;             // on ext4, until the file system declines
   std::string temporary_;  // the temporary's name in the folder; empty while it has none
   int signal_slot_ = -1;   // where the temporary's name waits for a terminating signal
   std::optional<IoError> failure_;
