@@ -79,26 +79,15 @@ QColor ColorAt(const QTextDocument& document, int position) {
   return cursor.charFormat().foreground().color();
 }
 
-// The main dialog on the screen in direct mode for C++, with the recorders and the fixtures'
-// syntax files.
-struct Running {
-  TemporaryCurrentDir cwd;
-  Desktop desktop;
-  CColorizerDlg dialog;
-
-  Running() {
-    dialog.SetSyntaxFolder(FixturePath(QStringLiteral("stx")));
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+// The running dialog in direct mode for C++.
+struct PreviewRun : RunningDialog {
+  PreviewRun() {
     Click(ControlId::ModeDirect);
-    FindControl<QComboBox>(&dialog, ControlId::SourceType)->setCurrentIndex(1);
+    Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(1);
   }
-  CDirectTextEdit* Box() { return FindControl<CDirectTextEdit>(&dialog, ControlId::DirectText); }
-  CPreviewWnd* Preview() { return dialog.findChild<CPreviewWnd*>(); }
-  void Click(ControlId id) { ClickControl(FindControl<QWidget>(&dialog, id)); }
   void Convert(MarkupDialect dialect, bool line_numbers) {
     Click(dialect == MarkupDialect::HTML ? ControlId::DialectHtml : ControlId::DialectUbb);
-    auto* line_numbers_button = FindControl<tintra::CHoverButton>(&dialog, ControlId::LineNumbers);
+    auto* line_numbers_button = Find<tintra::CHoverButton>(ControlId::LineNumbers);
     if ((line_numbers_button->GetCheck() == 1) != line_numbers) ClickControl(line_numbers_button);
     QApplication::clipboard()->setText(kSource);
     Box()->setFocus();
@@ -357,9 +346,9 @@ class PreviewTest : public QObject {
   void PreviewShowsTheSourceAsTheReaderSeesIt() {
     QFETCH(MarkupDialect, dialect);
     QFETCH(bool, line_numbers);
-    Running run;
+    PreviewRun run;
     run.Convert(dialect, line_numbers);
-    QTest::keyClick(&run.dialog, Qt::Key_F5);
+    QTest::keyClick(run.dialog.get(), Qt::Key_F5);
     QVERIFY(run.Preview()->isVisible());
     QCOMPARE(run.Preview()->windowTitle(), QStringLiteral("预览 - Tintra代码着色器"));
     QCOMPARE(run.Shown(), SeenSource(line_numbers));
@@ -368,11 +357,11 @@ class PreviewTest : public QObject {
     QCOMPARE(ColorAt(shown, run.Shown().indexOf(u"// 中文")), QColor(0, 128, 0));
     QCOMPARE(ColorAt(shown, run.Shown().indexOf(u"\"x")), QColor(255, 0, 255));
     QVERIFY(!run.Preview()->LeftOutNote()->isVisible());
-    QVERIFY(run.dialog.screen()->availableGeometry().contains(run.Preview()->frameGeometry()));
+    QVERIFY(run.dialog->screen()->availableGeometry().contains(run.Preview()->frameGeometry()));
   }
 
   void PreviewFollowsEveryConversionWhileOpen() {
-    Running run;
+    PreviewRun run;
     // Opened from the context menu before any conversion: nothing to show yet.
     QTimer::singleShot(0, [] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -383,8 +372,8 @@ class PreviewTest : public QObject {
       menu->close();
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            run.dialog.mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(&run.dialog, &event);
+                            run.dialog->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(run.dialog.get(), &event);
     QVERIFY(run.Preview()->isVisible());
     QCOMPARE(run.Shown(), QString());
 
@@ -395,7 +384,7 @@ class PreviewTest : public QObject {
     // Closed, it still takes the next conversion and shows it when opened again.
     run.Preview()->close();
     run.Convert(MarkupDialect::HTML, true);
-    QTest::keyClick(&run.dialog, Qt::Key_F5);
+    QTest::keyClick(run.dialog.get(), Qt::Key_F5);
     QCOMPARE(run.Shown(), SeenSource(true));
   }
 
