@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "controls/readable_color.h"
+
 namespace tintra {
 namespace {
 
@@ -34,9 +36,11 @@ void CStaticEdgeEdit::paintEvent(QPaintEvent* event) {
 }
 
 void CStaticEdgeEdit::DrawDisabledText(QPainter& painter) {
-  painter.fillRect(rect(), palette().color(QPalette::Disabled, QPalette::Window));
-  // Qt's disabled grey is too faint beside the classic one; the shadow grey is close to it.
-  painter.setPen(palette().color(QPalette::Active, QPalette::Shadow));
+  const QColor face = palette().color(QPalette::Disabled, QPalette::Window);
+  painter.fillRect(rect(), face);
+  // Qt's disabled grey is too faint beside the classic one; the shadow grey is close to it. The
+  // text still says something (a colour's value), so it stays readable in any theme.
+  painter.setPen(ReadableOn(palette().color(QPalette::Active, QPalette::Shadow), face));
   const QRect text_rect = rect().adjusted(kEdge, kEdge, -kEdge, -kEdge);
   painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter, text());
 }
