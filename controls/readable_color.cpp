@@ -48,4 +48,13 @@ QColor ReadableOn(QColor text, QColor background, double contrast) {
   return target;
 }
 
+QPalette WithReadableSelection(QPalette palette) {
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    const QColor text = palette.color(group, QPalette::HighlightedText);
+    palette.setColor(group, QPalette::Highlight,
+                     ReadableOn(palette.color(group, QPalette::Highlight), text));
+  }
+  return palette;
+}
+
 }  // namespace tintra

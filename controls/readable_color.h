@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 namespace tintra {
 
@@ -18,5 +19,9 @@ double ContrastRatio(QColor first, QColor second);
 // `text` when it reaches `contrast` on `background`; otherwise `text` moved toward black or
 // white (the side with more room on this background) until it does.
 QColor ReadableOn(QColor text, QColor background, double contrast = kReadableContrast);
+
+// `palette` with its selection colour darkened or lightened, where needed, so that selected
+// text (in the selection's own text colour) reads on it; the selection's hue is kept.
+QPalette WithReadableSelection(QPalette palette);
 
 }  // namespace tintra

@@ -20,6 +20,7 @@
 #include "app/settings_dialog.h"
 #include "app/text_edge.h"
 #include "controls/outline_hover_button.h"
+#include "controls/readable_color.h"
 #include "engine/messages.h"
 #include "platform/executable_dir.h"
 #include "platform/qt/focus_return.h"
@@ -54,6 +55,8 @@ void CColorizerDlg::OnInitDialog() {
   setWindowTitle(FromUtf8(text::kMainDialogTitle));
   setWindowIcon(QIcon(res::IconResource(res::kAppIcon)));
   setAcceptDrops(true);
+  // The whole markup shows selected after every conversion: it must read as well as unselected.
+  setPalette(WithReadableSelection(palette()));
   for (QLineEdit* edit : {m_editSource, m_editOutput}) edit->installEventFilter(this);
   m_comboType->installEventFilter(this);
   m_editDirectText->viewport()->installEventFilter(this);
