@@ -75,7 +75,7 @@ QRect PlaceBeside(const QRect& owner, const QSize& size, const QRect& room, int 
   return *best;
 }
 
-CPreviewWnd::CPreviewWnd(QWidget* owner) : QWidget(owner, Qt::Window) {
+CPreviewWnd::CPreviewWnd(QWidget* owner) : QWidget(owner, Qt::Tool) {
   setWindowTitle(FromUtf8(text::kPreviewTitle));
   if (owner != nullptr) setWindowIcon(owner->windowIcon());
   m_browser = new QTextBrowser(this);

@@ -26,7 +26,8 @@ class CPreviewWnd : public QWidget {
   Q_OBJECT
 
  public:
-  // A window of its own that stays with `owner` and is not blocked by it.
+  // A window of its own that stays with `owner` and is not blocked by it. It is the owner's tool
+  // window: while it has the keyboard, the owner's shortcuts and mnemonics still work.
   explicit CPreviewWnd(QWidget* owner);
 
   // The markup of a conversion, as the box holds it; only the part that is shown is kept.

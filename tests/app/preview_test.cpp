@@ -278,8 +278,12 @@ class PreviewTest : public QObject {
     run.Click(ControlId::Convert);
     QTRY_COMPARE(QGuiApplication::focusWindow(), dialog_window);
 
+    // Where the window system gives the preview the keyboard all the same (Wayland), or the user
+    // clicks into it, the dialog's keys still reach the dialog.
     run.Preview()->activateWindow();
     QTRY_COMPARE(QGuiApplication::focusWindow(), run.Preview()->windowHandle());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_H, Qt::AltModifier);
+    QTRY_VERIFY(run.Find<QRadioButton>(ControlId::DialectHtml)->isChecked());
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
     QVERIFY(!run.Preview()->isVisible());
     QVERIFY(run.dialog->isVisible());
