@@ -8,6 +8,7 @@
 #include "controls/group_frame.h"
 #include "controls/hover_button.h"
 #include "controls/left_text_check_box.h"
+#include "controls/readable_color.h"
 #include "controls/static_edge_edit.h"
 #include "controls/up_down.h"
 #include "platform/qt/dialog_units.h"
@@ -82,6 +83,8 @@ CSettingsDlg::CSettingsDlg(ConversionSettings& settings, bool line_numbers_shown
   setWindowTitle(Text("设置"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFont(platform::DialogFont());
+  // The spin edits select their number when the keyboard comes to them.
+  setPalette(WithReadableSelection(palette()));
   const DialogUnits units(font());
   platform::SizeDialog(this, units, 135, 212);
 

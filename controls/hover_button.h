@@ -110,6 +110,7 @@ class CHoverButton : public QPushButton {
 
  private:
   void OnClicked();
+  void DrawFocusFrame(QPainter& painter, const QRect& item);
   void CancelHover();
   void HandFocusOnAfterDisable();
   void ApplyTooltip();

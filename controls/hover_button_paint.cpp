@@ -1,10 +1,13 @@
-// How the hover button draws itself: background, edge, icon, caption; never a focus frame.
+// How the hover button draws itself: background, edge, icon, caption, and the style's focus
+// frame while the keyboard is on it.
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
 
 #include "controls/hover_button.h"
+#include "controls/readable_color.h"
 
 namespace tintra {
 namespace {
@@ -40,6 +43,20 @@ void CHoverButton::paintEvent(QPaintEvent*) {
   if (!caption.isEmpty()) {
     DrawCaption(painter, caption, item, caption_rect, paint_pressed_, paint_disabled_);
   }
+  if (paint_focused_) DrawFocusFrame(painter, item);
+}
+
+// The focus colours alone do not show the keyboard's place: they are the idle ones unless the
+// owner sets them, and an icon button has no caption to colour. The style draws its own frame,
+// as on every other control, and only when the keyboard has been used.
+void CHoverButton::DrawFocusFrame(QPainter& painter, const QRect& item) {
+  QStyleOptionFocusRect focus;
+  focus.initFrom(this);
+  const int inset = std::min(item.width(), item.height()) >= 16 ? 2 : 1;
+  focus.rect = item.adjusted(inset, inset, -inset, -inset);
+  focus.backgroundColor = Color(hovered_ || paint_pressed_ ? ButtonColor::HoverBackground
+                                                           : ButtonColor::FocusBackground);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void CHoverButton::DrawBackground(QPainter& painter, const QRect& rect) {
@@ -122,7 +139,10 @@ void CHoverButton::DrawCaption(QPainter& painter, const QString& caption, const 
   } else if (paint_focused_) {
     slot = ButtonColor::FocusText;
   }
-  painter.setPen(Color(slot));
+  const ButtonColor background = slot == ButtonColor::HoverText   ? ButtonColor::HoverBackground
+                                 : slot == ButtonColor::FocusText ? ButtonColor::FocusBackground
+                                                                  : ButtonColor::IdleBackground;
+  painter.setPen(ReadableOn(Color(slot), Color(background)));
   painter.drawText(text_rect, kCaptionFlags, caption);
 }
 

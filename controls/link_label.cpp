@@ -3,7 +3,10 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
+#include "controls/readable_color.h"
 #include "controls/tooltip_text.h"
 #include "res/resources.h"
 
@@ -37,6 +40,8 @@ int UnderlinedTextHeight(const QFont& underlined) {
 CLinkLabel::CLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
   setTextFormat(Qt::PlainText);
   setMouseTracking(true);  // hover starts on a plain move over the text
+  // A link is a tab stop: Enter and Space open it, as a click does.
+  setFocusPolicy(Qt::StrongFocus);
   hover_timer_.setInterval(kHoverPollMs);
   connect(&hover_timer_, &QTimer::timeout, this, &CLinkLabel::CheckHoverExit);
   ApplyTextColor();
@@ -103,7 +108,9 @@ QColor CLinkLabel::TextColor() const {
 
 void CLinkLabel::ApplyTextColor() {
   QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, TextColor());
+  // Drawn on the button face (paintEvent); the link colours are meant for a light one.
+  colours.setColor(QPalette::WindowText,
+                   ReadableOn(TextColor(), colours.color(QPalette::Active, QPalette::Button)));
   setPalette(colours);
   update();
 }
@@ -142,6 +149,13 @@ void CLinkLabel::paintEvent(QPaintEvent* event) {
     painter.fillRect(rect(), palette().color(QPalette::Active, QPalette::Button));
   }
   QLabel::paintEvent(event);
+  if (hasFocus()) {
+    QPainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.backgroundColor = palette().color(QPalette::Active, QPalette::Button);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
 }
 
 }  // namespace tintra

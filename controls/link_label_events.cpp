@@ -1,6 +1,7 @@
 // How the link label follows the pointer and opens its target.
 #include <QCoreApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "controls/link_label.h"
@@ -34,6 +35,28 @@ void CLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
     OnClicked();
   }
+}
+
+void CLinkLabel::keyPressEvent(QKeyEvent* event) {
+  const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                     event->key() == Qt::Key_Space;
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (opens && modifiers == Qt::NoModifier) {
+    OnClicked();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+// Without this the parent's focus change would repaint only what it thinks changed.
+void CLinkLabel::focusInEvent(QFocusEvent* event) {
+  QLabel::focusInEvent(event);
+  update();
+}
+
+void CLinkLabel::focusOutEvent(QFocusEvent* event) {
+  QLabel::focusOutEvent(event);
+  update();
 }
 
 void CLinkLabel::OnClicked() {

@@ -2,10 +2,13 @@
 
 #include <QPainter>
 
+#include "controls/readable_color.h"
+
 namespace tintra {
 namespace {
 
 constexpr int kEdge = 1;
+constexpr double kSmallTextContrast = 12.0;
 
 }  // namespace
 
@@ -34,9 +37,13 @@ void CStaticEdgeEdit::paintEvent(QPaintEvent* event) {
 }
 
 void CStaticEdgeEdit::DrawDisabledText(QPainter& painter) {
-  painter.fillRect(rect(), palette().color(QPalette::Disabled, QPalette::Window));
-  // Qt's disabled grey is too faint beside the classic one; the shadow grey is close to it.
-  painter.setPen(palette().color(QPalette::Active, QPalette::Shadow));
+  const QColor face = palette().color(QPalette::Disabled, QPalette::Window);
+  painter.fillRect(rect(), face);
+  // Qt's disabled grey is too faint beside the classic one; the shadow grey is close to it. The
+  // text still says something (a colour's value), so it stays readable in any theme. Its thin
+  // small glyphs come out lighter than their colour, hence the margin above plain text's need.
+  painter.setPen(
+      ReadableOn(palette().color(QPalette::Active, QPalette::Shadow), face, kSmallTextContrast));
   const QRect text_rect = rect().adjusted(kEdge, kEdge, -kEdge, -kEdge);
   painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter, text());
 }

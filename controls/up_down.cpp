@@ -18,35 +18,35 @@ constexpr int kRepeatIntervalMs = 80;
 
 }  // namespace
 
-CUpDown::CUpDown(QLineEdit* buddy, QWidget* parent) : QWidget(parent), m_editBuddy(buddy) {
+CUpDown::CUpDown(QLineEdit* buddy, QWidget* parent) : QWidget(parent), buddy_(buddy) {
   // The keyboard stays in the edit; the arrow keys there step the number instead.
   setFocusPolicy(Qt::NoFocus);
-  m_editBuddy->installEventFilter(this);
-  connect(&m_timerRepeat, &QTimer::timeout, this, &CUpDown::RepeatStep);
+  buddy_->installEventFilter(this);
+  connect(&repeat_timer_, &QTimer::timeout, this, &CUpDown::RepeatStep);
 }
 
 void CUpDown::AlignRightOfBuddy(int width) {
-  const QRect place = m_editBuddy->geometry();
-  m_editBuddy->setGeometry(place.adjusted(0, 0, -width, 0));
+  const QRect place = buddy_->geometry();
+  buddy_->setGeometry(place.adjusted(0, 0, -width, 0));
   setGeometry(place.right() + 1 - width, place.top(), width, place.height());
 }
 
 void CUpDown::SetRange(int lower, int upper) {
-  m_nLower = std::min(lower, upper);
-  m_nUpper = std::max(lower, upper);
-  m_nPosition = std::clamp(m_nPosition, m_nLower, m_nUpper);
+  lower_ = std::min(lower, upper);
+  upper_ = std::max(lower, upper);
+  position_ = std::clamp(position_, lower_, upper_);
 }
 
 void CUpDown::SetPosition(int position) {
-  m_nPosition = std::clamp(position, m_nLower, m_nUpper);
-  m_editBuddy->setText(QString::number(m_nPosition));
+  position_ = std::clamp(position, lower_, upper_);
+  buddy_->setText(QString::number(position_));
 }
 
 int CUpDown::Position() {
   bool is_number = false;
-  const int typed = m_editBuddy->text().trimmed().toInt(&is_number, 10);
-  if (is_number && typed >= m_nLower && typed <= m_nUpper) m_nPosition = typed;
-  return m_nPosition;
+  const int typed = buddy_->text().trimmed().toInt(&is_number, 10);
+  if (is_number && typed >= lower_ && typed <= upper_) position_ = typed;
+  return position_;
 }
 
 void CUpDown::Step(int direction) {
@@ -66,10 +66,10 @@ QRect CUpDown::HalfRect(int direction) const {
 
 void CUpDown::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  m_nPressed = DirectionAt(event->position().toPoint());
-  if (m_nPressed == 0) return;
-  Step(m_nPressed);
-  m_timerRepeat.start(kRepeatDelayMs);
+  pressed_ = DirectionAt(event->position().toPoint());
+  if (pressed_ == 0) return;
+  Step(pressed_);
+  repeat_timer_.start(kRepeatDelayMs);
   update();
 }
 
@@ -79,13 +79,13 @@ void CUpDown::mouseReleaseEvent(QMouseEvent* event) {
 
 void CUpDown::RepeatStep() {
   // Only while the pointer still holds the half it pressed.
-  if (DirectionAt(mapFromGlobal(QCursor::pos())) == m_nPressed) Step(m_nPressed);
-  m_timerRepeat.start(kRepeatIntervalMs);
+  if (DirectionAt(mapFromGlobal(QCursor::pos())) == pressed_) Step(pressed_);
+  repeat_timer_.start(kRepeatIntervalMs);
 }
 
 void CUpDown::StopRepeat() {
-  m_timerRepeat.stop();
-  m_nPressed = 0;
+  repeat_timer_.stop();
+  pressed_ = 0;
   update();
 }
 
@@ -98,11 +98,11 @@ void CUpDown::changeEvent(QEvent* event) {
 }
 
 bool CUpDown::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_editBuddy && event->type() == QEvent::KeyPress && isEnabled()) {
+  if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
       Step(key == Qt::Key_Up ? +1 : -1);
-      m_editBuddy->selectAll();
+      buddy_->selectAll();
       return true;
     }
   }
@@ -116,7 +116,7 @@ void CUpDown::paintEvent(QPaintEvent*) {
     option.initFrom(this);
     option.rect = HalfRect(direction);
     option.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
-    option.state |= m_nPressed == direction ? QStyle::State_Sunken : QStyle::State_Raised;
+    option.state |= pressed_ == direction ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &painter, this);
     // The arrow keeps a pixel clear of the bevel on every side.
     option.rect = option.rect.adjusted(1, 1, -1, -1);

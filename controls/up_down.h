@@ -25,8 +25,8 @@ class CUpDown : public QWidget {
   void AlignRightOfBuddy(int width);
 
   void SetRange(int lower, int upper);
-  int Lower() const { return m_nLower; }
-  int Upper() const { return m_nUpper; }
+  int Lower() const { return lower_; }
+  int Upper() const { return upper_; }
 
   // Shows `position` in the buddy, pulled to the nearest end of the range when outside it.
   void SetPosition(int position);
@@ -50,12 +50,12 @@ class CUpDown : public QWidget {
   void RepeatStep();
   void StopRepeat();
 
-  QLineEdit* m_editBuddy;
-  int m_nLower = 0;
-  int m_nUpper = 100;
-  int m_nPosition = 0;
-  int m_nPressed = 0;  // direction of the half held down, 0 when none
-  QTimer m_timerRepeat;
+  QLineEdit* buddy_;
+  int lower_ = 0;
+  int upper_ = 100;
+  int position_ = 0;
+  int pressed_ = 0;  // direction of the half held down, 0 when none
+  QTimer repeat_timer_;
 };
 
 }  // namespace tintra

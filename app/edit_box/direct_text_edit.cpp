@@ -1,5 +1,7 @@
 #include "app/edit_box/direct_text_edit.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -35,6 +37,21 @@ int DocumentLength(QStringView text, qsizetype from, qsizetype to) {
 
 bool SelectsAll(const QTextCursor& cursor, const QTextDocument& document) {
   return cursor.selectionStart() == 0 && cursor.selectionEnd() == document.characterCount() - 1;
+}
+
+// Whether the key changes the text where the caret is: a character, a new line or a deletion.
+// Shortcuts (with Ctrl, Alt or Meta) and caret moves do not.
+bool TypesIntoText(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+      return true;
+    default:
+      return !event.text().isEmpty() && event.text().front().isPrint();
+  }
 }
 
 }  // namespace
@@ -92,6 +109,7 @@ void CDirectTextEdit::SetOriginalText(const QString& text) {
   // Laid out first: should memory run out there, the box still holds its old text whole.
   ShownLines shown = LayOutForShowing(text);
   original_ = text;
+  hint_shown_ = false;
   markup_dialect_ = std::nullopt;
   crlf_positions_ = std::move(shown.crlf_positions);
   added_break_positions_ = std::move(shown.added_break_positions);
@@ -100,6 +118,24 @@ void CDirectTextEdit::SetOriginalText(const QString& text) {
   StartFill(std::move(shown.text));
   // As after the widget's setPlainText(): the caret at the start, and the start in view.
   setTextCursor(QTextCursor(document()));
+}
+
+void CDirectTextEdit::ShowHint(const QString& hint) {
+  SetOriginalText(hint);
+  hint_shown_ = true;
+}
+
+void CDirectTextEdit::SelectUntouchedHint() {
+  if (!HoldsUntouchedHint()) return;
+  hint_shown_ = false;
+  QTextCursor all(document());
+  all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  setTextCursor(all);
+}
+
+void CDirectTextEdit::insertFromMimeData(const QMimeData* source) {
+  SelectUntouchedHint();
+  QPlainTextEdit::insertFromMimeData(source);
 }
 
 void CDirectTextEdit::StartFill(QString shown_text) {
@@ -255,6 +291,7 @@ void CDirectTextEdit::MarkContinuedLines(QTextBlock block, int position, int las
 }
 
 void CDirectTextEdit::setPlainText(const QString& text) {
+  hint_shown_ = false;
   if (fill_) EndFill();
   QPlainTextEdit::setPlainText(text);
 }
@@ -270,6 +307,7 @@ void CDirectTextEdit::paste() {
 }
 
 void CDirectTextEdit::clear() {
+  hint_shown_ = false;
   if (fill_) EndFill();
   QPlainTextEdit::clear();
 }
@@ -312,6 +350,7 @@ QMimeData* CDirectTextEdit::createMimeDataFromSelection() const {
 
 void CDirectTextEdit::keyPressEvent(QKeyEvent* event) {
   CompleteFillOrReport();
+  if (TypesIntoText(*event)) SelectUntouchedHint();
   QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -322,6 +361,7 @@ void CDirectTextEdit::mousePressEvent(QMouseEvent* event) {
 
 void CDirectTextEdit::inputMethodEvent(QInputMethodEvent* event) {
   CompleteFillOrReport();
+  if (!event->commitString().isEmpty()) SelectUntouchedHint();
   QPlainTextEdit::inputMethodEvent(event);
 }
 

@@ -38,6 +38,11 @@ class CDirectTextEdit : public QPlainTextEdit {
   void SetCodePageText(std::string_view bytes);
   // Shows `text`, each line on its own line; copies give back `text` while it is unchanged.
   void SetOriginalText(const QString& text);
+  // Shows `hint` in an empty box. While the box holds it untouched, the first paste, typed key,
+  // input-method text or drop replaces all of it, wherever the caret is: a click into the box
+  // before pasting must not mix the hint into the code.
+  void ShowHint(const QString& hint);
+  bool HoldsUntouchedHint() const { return hint_shown_ && !document()->isModified(); }
   // The text shown is markup of this dialect until the next text comes in: copies carry it as
   // rich text too.
   void SetMarkupDialect(DialectChoice dialect) { markup_dialect_ = dialect; }
@@ -70,8 +75,13 @@ class CDirectTextEdit : public QPlainTextEdit {
   void mousePressEvent(QMouseEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // Every paste and drop passes here, from the keyboard, the context menu or the mouse.
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
+  // Selects the whole untouched hint, so that what comes in next replaces it.
+  void SelectUntouchedHint();
+
   // The shown text while part of it is still outside the document, which holds the lines of
   // text[from, to): whole document positions doc_from and doc_to.
   struct Fill {
@@ -118,6 +128,7 @@ class CDirectTextEdit : public QPlainTextEdit {
   void RemoveBreaksOfContinuedLines(QString& raw_text) const;
 
   QString original_;
+  bool hint_shown_ = false;
   DialectChoice markup_dialect_;
   // Document positions of the line breaks that were CR LF: two characters in the original, one
   // in the document.

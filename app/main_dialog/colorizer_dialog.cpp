@@ -20,6 +20,7 @@
 #include "app/settings_dialog.h"
 #include "app/text_edge.h"
 #include "controls/outline_hover_button.h"
+#include "controls/readable_color.h"
 #include "engine/messages.h"
 #include "platform/executable_dir.h"
 #include "platform/qt/focus_return.h"
@@ -54,7 +55,10 @@ void CColorizerDlg::OnInitDialog() {
   setWindowTitle(FromUtf8(text::kMainDialogTitle));
   setWindowIcon(QIcon(res::IconResource(res::kAppIcon)));
   setAcceptDrops(true);
+  // The whole markup shows selected after every conversion: it must read as well as unselected.
+  setPalette(WithReadableSelection(palette()));
   for (QLineEdit* edit : {m_editSource, m_editOutput}) edit->installEventFilter(this);
+  m_comboType->installEventFilter(this);
   m_editDirectText->viewport()->installEventFilter(this);
 
   m_radioHtml->setChecked(true);
@@ -89,8 +93,8 @@ void CColorizerDlg::TellSettingsUnreadable() {
 }
 
 void CColorizerDlg::closeEvent(QCloseEvent* event) {
-  // The window's close button fades the dialog out before it ends; Escape and Enter end it at
-  // once through done().
+  // The window's close button fades the dialog out before it ends; Escape ends it at once
+  // through done().
   if (!isVisible()) {
     QDialog::closeEvent(event);
     return;
@@ -104,7 +108,7 @@ void CColorizerDlg::StartFadeOut() {
   m_bFading = true;
   FadeOut(this, kFadeOutMs, [this] {
     m_bFading = false;
-    // Escape or Enter may have ended the dialog while it faded.
+    // Escape may have ended the dialog while it faded.
     if (isVisible()) QDialog::reject();
   });
 }
@@ -117,13 +121,22 @@ void CColorizerDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
     return;
   }
-  // A focused button takes Enter as a click; anywhere else Enter ends the dialog, as the OK
-  // command of a dialog without an OK button does.
-  if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-    if (button->isEnabled()) button->click();
+  // Enter never ends the dialog: typed work would be lost with it. Only Escape and the close
+  // button end it.
+  OnEnter();
+}
+
+void CColorizerDlg::OnEnter() {
+  QWidget* focused = focusWidget();
+  // In a path, as a default button would: the path is what Convert needs.
+  if (focused == m_editSource || focused == m_editOutput) {
+    if (m_btnConvert->isEnabled()) m_btnConvert->click();
     return;
   }
-  accept();
+  // A focused button takes Enter as a click; elsewhere Enter has nothing to do.
+  if (auto* button = qobject_cast<QPushButton*>(focused)) {
+    if (button->isEnabled()) button->click();
+  }
 }
 
 void CColorizerDlg::contextMenuEvent(QContextMenuEvent* event) {

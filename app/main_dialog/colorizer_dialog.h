@@ -118,6 +118,12 @@ class CColorizerDlg : public QDialog {
   bool HandleFileDrop(QEvent* event);
   void SetOutputControlsEnabled(bool enabled);
 
+  // Enter, which the edits and lists leave to the dialog (colorizer_dialog.cpp).
+  void OnEnter();
+  // Keys that reach the closed type list while its list is open (where the window system keeps
+  // the keyboard on the dialog, as Wayland does) go to the open list.
+  bool ForwardKeyToOpenList(QObject* watched, QEvent* event);
+
   // The dialog's way out (colorizer_dialog.cpp).
   void StartFadeOut();
   void SaveSettingsOnce();

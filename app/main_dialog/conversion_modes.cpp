@@ -1,5 +1,7 @@
 // The controls that prepare a conversion: the mode and dialect radios, the source file chosen
 // by browsing or dropping, and the button that opens the written document.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -38,8 +40,8 @@ void CColorizerDlg::OnModeDirect() {
   m_editSource->setEnabled(false);
   SetOutputControlsEnabled(false);
   m_btnBrowse->setEnabled(false);
-  m_editDirectText->SetOriginalText(FromUtf8(text::kDirectModePlaceholder));
-  // The focus selects the whole placeholder, so that a paste replaces it.
+  m_editDirectText->ShowHint(FromUtf8(text::kDirectModePlaceholder));
+  // The focus selects the whole placeholder; whatever comes in first replaces it.
   m_editDirectText->setFocus(Qt::OtherFocusReason);
   m_editDirectText->selectAll();
 }
@@ -99,6 +101,16 @@ void CColorizerDlg::OnOutputOpened(int code) {
   }
 }
 
+bool CColorizerDlg::ForwardKeyToOpenList(QObject* watched, QEvent* event) {
+  if (watched != m_comboType || event->type() != QEvent::KeyPress) return false;
+  QAbstractItemView* list = m_comboType->view();
+  if (list == nullptr || !list->isVisible()) return false;
+  // The list moves its highlight on Up and Down and picks its entry on Return, as it does when
+  // it has the keyboard itself; the dialog never sees these keys.
+  QApplication::sendEvent(list, event);
+  return true;
+}
+
 // Files dropped anywhere on the dialog, in either mode, name the source; only the first of them
 // counts. Other drags (text into the edits) keep their usual meaning.
 bool CColorizerDlg::HandleFileDrop(QEvent* event) {
@@ -136,6 +148,7 @@ void CColorizerDlg::dropEvent(QDropEvent* event) {
 }
 
 bool CColorizerDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (ForwardKeyToOpenList(watched, event)) return true;
   // The edits take drops themselves; files dropped on them are the dialog's.
   if (HandleFileDrop(event)) return true;
   return QDialog::eventFilter(watched, event);

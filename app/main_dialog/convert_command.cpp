@@ -64,6 +64,11 @@ void CColorizerDlg::ConvertFile() {
     return;
   }
   m_strType = FromUtf8(ExtensionOf(ToUtf8(m_strSourcePath)));
+  // A typed path leaves the output empty; Convert names it as choosing the file would have,
+  // rather than failing to create a file without a name.
+  if (m_editOutput->text().trimmed().isEmpty()) {
+    m_editOutput->setText(m_strSourcePath + QStringLiteral(".htm"));
+  }
 
   // The file is read before its type is judged: a missing file reports the read error.
   std::string bytes;

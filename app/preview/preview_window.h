@@ -16,20 +16,25 @@ class QTextBrowser;
 
 namespace tintra {
 
-// Where a window of `size` stands beside `owner` (frames, in screen pixels) on a screen with
-// `room`: right of it where it fits, else left of it, else as far right as the screen allows.
-QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& room);
+// Where a window of `size` stands near `owner` (frames, in screen pixels) on a screen with
+// `room`, so that it hides as little of the owner as it can: right of it where it fits, else
+// left of it, else below it, else narrower (down to `min_width`) on the wider side, else where
+// it covers least of the owner. A window taller or wider than the room is cut to the room.
+QRect PlaceBeside(const QRect& owner, const QSize& size, const QRect& room, int min_width);
 
 class CPreviewWnd : public QWidget {
   Q_OBJECT
 
  public:
-  // A window of its own that stays with `owner` and is not blocked by it.
+  // A window of its own that stays with `owner` and is not blocked by it. It is the owner's tool
+  // window: while it has the keyboard, the owner's shortcuts and mnemonics still work.
   explicit CPreviewWnd(QWidget* owner);
 
   // The markup of a conversion, as the box holds it; only the part that is shown is kept.
   void ShowMarkup(QStringView markup, DialectChoice dialect);
-  // Shows the window beside its owner the first time, afterwards brings it to the front.
+  // Shows the window beside its owner, at the size it had when last closed, and brings it to
+  // the front. The keyboard stays with the owner, as it does while the window follows
+  // conversions.
   void Open();
 
   QTextBrowser* View() const { return m_browser; }
@@ -37,10 +42,14 @@ class CPreviewWnd : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Render();
   void PlaceBesideOwner();
+  // The page as a browser shows it, black on white, whatever the desktop's theme.
+  void UsePageColours();
 
   QTextBrowser* m_browser = nullptr;
   QLabel* m_labelLeftOut = nullptr;
@@ -49,7 +58,10 @@ class CPreviewWnd : public QWidget {
   qsizetype m_nLeftOut = 0;
   // The markup changed while the window was hidden: it is rendered when the window shows.
   bool m_bStale = false;
-  bool m_bPlaced = false;
+  // The size the user last gave the window; empty until it has been open once.
+  QSize m_sizeWanted;
+  // The size it was given when it was placed last, to tell the user's own resizing.
+  QSize m_sizePlaced;
 };
 
 }  // namespace tintra

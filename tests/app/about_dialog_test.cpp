@@ -8,6 +8,7 @@
 #include "controls/link_label.h"
 #include "controls/outline_hover_button.h"
 #include "controls/tooltip_text.h"
+#include "main_dialog_support.h"
 #include "platform/qt/dialog_units.h"
 #include "res/resources.h"
 
@@ -157,6 +158,30 @@ class AboutDialogTest : public QObject {
     QTest::keyClick(&d.dialog, Qt::Key(key));
     QTRY_VERIFY(!d.dialog.isVisible());
     QCOMPARE(d.dialog.result(), result);
+  }
+
+  // Tab reaches both links after OK; Enter and Space open the one with the focus and leave the
+  // dialog open, Enter on OK still closes it.
+  void LinksAreTabStopsThatEnterAndSpaceOpen() {
+    tintra::testing::RecordingShell shell;
+    platform::ScopedService<platform::Shell> use_shell(shell);
+    Dialog d;
+    QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+    QCOMPARE(d.dialog.focusWidget(), d.Ok());
+    QTest::keyClick(d.dialog.focusWidget(), Qt::Key_Tab);
+    QCOMPARE(d.dialog.focusWidget(), d.Site());
+    QTest::keyClick(d.dialog.focusWidget(), Qt::Key_Return);
+    QTest::keyClick(d.dialog.focusWidget(), Qt::Key_Tab);
+    QCOMPARE(d.dialog.focusWidget(), d.Mail());
+    QTest::keyClick(d.dialog.focusWidget(), Qt::Key_Space);
+    QCOMPARE(shell.opened, QStringList({d.Site()->Url(), d.Mail()->Url()}));
+    QVERIFY(d.Mail()->Url().startsWith("mailto:"));
+    QVERIFY(d.dialog.isVisible());
+    QTest::keyClick(d.dialog.focusWidget(), Qt::Key_Tab);
+    QCOMPARE(d.dialog.focusWidget(), d.Ok());
+    QTest::keyClick(d.dialog.focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!d.dialog.isVisible());
+    QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
   }
 
   void OkButtonCloses() {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRadioButton>
@@ -29,32 +30,15 @@ const QString kPlaceholder = QStringLiteral(
     "请在这里粘贴入要转换的内容。\n并在“类型”处选择源代码的类型。\n当转换完成后，内容会在这里显示"
     "。");
 
-struct Running {
-  TemporaryCurrentDir cwd;
-  Desktop desktop;
-  CColorizerDlg dialog;
-
-  Running() {
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+// "1" for an enabled control, "0" for a disabled one, in the order of the table below.
+QString EnabledStates(RunningDialog& run) {
+  QString states;
+  for (ControlId id : {ControlId::SourceType, ControlId::SourcePath, ControlId::Browse,
+                       ControlId::OutputPath, ControlId::OpenOutput, ControlId::DirectText}) {
+    states += run.Find(id)->isEnabled() ? u'1' : u'0';
   }
-
-  template <typename Control = QWidget>
-  Control* Find(ControlId id) {
-    return FindControl<Control>(&dialog, id);
-  }
-  CDirectTextEdit* Box() { return Find<CDirectTextEdit>(ControlId::DirectText); }
-  void Click(ControlId id) { ClickControl(Find(id)); }
-  // "1" for an enabled control, "0" for a disabled one, in the order of the table below.
-  QString EnabledStates() {
-    QString states;
-    for (ControlId id : {ControlId::SourceType, ControlId::SourcePath, ControlId::Browse,
-                         ControlId::OutputPath, ControlId::OpenOutput, ControlId::DirectText}) {
-      states += Find(id)->isEnabled() ? u'1' : u'0';
-    }
-    return states;
-  }
-};
+  return states;
+}
 
 std::unique_ptr<QMimeData> FileDrag(const QStringList& paths) {
   auto mime = std::make_unique<QMimeData>();
@@ -103,13 +87,13 @@ class ConversionModesTest : public QObject {
   void EnabledStatesAfterEachHandler() {
     QFETCH(QList<int>, clicks);
     QFETCH(QString, states);
-    Running run;
+    RunningDialog run;
     for (int id : clicks) run.Click(ControlId(id));
-    QCOMPARE(run.EnabledStates(), states);
+    QCOMPARE(EnabledStates(run), states);
   }
 
   void HtmlClickedInDirectModeLeavesOutputDisabledEvenIfSomethingEnabledIt() {
-    Running run;
+    RunningDialog run;
     run.Click(ControlId::ModeDirect);
     run.Click(ControlId::DialectHtml);
     QVERIFY(!run.Find(ControlId::OutputPath)->isEnabled());
@@ -117,7 +101,7 @@ class ConversionModesTest : public QObject {
   }
 
   void DirectModeShowsThePlaceholderSelectedAndFocused() {
-    Running run;
+    RunningDialog run;
     run.Box()->setPlainText(QStringLiteral("old"));
     run.Click(ControlId::ModeDirect);
     QCOMPARE(run.Box()->toPlainText(), kPlaceholder);
@@ -131,15 +115,85 @@ class ConversionModesTest : public QObject {
     QCOMPARE(run.Box()->toPlainText(), QStringLiteral("int x;"));
   }
 
+  // A click into the box before pasting puts the caret into the hint and drops its selection;
+  // what comes in first still replaces the whole hint, and only the first.
+  void FirstInputReplacesTheWholeHint_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("after_second");  // the box after the same input once more
+    QTest::newRow("Ctrl+V") << "paste"
+                            << "int x;int x;";
+    QTest::newRow("Shift+Insert") << "insert"
+                                  << "int x;int x;";
+    QTest::newRow("typed key") << "type"
+                               << "ii";
+    QTest::newRow("text dropped") << "drop"
+                                  << "int x;int x;";
+    QTest::newRow("input method") << "compose"
+                                  << "中中";
+  }
+
+  void FirstInputReplacesTheWholeHint() {
+    QFETCH(QString, way);
+    QFETCH(QString, after_second);
+    RunningDialog run;
+    run.Click(ControlId::ModeDirect);
+    QTest::mouseClick(run.Box()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
+    QVERIFY(!run.Box()->textCursor().hasSelection());
+    QApplication::clipboard()->setText(QStringLiteral("int x;"));
+    auto give = [&] {
+      if (way == "paste") QTest::keyClick(run.Box(), Qt::Key_V, Qt::ControlModifier);
+      if (way == "insert") QTest::keyClick(run.Box(), Qt::Key_Insert, Qt::ShiftModifier);
+      if (way == "type") QTest::keyClick(run.Box(), Qt::Key_I);
+      if (way == "drop") {
+        auto mime = std::make_unique<QMimeData>();
+        mime->setText(QStringLiteral("int x;"));
+        QVERIFY(DropOn(run.Box()->viewport(), mime));
+      }
+      if (way == "compose") {
+        QInputMethodEvent compose;
+        compose.setCommitString(QStringLiteral("中"));
+        QApplication::sendEvent(run.Box(), &compose);
+      }
+    };
+
+    give();
+    QCOMPARE(run.Box()->toPlainText(), after_second.left(after_second.size() / 2));
+    QVERIFY(!run.Box()->HoldsUntouchedHint());
+    // The drop puts the caret where it lands: the end of the one line here.
+    run.Box()->moveCursor(QTextCursor::End);
+    give();
+    QCOMPARE(run.Box()->toPlainText(), after_second);
+  }
+
+  // Moving the caret touches nothing: the hint is still replaced whole. An edit of the hint
+  // makes it the user's text.
+  void HintStaysUntouchedUntilItChanges() {
+    RunningDialog run;
+    run.Click(ControlId::ModeDirect);
+    QTest::keyClick(run.Box(), Qt::Key_Down);
+    QTest::keyClick(run.Box(), Qt::Key_End);
+    QVERIFY(run.Box()->HoldsUntouchedHint());
+    QTest::keyClick(run.Box(), Qt::Key_X);
+    QCOMPARE(run.Box()->toPlainText(), QStringLiteral("x"));
+    // A hint shown again is untouched again; text set in its place is not a hint.
+    run.Click(ControlId::ModeFile);
+    run.Click(ControlId::ModeDirect);
+    QVERIFY(run.Box()->HoldsUntouchedHint());
+    run.Box()->setPlainText(QStringLiteral("mine"));
+    run.Box()->moveCursor(QTextCursor::End);
+    QTest::keyClick(run.Box(), Qt::Key_X);
+    QCOMPARE(run.Box()->toPlainText(), QStringLiteral("minex"));
+  }
+
   void FileModeEmptiesTheBox() {
-    Running run;
+    RunningDialog run;
     run.Click(ControlId::ModeDirect);
     run.Click(ControlId::ModeFile);
     QCOMPARE(run.Box()->toPlainText(), QString());
   }
 
   void TheBoxSelectsEverythingWhenItGetsTheFocus() {
-    Running run;
+    RunningDialog run;
     run.Box()->setPlainText(QStringLiteral("one\ntwo"));
     run.Find(ControlId::SourcePath)->setFocus();
     run.Box()->setFocus(Qt::TabFocusReason);
@@ -147,7 +201,7 @@ class ConversionModesTest : public QObject {
   }
 
   void BrowseOffersThreeFiltersAndSetsBothPaths() {
-    Running run;
+    RunningDialog run;
     run.desktop.files.answer = QStringLiteral("/src/a.c");
     run.Click(ControlId::Browse);
     QCOMPARE(run.desktop.files.asked.size(), 1);
@@ -158,7 +212,7 @@ class ConversionModesTest : public QObject {
   }
 
   void CancelledBrowseChangesNothing() {
-    Running run;
+    RunningDialog run;
     QTest::keyClicks(run.Find(ControlId::SourcePath), QStringLiteral("typed.cpp"));
     run.desktop.files.answer.reset();
     run.Click(ControlId::Browse);
@@ -167,7 +221,7 @@ class ConversionModesTest : public QObject {
   }
 
   void TypingTheSourceLeavesTheOutputAlone() {
-    Running run;
+    RunningDialog run;
     QTest::keyClicks(run.Find(ControlId::SourcePath), QStringLiteral("a.cpp"));
     QCOMPARE(run.Find<QLineEdit>(ControlId::OutputPath)->text(), QString());
   }
@@ -184,8 +238,8 @@ class ConversionModesTest : public QObject {
 
   void DroppedFilesNameTheSourceWhereverTheyLand() {
     QFETCH(int, target);
-    Running run;
-    QWidget* on = &run.dialog;
+    RunningDialog run;
+    QWidget* on = run.dialog.get();
     if (target == int(ControlId::DirectText))
       on = run.Box()->viewport();
     else if (target != 0)
@@ -200,7 +254,7 @@ class ConversionModesTest : public QObject {
   }
 
   void DropInDirectModeFillsTheDisabledEditsAndStaysDirect() {
-    Running run;
+    RunningDialog run;
     run.Click(ControlId::ModeDirect);
     QVERIFY(DropOn(run.Box()->viewport(), FileDrag({"/src/a.asm"})));
     QCOMPARE(run.Find<QLineEdit>(ControlId::SourcePath)->text(), QStringLiteral("/src/a.asm"));
@@ -215,7 +269,7 @@ class ConversionModesTest : public QObject {
   }
 
   void TextDraggedIntoTheBoxIsStillText() {
-    Running run;
+    RunningDialog run;
     auto mime = std::make_unique<QMimeData>();
     mime->setText(QStringLiteral("dragged"));
     QVERIFY(DropOn(run.Box()->viewport(), mime));
@@ -246,7 +300,7 @@ class ConversionModesTest : public QObject {
     QFETCH(int, shell_answer);
     QFETCH(QString, opened);
     QFETCH(QString, message);
-    Running run;
+    RunningDialog run;
     run.desktop.shell.answer = shell_answer;
     QTest::keyClicks(run.Find(ControlId::OutputPath), typed);
     run.Click(ControlId::OpenOutput);

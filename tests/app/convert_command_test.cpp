@@ -40,71 +40,6 @@ std::string Bytes(const QByteArray& bytes) {
   return bytes.toStdString();
 }
 
-// The main dialog on the screen, in a fresh current folder, with the recorders installed and
-// the syntax files of the fixtures.
-struct Running {
-  TemporaryCurrentDir cwd;
-  Desktop desktop;
-  CColorizerDlg dialog;
-
-  Running() {
-    dialog.SetSyntaxFolder(FixturePath(QStringLiteral("stx")));
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-  }
-
-  template <typename Control>
-  Control* Find(ControlId id) {
-    return FindControl<Control>(&dialog, id);
-  }
-  CDirectTextEdit* Box() { return Find<CDirectTextEdit>(ControlId::DirectText); }
-  void Click(ControlId id) {
-    QWidget* control = Find<QWidget>(id);
-    QVERIFY(control != nullptr);
-    ClickControl(control);
-  }
-  // Types printable ASCII, pastes everything else (lines, Chinese), as a user would.
-  void Type(ControlId id, const QString& text) { Enter(Find<QWidget>(id), text); }
-  static void Enter(QWidget* edit, const QString& text) {
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](QChar c) { return c.unicode() >= 32 && c.unicode() < 128; });
-    if (ascii) {
-      QTest::keyClicks(edit, text);
-      return;
-    }
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-  }
-  QString Source(const QString& name, const QByteArray& bytes) {
-    const QString path = cwd.FilePath(name);
-    WriteBytes(path, bytes);
-    return path;
-  }
-  QStringList Texts() const {
-    QStringList texts;
-    for (const ShownMessage& message : desktop.boxes.shown) texts.append(message.text);
-    return texts;
-  }
-  // The box holds `markup` (code-page bytes), all selected and focused.
-  void ExpectBoxShows(const QByteArray& markup) {
-    QCOMPARE(Box()->CodePageText(), Bytes(QByteArray(markup).replace("\n", "\r\n")));
-    QCOMPARE(Box()->textCursor().selectionStart(), 0);
-    QCOMPARE(Box()->textCursor().selectionEnd(), Box()->document()->characterCount() - 1);
-    QVERIFY(Box()->hasFocus());
-  }
-};
-
-void ExpectOneMessage(const Running& run, const QString& text, MessageIcon icon) {
-  QCOMPARE(run.desktop.boxes.shown.size(), 1);
-  const ShownMessage& shown = run.desktop.boxes.shown.first();
-  QCOMPARE(shown.text, text);
-  QCOMPARE(shown.caption, kCaption);
-  QCOMPARE(shown.icon, icon);
-  QVERIFY(shown.has_owner);
-}
-
 }  // namespace
 
 class ConvertCommandTest : public QObject {
@@ -112,7 +47,7 @@ class ConvertCommandTest : public QObject {
 
  private slots:
   void ChosenFileIsWrittenAsDocumentAndShownInTheBox() {
-    Running run;
+    RunningDialog run;
     const QString source = run.Source(QStringLiteral("a.cpp"), kCppSource);
     run.desktop.files.answer = source;
     run.Click(ControlId::Browse);
@@ -121,22 +56,22 @@ class ConvertCommandTest : public QObject {
     run.Click(ControlId::Convert);
 
     const QString output = source + ".htm";
-    ExpectOneMessage(run, QStringLiteral("输出文件 ") + output + QStringLiteral(" 成功！"),
-                     MessageIcon::Information);
+    run.ExpectOneMessage(QStringLiteral("输出文件 ") + output + QStringLiteral(" 成功！"),
+                         MessageIcon::Information);
     const QByteArray document = ReadBytes(output);
     const QByteArray head = "<html>\r\n<title>Tintra\xB4\xFA\xC2\xEB\xD7\xC5\xC9\xAB\xC6\xF7 " +
                             QByteArray("www.orvel.net - [") + output.toUtf8() + "]</title>\r\n";
     QVERIFY2(document.startsWith(head), document.left(120).constData());
     QCOMPARE(Bytes(document), tintra::BuildHtmlDocument(Bytes(output.toUtf8()), Bytes(kCppMarkup)));
     run.ExpectBoxShows(kCppMarkup);
-    QCOMPARE(run.dialog.TypeString(), QStringLiteral("cpp"));
-    QCOMPARE(run.dialog.OutputPath(), output);
+    QCOMPARE(run.dialog->TypeString(), QStringLiteral("cpp"));
+    QCOMPARE(run.dialog->OutputPath(), output);
   }
 
   // Files here end lines with LF and are often UTF-8: the page is the one the command line
   // writes for them, and the box shows the Chinese text, not its bytes read as GB18030.
   void LfUtf8SourceGivesAUtf8PageAndBox() {
-    Running run;
+    RunningDialog run;
     const QString source =
         run.Source(QStringLiteral("u.cpp"), "return NULL; // \xE4\xB8\xAD\nchar c;");
     run.desktop.files.answer = source;
@@ -153,7 +88,7 @@ class ConvertCommandTest : public QObject {
   }
 
   void OutputPathWithChineseIsTitledInTheCodePage() {
-    Running run;
+    RunningDialog run;
     const QString source = run.Source(QStringLiteral("a.c"), "char c;");
     run.Type(ControlId::SourcePath, source);
     const QString output = run.cwd.FilePath(QStringLiteral("输出.htm"));
@@ -187,16 +122,16 @@ class ConvertCommandTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, type);
     QFETCH(QByteArray, markup);
-    Running run;
+    RunningDialog run;
     run.Click(ControlId::ModeDirect);
     run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(index);
-    Running::Enter(run.Box(), typed);
+    RunningDialog::Enter(run.Box(), typed);
 
     run.Click(ControlId::Convert);
 
-    ExpectOneMessage(run, kSucceeded, MessageIcon::Information);
+    run.ExpectOneMessage(kSucceeded, MessageIcon::Information);
     run.ExpectBoxShows(markup);
-    QCOMPARE(run.dialog.TypeString(), type);
+    QCOMPARE(run.dialog->TypeString(), type);
   }
 
   // The markup of a big source comes into the box in pieces after Convert has returned; a
@@ -207,7 +142,7 @@ class ConvertCommandTest : public QObject {
       source += "return NULL; // " + QByteArray::number(line) + "\r\n";
     QString twice_converted[2];
     for (const bool wait_for_fill : {true, false}) {
-      Running run;
+      RunningDialog run;
       run.Click(ControlId::ModeDirect);
       run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(1);
       run.Box()->setPlainText(QString::fromLatin1(source));
@@ -228,7 +163,7 @@ class ConvertCommandTest : public QObject {
   }
 
   void DirectModeConvertsThePlaceholderAndEmptyText() {
-    Running run;
+    RunningDialog run;
     run.Click(ControlId::ModeDirect);
     run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(2);
     run.Click(ControlId::Convert);
@@ -243,13 +178,13 @@ class ConvertCommandTest : public QObject {
   }
 
   void DirectModeWithoutSelectionDoesNothing() {
-    Running run;
+    RunningDialog run;
     run.Click(ControlId::ModeDirect);
     run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(-1);
     run.Click(ControlId::Convert);
     QVERIFY(run.desktop.boxes.shown.isEmpty());
     QVERIFY(run.Box()->toPlainText().startsWith(QStringLiteral("请在这里粘贴入要转换的内容。")));
-    QCOMPARE(run.dialog.TypeString(), QString());
+    QCOMPARE(run.dialog->TypeString(), QString());
   }
 
   // Typed path (in the temporary folder unless it is blank), the file made for it, and what
@@ -294,7 +229,7 @@ class ConvertCommandTest : public QObject {
     QFETCH(QString, text);
     QFETCH(MessageIcon, icon);
     QFETCH(QString, type);
-    Running run;
+    RunningDialog run;
     if (existing.startsWith("dir:")) {
       QVERIFY(QDir(run.cwd.Path()).mkpath(existing.mid(4)));
     } else if (!existing.isEmpty()) {
@@ -307,20 +242,20 @@ class ConvertCommandTest : public QObject {
 
     run.Click(ControlId::Convert);
 
-    ExpectOneMessage(run, QString(text).replace("@", run.cwd.Path()), icon);
-    QCOMPARE(run.dialog.TypeString(), type);
+    run.ExpectOneMessage(QString(text).replace("@", run.cwd.Path()), icon);
+    QCOMPARE(run.dialog->TypeString(), type);
     QCOMPARE(run.Box()->toPlainText(), QStringLiteral("kept"));
     QCOMPARE(QDir(run.cwd.Path()).entryList(QStringList{"*.htm"}, QDir::Files), QStringList());
   }
 
   void PathWithoutDotIsItsOwnExtension() {
-    Running run;
+    RunningDialog run;
     // A relative path: the whole of it is the extension.
     run.Source(QStringLiteral("readme"), "text");
     run.Type(ControlId::SourcePath, QStringLiteral("readme"));
     run.Click(ControlId::Convert);
-    ExpectOneMessage(run, QStringLiteral("很抱歉！本软件的目前版本不支持 *.readme 的文件！"),
-                     MessageIcon::Information);
+    run.ExpectOneMessage(QStringLiteral("很抱歉！本软件的目前版本不支持 *.readme 的文件！"),
+                         MessageIcon::Information);
   }
 
   void TypeStringKeepsTheCaseTypedAndFindsTheSyntaxFile_data() {
@@ -336,23 +271,23 @@ class ConvertCommandTest : public QObject {
     QFETCH(QString, name);
     QFETCH(QByteArray, source);
     QFETCH(QByteArray, coloured);
-    Running run;
+    RunningDialog run;
     run.Type(ControlId::SourcePath, run.Source(name, source));
     run.Type(ControlId::OutputPath, run.cwd.FilePath("out.htm"));
     run.Click(ControlId::Convert);
-    QCOMPARE(run.dialog.TypeString(), QFileInfo(name).suffix());
+    QCOMPARE(run.dialog->TypeString(), QFileInfo(name).suffix());
     QCOMPARE(run.desktop.boxes.shown.size(), 1);  // the success, no syntax-file messages
     QVERIFY(ReadBytes(run.cwd.FilePath("out.htm")).contains(coloured));
   }
 
   void SourcePathIsTrimmedButTheEditKeepsItsBlanks() {
-    Running run;
+    RunningDialog run;
     const QString source = run.Source(QStringLiteral("a.cpp"), kCppSource);
     const QString typed = QStringLiteral("  ") + source + QStringLiteral(" \t");
     run.Type(ControlId::SourcePath, typed);
     run.Type(ControlId::OutputPath, source + ".htm");
     run.Click(ControlId::Convert);
-    QCOMPARE(run.dialog.SourcePath(), source);
+    QCOMPARE(run.dialog->SourcePath(), source);
     QCOMPARE(run.Find<QLineEdit>(ControlId::SourcePath)->text(), typed);
     run.ExpectBoxShows(kCppMarkup);
   }
@@ -368,7 +303,7 @@ class ConvertCommandTest : public QObject {
   void TextEndsAtTheFirstNulAndAnEmptyFileStillConverts() {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, markup);
-    Running run;
+    RunningDialog run;
     const QString source = run.Source(QStringLiteral("n.cpp"), bytes);
     run.Type(ControlId::SourcePath, source);
     run.Type(ControlId::OutputPath, source + ".htm");
@@ -380,7 +315,7 @@ class ConvertCommandTest : public QObject {
   }
 
   void UbbInFileModeLeavesAnExistingOutputAlone() {
-    Running run;
+    RunningDialog run;
     const QString source = run.Source(QStringLiteral("a.cpp"), kCppSource);
     const QString output = run.cwd.FilePath(QStringLiteral("a.htm"));
     WriteBytes(output, "old content");
@@ -388,41 +323,59 @@ class ConvertCommandTest : public QObject {
     run.Type(ControlId::OutputPath, output);
     run.Click(ControlId::DialectUbb);
     run.Click(ControlId::Convert);
-    ExpectOneMessage(run, kSucceeded, MessageIcon::Information);
+    run.ExpectOneMessage(kSucceeded, MessageIcon::Information);
     QCOMPARE(ReadBytes(output), QByteArray("old content"));
     QVERIFY(run.Box()->toPlainText().startsWith(QStringLiteral("[color=#0000FF]return[/color]")));
     QCOMPARE(run.Box()->blockCount(), 2);  // the UBB break is a lone CR
   }
 
-  void FailedDocumentWriteIsAnErrorNeverASuccess_data() {
-    QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("missing folder") << "@/no/such/folder/a.htm"
-                                    << "No such file or directory";
-    QTest::newRow("folder itself") << "@"
-                                   << "Is a directory";
-    QTest::newRow("empty") << ""
-                           << "No such file or directory";
+  // A source path typed by hand leaves the output empty; Convert names it as choosing the file
+  // would have, and writes it.
+  void EmptyOutputIsNamedAfterTheSource_data() {
+    QTest::addColumn<QString>("typed_source");  // "@" is the source's path
+    QTest::addColumn<QString>("typed_output");
+    QTest::newRow("empty") << "@"
+                           << "";
+    QTest::newRow("blanks") << "@"
+                            << "   ";
+    QTest::newRow("source with blanks around") << "  @ "
+                                               << "";
   }
 
-  void FailedDocumentWriteIsAnErrorNeverASuccess() {
-    QFETCH(QString, output);
-    QFETCH(QString, reason);
-    Running run;
-    output.replace("@", run.cwd.Path());
-    run.Type(ControlId::SourcePath, run.Source(QStringLiteral("a.cpp"), kCppSource));
-    run.Type(ControlId::OutputPath, output);
+  void EmptyOutputIsNamedAfterTheSource() {
+    QFETCH(QString, typed_source);
+    QFETCH(QString, typed_output);
+    RunningDialog run;
+    const QString source = run.Source(QStringLiteral("a.cpp"), kCppSource);
+    run.Type(ControlId::SourcePath, typed_source.replace("@", source));
+    run.Type(ControlId::OutputPath, typed_output);
+
     run.Click(ControlId::Convert);
-    // The empty path reads with two blanks between the pieces; the system's reason follows.
-    ExpectOneMessage(
-        run, QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！ (") + reason + ")",
-        MessageIcon::Error);
+
+    const QString output = source + ".htm";
+    QCOMPARE(run.Find<QLineEdit>(ControlId::OutputPath)->text(), output);
+    run.ExpectOneMessage(QStringLiteral("输出文件 ") + output + QStringLiteral(" 成功！"),
+                         MessageIcon::Information);
+    QCOMPARE(Bytes(ReadBytes(output)),
+             tintra::BuildHtmlDocument(Bytes(output.toUtf8()), Bytes(kCppMarkup)));
     run.ExpectBoxShows(kCppMarkup);
   }
 
+  // A path the user typed is kept: only an empty one is named.
+  void TypedOutputIsKept() {
+    RunningDialog run;
+    run.Type(ControlId::SourcePath, run.Source(QStringLiteral("a.cpp"), kCppSource));
+    const QString output = run.cwd.FilePath(QStringLiteral("mine.htm"));
+    run.Type(ControlId::OutputPath, output);
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.Find<QLineEdit>(ControlId::OutputPath)->text(), output);
+    QVERIFY(QFileInfo::exists(output));
+    QVERIFY(!QFileInfo::exists(run.cwd.FilePath(QStringLiteral("a.cpp.htm"))));
+  }
+
   void MissingSyntaxFolderShowsBothMessagesAndStillColoursComments() {
-    Running run;
-    run.dialog.SetSyntaxFolder(run.cwd.FilePath(QStringLiteral("no-stx")));
+    RunningDialog run;
+    run.dialog->SetSyntaxFolder(run.cwd.FilePath(QStringLiteral("no-stx")));
     run.Click(ControlId::ModeDirect);
     run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(0);
     run.Box()->setPlainText(QStringLiteral("mov eax, 1 ; done"));
@@ -438,38 +391,38 @@ class ConvertCommandTest : public QObject {
     QCOMPARE(shown[1].icon, MessageIcon::Error);
     QCOMPARE(shown[2].text, kSucceeded);
     run.ExpectBoxShows("mov&nbsp;eax,&nbsp;1&nbsp;<font color=#008000>;&nbsp;done</font>");
-    QVERIFY(run.dialog.Tables().Empty());
+    QVERIFY(run.dialog->Tables().Empty());
   }
 
   void WordListsAreReadAfreshForEveryConversion() {
-    Running run;
+    RunningDialog run;
     run.Click(ControlId::ModeDirect);
     auto* types = run.Find<QComboBox>(ControlId::SourceType);
     types->setCurrentIndex(1);
     run.Click(ControlId::Convert);
-    QCOMPARE(run.dialog.Tables().Keywords(), (std::vector<std::string>{"int", "return"}));
+    QCOMPARE(run.dialog->Tables().Keywords(), (std::vector<std::string>{"int", "return"}));
     run.Click(ControlId::Convert);
-    QCOMPARE(run.dialog.Tables().Keywords().size(), std::size_t{2});
+    QCOMPARE(run.dialog->Tables().Keywords().size(), std::size_t{2});
     types->setCurrentIndex(0);
     run.Click(ControlId::Convert);
-    QCOMPARE(run.dialog.Tables().Keywords(), std::vector<std::string>{"mov"});
-    QVERIFY(run.dialog.Tables().Macros().empty());
+    QCOMPARE(run.dialog->Tables().Keywords(), std::vector<std::string>{"mov"});
+    QVERIFY(run.dialog->Tables().Macros().empty());
   }
 
   void NeitherDialectGivesEmptyMarkupThatIsStillDelivered() {
-    Running run;
+    RunningDialog run;
     auto* html = run.Find<QRadioButton>(ControlId::DialectHtml);
     html->group()->setExclusive(false);
     html->setChecked(false);
     run.Click(ControlId::ModeDirect);
     run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(1);
     run.Click(ControlId::Convert);
-    ExpectOneMessage(run, kSucceeded, MessageIcon::Information);
+    run.ExpectOneMessage(kSucceeded, MessageIcon::Information);
     QCOMPARE(run.Box()->CodePageText(), std::string());
   }
 
   void LineNumbersFollowTheCheckBoxAtConversionTime() {
-    Running run;
+    RunningDialog run;
     run.Click(ControlId::ModeDirect);
     run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(2);
     run.Box()->setPlainText(QStringLiteral("char"));

@@ -84,60 +84,6 @@ long PeakResidentKb() {
   return usage.ru_maxrss;
 }
 
-// The main dialog on the screen in a fresh current folder, with the recorders installed.
-struct Running {
-  TemporaryCurrentDir cwd;
-  Desktop desktop;
-  std::unique_ptr<CColorizerDlg> dialog;
-
-  Running() { Start(); }
-  void Start() {
-    dialog = std::make_unique<CColorizerDlg>();
-    dialog->SetSyntaxFolder(FixturePath(QStringLiteral("stx")));
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-  }
-  void End() {
-    QTest::keyClick(dialog.get(), Qt::Key_Escape);
-    dialog.reset();
-  }
-
-  template <typename Control = QWidget>
-  Control* Find(ControlId id) {
-    return FindControl<Control>(dialog.get(), id);
-  }
-  CDirectTextEdit* Box() { return Find<CDirectTextEdit>(ControlId::DirectText); }
-  void Click(ControlId id) { ClickControl(Find(id)); }
-  QString Source(const QString& name, const QByteArray& bytes) {
-    const QString path = cwd.FilePath(name);
-    WriteBytes(path, bytes);
-    return path;
-  }
-  // The source as the user chooses it in the open-file dialog: the output name follows.
-  void Choose(const QString& path) {
-    desktop.files.answer = path;
-    Click(ControlId::Browse);
-  }
-  void ConvertDirectly(int type_index, const QString& text) {
-    Click(ControlId::ModeDirect);
-    Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(type_index);
-    Box()->setPlainText(text);
-    Click(ControlId::Convert);
-  }
-  void ExpectOneMessage(const QString& text, MessageIcon icon) {
-    QCOMPARE(desktop.boxes.shown.size(), 1);
-    const ShownMessage& shown = desktop.boxes.shown.first();
-    QCOMPARE(shown.text, text);
-    QCOMPARE(shown.caption, kCaption);
-    QCOMPARE(shown.icon, icon);
-    QVERIFY(shown.has_owner);
-  }
-  QStringList FilesInFolder() const {
-    return QDir(cwd.Path())
-        .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-  }
-};
-
 // Runs `handle` on the settings dialog that `trigger` opens.
 bool WithSettingsDialog(const std::function<void()>& trigger,
                         const std::function<void(QWidget*)>& handle) {
@@ -174,6 +120,9 @@ class DialogFaultsTest : public QObject {
     QTest::newRow("full device") << "/dev/full"
                                  << ""
                                  << "No space left on device";
+    QTest::newRow("the folder itself") << "@"
+                                       << ""
+                                       << "Is a directory";
     QTest::newRow("folder in its place") << "@/a.c.htm"
                                          << "@/a.c.htm"
                                          << "Is a directory";
@@ -187,7 +136,7 @@ class DialogFaultsTest : public QObject {
     QFETCH(QString, folder);
     QFETCH(QString, reason);
     if (output == "/dev/full" && !QFileInfo::exists(output)) QSKIP("no /dev/full here");
-    Running run;
+    RunningDialog run;
     output.replace("@", run.cwd.Path());
     if (!folder.isEmpty()) QVERIFY(QDir().mkpath(folder.replace("@", run.cwd.Path())));
     // Big enough that the full device takes the first part and fails on the rest.
@@ -205,7 +154,7 @@ class DialogFaultsTest : public QObject {
   }
 
   void WriteFailingPartWayLeavesTheOldDocument() {
-    Running run;
+    RunningDialog run;
     const QString source = run.Source(QStringLiteral("a.c"), TabbedSource(64 * 1024));
     run.Choose(source);
     const QString output = source + ".htm";
@@ -239,7 +188,7 @@ class DialogFaultsTest : public QObject {
   void SourceThatCannotBeReadIsAReadError() {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
-    Running run;
+    RunningDialog run;
     const QString source = run.cwd.FilePath(QStringLiteral("s.c"));
     if (fault == "folder") QVERIFY(QDir().mkdir(source));
     if (fault != "folder") WriteBytes(source, "int x;");
@@ -262,7 +211,7 @@ class DialogFaultsTest : public QObject {
   }
 
   void OutOfMemoryInFileModeIsAMessageAndTheDialogGoesOn() {
-    Running run;
+    RunningDialog run;
     // The source (64 KB) is read; its markup, several times bigger, finds no memory.
     const QString source = run.Source(QStringLiteral("a.c"), TabbedSource(64 * 1024));
     run.Choose(source);
@@ -285,7 +234,7 @@ class DialogFaultsTest : public QObject {
   }
 
   void OutOfMemoryInDirectModeKeepsThePastedText() {
-    Running run;
+    RunningDialog run;
     const QString pasted = QString::fromLatin1(TabbedSource(64 * 1024));
     {
       FailingAllocations full(256 * 1024);
@@ -306,7 +255,7 @@ class DialogFaultsTest : public QObject {
 
   void DamagedSettingsFileStillStartsAndConvertsWithBoundedCounts() {
     QFETCH(bool, ok);
-    Running run;
+    RunningDialog run;
     const QString ini = run.cwd.FilePath(QStringLiteral("Tintra.ini"));
     static const char kDamaged[] =
         "\x01garbage=[=\n[MISC\n\xFF\xFE\n[MISC]\nTAB_SPACE=2000000000\n"
@@ -368,7 +317,7 @@ class DialogFaultsTest : public QObject {
   void UnreadableSettingsFileIsToldAtStartAndNeverWritten() {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
-    Running run;
+    RunningDialog run;
     run.dialog.reset();  // it writes its settings as it ends
     const QString ini = run.cwd.FilePath(QStringLiteral("Tintra.ini"));
     const QByteArray path = QFile::encodeName(ini);
@@ -407,7 +356,7 @@ class DialogFaultsTest : public QObject {
 
   void SyntaxFileThatIsNoRegularFileIsAReadError() {
     QFETCH(QString, fault);
-    Running run;
+    RunningDialog run;
     const QString stx = run.cwd.FilePath(QStringLiteral("stx"));
     QVERIFY(QDir().mkdir(stx));
     const QString file = stx + QStringLiteral("/c.stx");

@@ -1,8 +1,12 @@
 // What the main dialog's tests share: recorders that stand in for the desktop's message boxes,
 // open-file dialog and shell and answer like a user would, a temporary current folder (the
-// dialog reads and writes Tintra.ini there), and finding controls by their template id.
+// dialog reads and writes Tintra.ini there), finding controls by their template id, and the
+// dialog itself running on the screen with all of these (RunningDialog).
 #pragma once
 
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -11,10 +15,15 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/edit_box/direct_text_edit.h"
+#include "app/main_dialog/colorizer_dialog.h"
 #include "app/main_dialog/main_dialog_ids.h"
+#include "app/preview/preview_window.h"
 #include "platform/qt/message_boxes.h"
 #include "platform/qt/pickers.h"
 #include "platform/qt/service.h"
@@ -119,5 +128,96 @@ inline void ClickControl(QWidget* control) {
 inline QString FixturePath(const QString& name) {
   return QStringLiteral(TINTRA_APP_FIXTURES "/") + name;
 }
+
+// The main dialog on the screen in a fresh current folder, with the recorders installed and the
+// syntax files of the fixtures, driven as a user drives it.
+struct RunningDialog {
+  TemporaryCurrentDir cwd;
+  Desktop desktop;
+  std::unique_ptr<CColorizerDlg> dialog;
+
+  RunningDialog() { Start(); }
+
+  // A fresh dialog in the same folder, as the next run of the program.
+  void Start() {
+    dialog = std::make_unique<CColorizerDlg>();
+    dialog->SetSyntaxFolder(FixturePath(QStringLiteral("stx")));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+  }
+  // Escape, as the user ends the run.
+  void End() {
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    dialog.reset();
+  }
+
+  template <typename Control = QWidget>
+  Control* Find(main_dialog::ControlId id) {
+    return FindControl<Control>(dialog.get(), id);
+  }
+  CDirectTextEdit* Box() { return Find<CDirectTextEdit>(main_dialog::ControlId::DirectText); }
+  CPreviewWnd* Preview() { return dialog->findChild<CPreviewWnd*>(); }
+  void Click(main_dialog::ControlId id) {
+    QWidget* control = Find(id);
+    QVERIFY(control != nullptr);
+    ClickControl(control);
+  }
+  // Types printable ASCII, pastes everything else (lines, Chinese), as a user would.
+  void Type(main_dialog::ControlId id, const QString& text) { Enter(Find(id), text); }
+  static void Enter(QWidget* edit, const QString& text) {
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](QChar c) { return c.unicode() >= 32 && c.unicode() < 128; });
+    if (ascii) {
+      QTest::keyClicks(edit, text);
+      return;
+    }
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  }
+  // A source file of `bytes` in the temporary folder; its path.
+  QString Source(const QString& name, const QByteArray& bytes) {
+    const QString path = cwd.FilePath(name);
+    WriteBytes(path, bytes);
+    return path;
+  }
+  // The source as the user chooses it in the open-file dialog: the output name follows.
+  void Choose(const QString& path) {
+    desktop.files.answer = path;
+    Click(main_dialog::ControlId::Browse);
+  }
+  void ConvertDirectly(int type_index, const QString& text) {
+    Click(main_dialog::ControlId::ModeDirect);
+    Find<QComboBox>(main_dialog::ControlId::SourceType)->setCurrentIndex(type_index);
+    Box()->setPlainText(text);
+    Click(main_dialog::ControlId::Convert);
+  }
+  QStringList Texts() const {
+    QStringList texts;
+    for (const ShownMessage& message : desktop.boxes.shown) texts.append(message.text);
+    return texts;
+  }
+  // Exactly one message box was shown, owned by the dialog, with the program's caption.
+  void ExpectOneMessage(const QString& text, platform::MessageIcon icon) const {
+    QCOMPARE(desktop.boxes.shown.size(), 1);
+    const ShownMessage& shown = desktop.boxes.shown.first();
+    QCOMPARE(shown.text, text);
+    QCOMPARE(shown.caption, QStringLiteral("Tintra代码着色器 by Orvel"));
+    QCOMPARE(shown.icon, icon);
+    QVERIFY(shown.has_owner);
+  }
+  // The box holds `markup` (code-page bytes, lines ending in LF here), all selected and focused.
+  void ExpectBoxShows(const QByteArray& markup) {
+    QCOMPARE(Box()->CodePageText(), QByteArray(markup).replace("\n", "\r\n").toStdString());
+    QCOMPARE(Box()->textCursor().selectionStart(), 0);
+    QCOMPARE(Box()->textCursor().selectionEnd(), Box()->document()->characterCount() - 1);
+    QVERIFY(Box()->hasFocus());
+  }
+  QStringList FilesInFolder() const {
+    return QDir(cwd.Path())
+        .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+};
 
 }  // namespace tintra::testing

@@ -294,8 +294,6 @@ class MainDialogTest : public QObject {
   void EveryWayOutSavesOnce_data() {
     QTest::addColumn<int>("way");
     QTest::newRow("Escape") << 0;
-    QTest::newRow("Enter on a radio") << 1;
-    QTest::newRow("Enter in an edit") << 2;
     QTest::newRow("close button") << 3;
     QTest::newRow("Escape in the large box") << 4;
   }
@@ -312,13 +310,6 @@ class MainDialogTest : public QObject {
       case 0:
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
         break;
-      case 1:
-        Find(*dialog, ControlId::DialectUbb)->setFocus();
-        QTest::keyClick(Find(*dialog, ControlId::DialectUbb), Qt::Key_Return);
-        break;
-      case 2:
-        QTest::keyClick(Find(*dialog, ControlId::SourcePath), Qt::Key_Enter, Qt::KeypadModifier);
-        break;
       case 3:
         dialog->close();
         QVERIFY(dialog->isVisible());  // still fading out
@@ -328,8 +319,7 @@ class MainDialogTest : public QObject {
         break;
     }
     QTRY_VERIFY(!dialog->isVisible());
-    QCOMPARE(dialog->result(),
-             way == 1 || way == 2 ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QCOMPARE(NonEmptyLines(ini), kDefaultIniLines);
     // Written once: the file removed after the end is not written again.
     QFile::remove(ini);

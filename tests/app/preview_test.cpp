@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <random>
 
@@ -79,26 +81,15 @@ QColor ColorAt(const QTextDocument& document, int position) {
   return cursor.charFormat().foreground().color();
 }
 
-// The main dialog on the screen in direct mode for C++, with the recorders and the fixtures'
-// syntax files.
-struct Running {
-  TemporaryCurrentDir cwd;
-  Desktop desktop;
-  CColorizerDlg dialog;
-
-  Running() {
-    dialog.SetSyntaxFolder(FixturePath(QStringLiteral("stx")));
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+// The running dialog in direct mode for C++.
+struct PreviewRun : RunningDialog {
+  PreviewRun() {
     Click(ControlId::ModeDirect);
-    FindControl<QComboBox>(&dialog, ControlId::SourceType)->setCurrentIndex(1);
+    Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(1);
   }
-  CDirectTextEdit* Box() { return FindControl<CDirectTextEdit>(&dialog, ControlId::DirectText); }
-  CPreviewWnd* Preview() { return dialog.findChild<CPreviewWnd*>(); }
-  void Click(ControlId id) { ClickControl(FindControl<QWidget>(&dialog, id)); }
   void Convert(MarkupDialect dialect, bool line_numbers) {
     Click(dialect == MarkupDialect::HTML ? ControlId::DialectHtml : ControlId::DialectUbb);
-    auto* line_numbers_button = FindControl<tintra::CHoverButton>(&dialog, ControlId::LineNumbers);
+    auto* line_numbers_button = Find<tintra::CHoverButton>(ControlId::LineNumbers);
     if ((line_numbers_button->GetCheck() == 1) != line_numbers) ClickControl(line_numbers_button);
     QApplication::clipboard()->setText(kSource);
     Box()->setFocus();
@@ -238,27 +229,77 @@ class PreviewTest : public QObject {
     QCOMPARE(tintra::PreviewedLength(markup, limit), shown);
   }
 
-  void PreviewStandsBesideTheDialog_data() {
+  void PreviewStandsWhereItHidesLeastOfTheDialog_data() {
     QTest::addColumn<QRect>("dialog");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("screen");
-    QTest::addColumn<QPoint>("placed");
+    QTest::addColumn<QRect>("placed");
     const QSize size(600, 400);
     QTest::newRow("room on the right")
-        << QRect(100, 50, 480, 400) << QRect(0, 0, 1920, 1080) << QPoint(588, 50);
+        << QRect(100, 50, 480, 400) << size << QRect(0, 0, 1920, 1080) << QRect(588, 50, 600, 400);
     QTest::newRow("room on the left only")
-        << QRect(1300, 50, 480, 400) << QRect(0, 0, 1920, 1080) << QPoint(692, 50);
-    QTest::newRow("no room: at the right edge")
-        << QRect(160, 100, 480, 400) << QRect(0, 0, 800, 600) << QPoint(200, 100);
-    QTest::newRow("second screen")
-        << QRect(2000, 0, 480, 400) << QRect(1920, 0, 1920, 1080) << QPoint(2488, 0);
+        << QRect(1300, 50, 480, 400) << size << QRect(0, 0, 1920, 1080) << QRect(692, 50, 600, 400);
+    QTest::newRow("room below only")
+        << QRect(0, 0, 1280, 400) << size << QRect(0, 0, 1280, 1024) << QRect(0, 408, 600, 400);
+    // The dialog centred on a screen 1280 pixels wide: narrower on the right, over none of it.
+    QTest::newRow("1280 wide, centred") << QRect(320, 260, 640, 504) << QSize(800, 504)
+                                        << QRect(0, 0, 1280, 1024) << QRect(968, 260, 312, 504);
+    QTest::newRow("too narrow either side: covers least")
+        << QRect(160, 100, 480, 400) << size << QRect(0, 0, 800, 600) << QRect(200, 200, 600, 400);
+    QTest::newRow("second screen") << QRect(2000, 0, 480, 400) << size << QRect(1920, 0, 1920, 1080)
+                                   << QRect(2488, 0, 600, 400);
+    QTest::newRow("taller than the screen") << QRect(100, 50, 480, 400) << QSize(600, 800)
+                                            << QRect(0, 0, 1920, 600) << QRect(588, 0, 600, 600);
     QTest::newRow("screen smaller than the window")
-        << QRect(0, 0, 480, 400) << QRect(0, 0, 500, 400) << QPoint(0, 0);
+        << QRect(0, 0, 480, 400) << size << QRect(0, 0, 500, 400) << QRect(0, 0, 500, 400);
   }
-  void PreviewStandsBesideTheDialog() {
+  void PreviewStandsWhereItHidesLeastOfTheDialog() {
     QFETCH(QRect, dialog);
+    QFETCH(QSize, size);
     QFETCH(QRect, screen);
-    QFETCH(QPoint, placed);
-    QCOMPARE(tintra::PlaceBeside(dialog, QSize(600, 400), screen), placed);
+    QFETCH(QRect, placed);
+    QCOMPARE(tintra::PlaceBeside(dialog, size, screen, 280), placed);
+  }
+
+  // F5 shows the preview and the keyboard stays with the dialog: its mnemonics still work.
+  // Escape in the preview, once the user has clicked into it, closes only the preview.
+  void PreviewLeavesTheKeyboardWithTheDialog() {
+    PreviewRun run;
+    run.Convert(MarkupDialect::HTML, false);
+    QWindow* dialog_window = run.dialog->windowHandle();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), dialog_window);
+
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F5);
+    QVERIFY(run.Preview()->isVisible());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), dialog_window);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_U, Qt::AltModifier);
+    QTRY_VERIFY(run.Find<QRadioButton>(ControlId::DialectUbb)->isChecked());
+    // Converting again updates the open preview; the keyboard stays where it was.
+    run.Click(ControlId::Convert);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), dialog_window);
+
+    // Where the window system gives the preview the keyboard all the same (Wayland), or the user
+    // clicks into it, the dialog's keys still reach the dialog.
+    run.Preview()->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), run.Preview()->windowHandle());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_H, Qt::AltModifier);
+    QTRY_VERIFY(run.Find<QRadioButton>(ControlId::DialectHtml)->isChecked());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    QVERIFY(!run.Preview()->isVisible());
+    QVERIFY(run.dialog->isVisible());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), dialog_window);
+  }
+
+  // The size the user gives the preview is kept for its next opening in the run.
+  void PreviewKeepsItsSizeWithinARun() {
+    PreviewRun run;
+    QTest::keyClick(run.dialog.get(), Qt::Key_F5);
+    const QSize first = run.Preview()->size();
+    const QSize chosen = first - QSize(40, 30);
+    run.Preview()->resize(chosen);
+    run.Preview()->close();
+    QTest::keyClick(run.dialog.get(), Qt::Key_F5);
+    QCOMPARE(run.Preview()->size(), chosen);
   }
 
   void CopiesCarryTheMarkupAndItsRichText_data() {
@@ -357,9 +398,9 @@ class PreviewTest : public QObject {
   void PreviewShowsTheSourceAsTheReaderSeesIt() {
     QFETCH(MarkupDialect, dialect);
     QFETCH(bool, line_numbers);
-    Running run;
+    PreviewRun run;
     run.Convert(dialect, line_numbers);
-    QTest::keyClick(&run.dialog, Qt::Key_F5);
+    QTest::keyClick(run.dialog.get(), Qt::Key_F5);
     QVERIFY(run.Preview()->isVisible());
     QCOMPARE(run.Preview()->windowTitle(), QStringLiteral("预览 - Tintra代码着色器"));
     QCOMPARE(run.Shown(), SeenSource(line_numbers));
@@ -368,11 +409,11 @@ class PreviewTest : public QObject {
     QCOMPARE(ColorAt(shown, run.Shown().indexOf(u"// 中文")), QColor(0, 128, 0));
     QCOMPARE(ColorAt(shown, run.Shown().indexOf(u"\"x")), QColor(255, 0, 255));
     QVERIFY(!run.Preview()->LeftOutNote()->isVisible());
-    QVERIFY(run.dialog.screen()->availableGeometry().contains(run.Preview()->frameGeometry()));
+    QVERIFY(run.dialog->screen()->availableGeometry().contains(run.Preview()->frameGeometry()));
   }
 
   void PreviewFollowsEveryConversionWhileOpen() {
-    Running run;
+    PreviewRun run;
     // Opened from the context menu before any conversion: nothing to show yet.
     QTimer::singleShot(0, [] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -383,8 +424,8 @@ class PreviewTest : public QObject {
       menu->close();
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            run.dialog.mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(&run.dialog, &event);
+                            run.dialog->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(run.dialog.get(), &event);
     QVERIFY(run.Preview()->isVisible());
     QCOMPARE(run.Shown(), QString());
 
@@ -395,7 +436,7 @@ class PreviewTest : public QObject {
     // Closed, it still takes the next conversion and shows it when opened again.
     run.Preview()->close();
     run.Convert(MarkupDialect::HTML, true);
-    QTest::keyClick(&run.dialog, Qt::Key_F5);
+    QTest::keyClick(run.dialog.get(), Qt::Key_F5);
     QCOMPARE(run.Shown(), SeenSource(true));
   }
 

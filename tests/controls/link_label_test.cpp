@@ -7,6 +7,7 @@
 
 #include "controls/link_label.h"
 #include "controls/open_link.h"
+#include "controls/readable_color.h"
 #include "platform/qt/message_boxes.h"
 #include "platform/qt/service.h"
 #include "platform/qt/shell.h"
@@ -218,7 +219,11 @@ class LinkLabelTest : public QObject {
     QTest::mouseMove(&label, QPoint(5, 5));
     QTRY_VERIFY(label.IsHovered());
     QCOMPARE(label.TextColor(), QColor(255, 0, 0));
-    QVERIFY(ImageHasColor(label.grab().toImage(), QColor(255, 0, 0)));
+    // Pure red is too faint on the light button face for text: it is drawn a darker red.
+    const QColor face = label.palette().color(QPalette::Active, QPalette::Button);
+    const QColor hover_drawn = tintra::ReadableOn(QColor(255, 0, 0), face);
+    QVERIFY(ImageHasColor(label.grab().toImage(), hover_drawn));
+    QCOMPARE(hover_drawn.hue(), 0);
 
     Click(label);
     QCOMPARE(shell.opened, QStringList({"Tintra home"}));
@@ -227,7 +232,7 @@ class LinkLabelTest : public QObject {
     QCOMPARE(label.TextColor(), QColor(85, 26, 139));
     const QImage visited = label.grab().toImage();
     QVERIFY(ImageHasColor(visited, QColor(85, 26, 139)));
-    QVERIFY(!ImageHasColor(visited, QColor(255, 0, 0)));
+    QVERIFY(!ImageHasColor(visited, hover_drawn));
 
     // The next movement over it lights it again.
     QTest::mouseMove(&label, QPoint(6, 5));
