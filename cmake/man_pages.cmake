@@ -4,7 +4,9 @@
 # a page for every command.
 
 if(TINTRA_BUILD_GUI)
-  install(FILES ${PROJECT_SOURCE_DIR}/app/tintra.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+  set(TINTRA_DIALOG_MAN_PAGE ${CMAKE_BINARY_DIR}/man/tintra.1)
+  configure_file(${PROJECT_SOURCE_DIR}/app/tintra.1.in ${TINTRA_DIALOG_MAN_PAGE} @ONLY)
+  install(FILES ${TINTRA_DIALOG_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
           COMPONENT dialog)
 endif()
 
