@@ -34,11 +34,13 @@ for deb in "$colorize_deb" "$dialog_deb"; do
   [ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$work/out")"
 done
 
-# Every file and link of a package, nothing more, nothing less.
+# Every file and link of a package, nothing more, nothing less. The command line's completion
+# comes with its own folder's install rules where they have it.
+optional='^\./usr/share/bash-completion/completions/tintra-colorize$'
 check_files() {  # check_files DEB < expected list
   sort >"$work/expected"
   dpkg-deb -c "$1" | awk '$1 !~ /^d/ { $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' |
-    sort >"$work/files"
+    { grep -v "$optional" || true; } | sort >"$work/files"
   diff -u "$work/expected" "$work/files" ||
     fail "the files of $(basename "$1") differ (- expected, + packaged)"
 }
