@@ -28,7 +28,7 @@ using GObjectPtr = std::unique_ptr<T, GObjectUnref<T>>;
 struct GFree {
   void operator()(void* memory) const { g_free(memory); }
 };
-using GString = std::unique_ptr<char, GFree>;
+using OwnedText = std::unique_ptr<char, GFree>;
 
 // What waits for a started launch: whom to tell, unless that object has gone in between.
 struct PendingLaunch {
@@ -55,7 +55,7 @@ QString ContentTypeOfFile(const QString& path) {
   if (!info) return {};
   const char* type = g_file_info_get_content_type(info.get());
   if (type == nullptr) return {};
-  GString mime(g_content_type_get_mime_type(type));
+  OwnedText mime(g_content_type_get_mime_type(type));
   return mime ? QString::fromUtf8(mime.get()) : QString();
 }
 
