@@ -63,6 +63,7 @@ check_files "$dialog_deb" <<'LIST'
 ./usr/share/icons/hicolor/scalable/apps/tintra.svg
 ./usr/share/man/man1/tintra.1.gz
 ./usr/share/metainfo/net.orvel.tintra.metainfo.xml
+./usr/share/mime/packages/tintra.xml
 LIST
 
 field() { dpkg-deb -f "$1" "$2"; }
@@ -128,6 +129,31 @@ if command -v desktop-file-validate >/dev/null 2>&1; then
   said=$(desktop-file-validate "$root/usr/share/applications/tintra.desktop" 2>&1) ||
     { echo "$said" >&2; fail "desktop-file-validate rejects the desktop entry"; }
   [ -z "$said" ] || { echo "$said" >&2; fail "desktop-file-validate has remarks"; }
+fi
+
+# A file manager offers the dialog for each kind of source it colours: with the package's MIME
+# types and desktop entry beside the system's database, GIO finds it for each file.
+# The system's folders are read through their caches, which dpkg's triggers keep up to date.
+if command -v update-mime-database >/dev/null 2>&1 && command -v gio >/dev/null 2>&1 &&
+   command -v update-desktop-database >/dev/null 2>&1; then
+  share=$work/share
+  mkdir -p "$share/mime/packages" "$share/applications" "$work/sources"
+  cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/tintra.xml" \
+     "$share/mime/packages/"
+  cp "$root/usr/share/applications/tintra.desktop" "$share/applications/"
+  update-mime-database "$share/mime" >/dev/null 2>&1 || fail "update-mime-database rejects tintra.xml"
+  update-desktop-database "$share/applications" || fail "update-desktop-database rejects the entry"
+  desktop() {
+    env XDG_DATA_DIRS="$share" XDG_DATA_HOME="$work/no-data" XDG_CONFIG_HOME="$work/no-config" \
+        XDG_CONFIG_DIRS="$work/no-config" PATH="$root/usr/bin:$PATH" "$@"
+  }
+  for name in a.c a.h a.cpp a.cc a.hpp a.asm a.nas; do
+    printf 'int x;\n' >"$work/sources/$name"
+    type=$(desktop gio info -a standard::content-type "$work/sources/$name" |
+           sed -n 's/.*standard::content-type: //p')
+    desktop gio mime "$type" 2>/dev/null | grep -qx $'\ttintra.desktop' ||
+      fail "no offer of tintra for $name ($type)"
+  done
 fi
 
 # Both manual pages render without a complaint, and the index lists both programs.
