@@ -7,7 +7,7 @@ build_dir=${1:-$root/build-asan}
 "$root/scripts/build.sh" "$build_dir" -DTINTRA_SANITIZE=ON -DTINTRA_BUILD_TESTS=ON
 
 # Leak detection stays on everywhere; the suppressions name only what Qt and fontconfig keep
-# for the life of the process, and the one object the shell leaves to a running xdg-open.
+# for the life of the process.
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -5,12 +5,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libqt6svg6 fonts-arphic-uming xdg-utils
+  qt6-base-dev libqt6svg6 fonts-arphic-uming
   clang libclang-rt-14-dev
   chromium libparse-bbcode-perl
   xvfb xauth xclip xdotool openbox qt6-translations-l10n
-  dpkg-dev appstream desktop-file-utils
-  man-db bash-completion
+  dpkg-dev appstream desktop-file-utils lintian man-db libglib2.0-dev bash-completion
 )
 
 missing=()

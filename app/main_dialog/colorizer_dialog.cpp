@@ -37,7 +37,11 @@ constexpr int kFadeOutMs = 200;
 
 }  // namespace
 
-CColorizerDlg::CColorizerDlg(QWidget* parent) : QDialog(parent) {
+CColorizerDlg::CColorizerDlg(QWidget* parent)
+    : CColorizerDlg(platform::CurrentDirectory(), parent) {}
+
+CColorizerDlg::CColorizerDlg(const std::string& settings_folder, QWidget* parent)
+    : QDialog(parent), m_strSettingsFolder(settings_folder) {
   m_strSyntaxFolder = FromUtf8(platform::ExecutableDirectory()) + QStringLiteral("/stx");
   CreateControls();
   ConnectHandlers();
@@ -68,7 +72,7 @@ void CColorizerDlg::OnInitDialog() {
   m_strCaption = FromUtf8(text::kCaption);
   // The path is fixed now: a later change of the current folder (the open-file dialog may make
   // one) does not move the file that is written at the end.
-  m_strIniPath = SettingsPathIn(platform::CurrentDirectory());
+  m_strIniPath = SettingsPathIn(m_strSettingsFolder);
   LoadedSettings loaded = ReadSettings(m_strIniPath);
   m_settings = loaded.settings;
   m_settingsReadError = loaded.error;

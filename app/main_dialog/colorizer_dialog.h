@@ -2,9 +2,10 @@
 // the Convert, About and Settings buttons and the large edit box that receives the markup.
 //
 // The dialog owns the conversion settings for the whole run: they are read from "Tintra.ini"
-// in the folder current at start and written back once, whichever way the dialog ends. Every
-// conversion reads the radios and the line-numbers button at that moment; nothing else is kept
-// between conversions but the paths and the type string of the last one.
+// in the folder current at start (or the folder the dialog is given) and written back once,
+// whichever way the dialog ends. Every conversion reads the radios and the line-numbers button at
+// that moment; nothing else is kept between conversions but the paths and the type string of the
+// last one.
 //
 // The class is spread over the files of this folder, one for each group of handlers:
 //   colorizer_dialog.cpp         construction, OnAbout, OnSettings, keys, context menu, the way out
@@ -47,10 +48,15 @@ class CColorizerDlg : public QDialog {
 
  public:
   explicit CColorizerDlg(QWidget* parent = nullptr);
+  // Keeps Tintra.ini in `settings_folder` instead of the current folder.
+  explicit CColorizerDlg(const std::string& settings_folder, QWidget* parent = nullptr);
   ~CColorizerDlg() override;
 
   // The folder the syntax files are read from; "stx" beside the executable unless set here.
   void SetSyntaxFolder(const QString& folder) { m_strSyntaxFolder = folder; }
+
+  // Chooses `path` as a drop does, in file mode: the source and its output path are filled.
+  void OpenSourceFile(const QString& path);
 
   const ConversionSettings& Settings() const { return m_settings; }
   const std::string& IniPath() const { return m_strIniPath; }
@@ -132,6 +138,7 @@ class CColorizerDlg : public QDialog {
   void Inform(const QString& text, platform::MessageIcon icon);
   bool IsFileMode() const;
 
+  std::string m_strSettingsFolder;
   std::string m_strIniPath;
   QString m_strSourcePath;
   QString m_strOutputPath;

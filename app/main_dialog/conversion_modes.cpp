@@ -80,6 +80,12 @@ void CColorizerDlg::SetSourceFile(const QString& path) {
   m_editOutput->setText(path + QStringLiteral(".htm"));
 }
 
+void CColorizerDlg::OpenSourceFile(const QString& path) {
+  m_radioModeFile->setChecked(true);
+  OnModeFile();
+  SetSourceFile(path);
+}
+
 void CColorizerDlg::OnOpenOutput() {
   const QString path = m_editOutput->text().trimmed();
   if (path.isEmpty()) {

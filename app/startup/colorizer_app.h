@@ -2,8 +2,12 @@
 #pragma once
 
 #include <QApplication>
+#include <string>
 
 namespace tintra {
+
+class CColorizerDlg;
+struct StartOptions;
 
 class CColorizerApp : public QApplication {
   Q_OBJECT
@@ -11,9 +15,16 @@ class CColorizerApp : public QApplication {
  public:
   CColorizerApp(int& argc, char** argv);
 
-  // Runs the main dialog modally and returns the program's exit status once it has ended. The
-  // command line carries no options.
+  // Runs the main dialog modally and returns the program's exit status once it has ended: 0, or
+  // 2 when the command line (see start_options.h) is wrong.
   int InitInstance();
 };
+
+// Prepares `dialog` for `options`: the source file chosen as a drop chooses it.
+void ApplyStartOptions(CColorizerDlg& dialog, const StartOptions& options);
+
+// The folder of Tintra.ini for `options`: the desktop's configuration folder (created) for a
+// start from the desktop entry, else the current folder.
+std::string SettingsFolderFor(const StartOptions& options);
 
 }  // namespace tintra

@@ -1,24 +1,23 @@
 #include "platform/qt/shell.h"
 
+// GLib's headers name a struct member "signals", which Qt defines as a keyword.
+#undef signals
+#include <glib.h>
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QUrl>
 #include <utility>
 
-#include "platform/qt/command_line.h"
-#include "platform/qt/desktop_entry.h"
-#include "platform/qt/mime_default.h"
+#include "platform/qt/gio_apps.h"
+#include "platform/qt/open_target.h"
 #include "platform/qt/shell_codes.h"
-#include "platform/qt/xdg_open.h"
 
 namespace tintra::platform {
 
 namespace {
-
-// xdg-open hands over to the program and returns at once on a desktop; when it stays in the
-// foreground (no desktop session), a few seconds without an answer count as a started program.
-constexpr int kOpenTimeoutMs = 4000;
 
 void OpenLocalFile(const QString& path, QObject* context, Shell::OpenDone done) {
   const QFileInfo file(path);
@@ -27,9 +26,33 @@ void OpenLocalFile(const QString& path, QObject* context, Shell::OpenDone done) 
   } else if (!file.isReadable()) {
     AnswerLater(context, std::move(done), kShellAccessDenied);
   } else {
-    // An absolute path, so that a name beginning with "-" is not taken for an option.
-    StartXdgOpen(file.absoluteFilePath(), kOpenTimeoutMs, context, std::move(done));
+    const QString absolute = file.absoluteFilePath();
+    LaunchDefaultProgram(ContentTypeOfFile(absolute),
+                         QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded), context,
+                         std::move(done));
   }
+}
+
+void OpenUrl(const QString& url, QObject* context, Shell::OpenDone done) {
+  const QString scheme = QUrl(url).scheme().toLower();
+  if (scheme.isEmpty()) {
+    AnswerLater(context, std::move(done), kShellFileNotFound);
+    return;
+  }
+  LaunchDefaultProgram(QStringLiteral("x-scheme-handler/") + scheme, url, context, std::move(done));
+}
+
+// A command line split as the desktop splits its Exec lines: blanks separate, double and single
+// quotes group, a backslash escapes. Empty when it cannot be split.
+QStringList SplitCommandLine(const QString& command_line) {
+  const QByteArray bytes = command_line.toUtf8();
+  int count = 0;
+  char** argv = nullptr;
+  if (!g_shell_parse_argv(bytes.constData(), &count, &argv, nullptr)) return {};
+  QStringList arguments;
+  for (int i = 0; i < count; ++i) arguments.append(QString::fromUtf8(argv[i]));
+  g_strfreev(argv);
+  return arguments;
 }
 
 // The program file a command would start, or a shell code when there is none to start.
@@ -52,14 +75,14 @@ class DesktopShell final : public Shell {
     if (const std::optional<QString> path = LocalPathOf(trimmed)) {
       OpenLocalFile(*path, context, std::move(done));
     } else {
-      StartXdgOpen(trimmed, kOpenTimeoutMs, context, std::move(done));
+      OpenUrl(trimmed, context, std::move(done));
     }
   }
 
   std::optional<QString> HtmlDocumentCommand() override {
-    const QString entry = LocateDesktopEntry(DefaultDesktopEntry(QStringLiteral("text/html")));
-    if (entry.isEmpty()) return std::nullopt;
-    return ReadDesktopEntryCommand(entry);
+    const std::optional<QString> exec = DefaultProgramCommandLine(QStringLiteral("text/html"));
+    if (!exec) return std::nullopt;
+    return WithDocumentPlaceholder(*exec);
   }
 
   int Run(const QString& command_line) override {

@@ -32,8 +32,8 @@ class Shell {
   // the document written as "%1"; empty when no program is registered.
   virtual std::optional<QString> HtmlDocumentCommand() = 0;
 
-  // Starts a command line (a program and its arguments, quoted with double quotes where they
-  // hold blanks) directly, without a shell in between.
+  // Starts a command line (a program and its arguments, split as the desktop splits the Exec
+  // line of an entry: blanks separate, quotes group) directly, without a shell in between.
   virtual int Run(const QString& command_line) = 0;
 
   static Shell& Desktop();

@@ -6,11 +6,7 @@ namespace tintra::platform {
 inline constexpr int kShellFileNotFound = 2;
 inline constexpr int kShellAccessDenied = 5;
 inline constexpr int kShellBadExecutable = 11;
-// The registered program was found but failed to do the job.
+// The registered program was found but could not be started.
 inline constexpr int kShellIncompleteAssociation = 27;
 inline constexpr int kShellNoAssociation = 31;
-// Not one of the classic codes, so that the user reads "Unknown Error (1) occurred.": xdg-open
-// refused its arguments, or died from a signal.
-inline constexpr int kShellUnknownFailure = 1;
-
 }  // namespace tintra::platform

@@ -1,7 +1,6 @@
-// The open-output button with the real shell and a fake xdg-open that answers only when the
-// test lets it: the dialog keeps handling events meanwhile, and each answer gives its message.
+// The open-output button with the real shell in a desktop of the test's own: the dialog keeps
+// handling events while the desktop answers, and each answer gives its message.
 #include <QLineEdit>
-#include <QTimer>
 #include <QtTest>
 
 #include "app/main_dialog/colorizer_dialog.h"
@@ -18,27 +17,24 @@ class OpenOutputTest : public QObject {
 
  private slots:
   void AnswerComesWhileTheDialogRuns_data() {
-    QTest::addColumn<bool>("installed");
-    QTest::addColumn<int>("exit");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("registered");
     QTest::addColumn<QString>("message");  // empty: none
-    const QString no_program = QStringLiteral("很抱歉，没有找到能打开输出文件的程序！");
-    QTest::addRow("opened") << true << 0 << QString();
-    QTest::addRow("file gone") << true << 2 << QStringLiteral("很抱歉，输出文件不存在！");
-    QTest::addRow("no program") << true << 3 << no_program;
-    QTest::addRow("program failed") << true << 4 << QString();
-    QTest::addRow("no xdg-open") << false << 0 << no_program;
+    QTest::addRow("opened") << true << true << QString();
+    QTest::addRow("file gone") << false << true << QStringLiteral("很抱歉，输出文件不存在！");
+    QTest::addRow("no program") << true << false
+                                << QStringLiteral("很抱歉，没有找到能打开输出文件的程序！");
   }
 
   void AnswerComesWhileTheDialogRuns() {
-    QFETCH(bool, installed);
-    QFETCH(int, exit);
+    QFETCH(bool, written);
+    QFETCH(bool, registered);
     QFETCH(QString, message);
     testing::TemporaryCurrentDir cwd;
     testing::FakeDesktop desktop;
-    desktop.SetExitCode(exit);
-    if (!installed) desktop.RemoveXdgOpen();
+    if (!registered) QVERIFY(desktop.Unregister());
     const QString page = cwd.FilePath("a.cpp.htm");
-    QVERIFY(testing::WriteBytes(page, "<html></html>"));
+    if (written) QVERIFY(testing::WriteBytes(page, "<html></html>"));
     testing::RecordingMessageBoxes boxes;
     platform::ScopedService<platform::MessageBoxes> use_boxes(boxes);
     CColorizerDlg dialog;
@@ -47,18 +43,11 @@ class OpenOutputTest : public QObject {
     testing::FindControl<QLineEdit>(&dialog, ControlId::OutputPath)->setText(page);
 
     testing::ClickControl(testing::FindControl<QWidget>(&dialog, ControlId::OpenOutput));
-    // The click came back before xdg-open answered, and the dialog's own timers still run: one
-    // of them is what lets xdg-open answer at all.
+    // The click came back before the desktop answered.
     QVERIFY(boxes.shown.isEmpty());
-    bool fired = false;
-    QTimer::singleShot(0, &dialog, [&] {
-      fired = true;
-      desktop.Release();
-    });
-    QTRY_VERIFY(fired);
-    if (installed) QTRY_COMPARE(desktop.Received(), page.toUtf8());
 
     if (message.isEmpty()) {
+      QTRY_COMPARE(desktop.Received(), page.toUtf8());
       // A grace period for a wrong message to turn up; not a measure of speed.
       QTest::qWait(300);
       QVERIFY(boxes.shown.isEmpty());
@@ -69,12 +58,14 @@ class OpenOutputTest : public QObject {
     QCOMPARE(boxes.shown.first().caption, QStringLiteral("Tintra代码着色器 by Orvel"));
     QCOMPARE(boxes.shown.first().icon, platform::MessageIcon::Information);
     QVERIFY(boxes.shown.first().has_owner);
+    QVERIFY(desktop.Received().isEmpty());
   }
 
+  // The answer would be a message; the dialog is gone by then.
   void ClosingTheDialogFirstDropsTheAnswer() {
     testing::TemporaryCurrentDir cwd;
     testing::FakeDesktop desktop;
-    desktop.SetExitCode(2);
+    QVERIFY(desktop.Unregister());
     const QString page = cwd.FilePath("a.cpp.htm");
     QVERIFY(testing::WriteBytes(page, "<html></html>"));
     testing::RecordingMessageBoxes boxes;
@@ -84,9 +75,7 @@ class OpenOutputTest : public QObject {
       dialog.show();
       testing::FindControl<QLineEdit>(&dialog, ControlId::OutputPath)->setText(page);
       testing::ClickControl(testing::FindControl<QWidget>(&dialog, ControlId::OpenOutput));
-      QTRY_COMPARE(desktop.Received(), page.toUtf8());
     }
-    desktop.Release();
     QTest::qWait(300);
     QVERIFY(boxes.shown.isEmpty());
   }

@@ -1,6 +1,5 @@
-// A link opened through the real shell and a fake xdg-open that answers only when the test lets
-// it: the window keeps handling events meanwhile, and each answer ends as the label reports it.
-#include <QTimer>
+// A link opened through the real shell in a desktop of the test's own: the window keeps handling
+// events while the desktop answers, and each answer ends as the label reports it.
 #include <QtTest>
 
 #include "controls/link_label.h"
@@ -32,46 +31,49 @@ class LinkLabelOpenTest : public QObject {
   void initTestCase() { QCoreApplication::setApplicationName("tintra"); }
 
   void AnswerComesWhileTheWindowRuns_data() {
-    QTest::addColumn<int>("exit");
-    QTest::addColumn<QString>("reason");  // empty: opened
-    QTest::addRow("opened") << 0 << QString();
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<QByteArray>("received");  // what the browser is given; empty: not started
+    QTest::addColumn<QString>("reason");       // empty: opened
+    QTest::addRow("opened") << "http://example.org/" << true << QByteArray("http://example.org/")
+                            << QString();
+    // The scheme has no program; the one for .htm documents is started with the url.
+    QTest::addRow("no program for the scheme, the .htm one takes it")
+        << "gopher://example.org/" << true << QByteArray("gopher://example.org/") << QString();
     QTest::addRow("no program, none for .htm either")
-        << 3 << "There is no application associated\nwith the given filename extension.";
-    QTest::addRow("program failed") << 4 << "The filename association is\nincomplete or invalid.";
-    QTest::addRow("bad arguments") << 1 << "Unknown Error (1) occurred.";
+        << "http://example.org/" << false << QByteArray()
+        << "There is no application associated\nwith the given filename extension.";
   }
 
   void AnswerComesWhileTheWindowRuns() {
-    QFETCH(int, exit);
+    QFETCH(QString, url);
+    QFETCH(bool, registered);
+    QFETCH(QByteArray, received);
     QFETCH(QString, reason);
     tintra::testing::FakeDesktop desktop;
-    desktop.SetExitCode(exit);
+    if (!registered) QVERIFY(desktop.Unregister());
     RecorderBoxes boxes;
     platform::ScopedService<platform::MessageBoxes> use_boxes(boxes);
     QWidget top;
-    auto* label = new CLinkLabel("http://example.org/", &top);
+    auto* label = new CLinkLabel(url, &top);
     label->setGeometry(10, 10, 200, 30);
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
 
     QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    // The click came back before the desktop answered.
     QVERIFY(boxes.events.isEmpty());
     QVERIFY(!label->IsVisited());
-    bool fired = false;
-    QTimer::singleShot(0, &top, [&] {
-      fired = true;
-      desktop.Release();
-    });
-    QTRY_VERIFY(fired);
-    QTRY_COMPARE(desktop.Received(), QByteArray("http://example.org/"));
 
     if (reason.isEmpty()) {
       QTRY_VERIFY(label->IsVisited());
+      QTRY_COMPARE(desktop.Received(), received);
       QVERIFY(boxes.events.isEmpty());
       return;
     }
     QTRY_COMPARE(boxes.events, QStringList({"beep", "Unable to open hyperlink:\n\n" + reason}));
     QVERIFY(!label->IsVisited());
+    QCOMPARE(desktop.Received(), received);
   }
 };
 

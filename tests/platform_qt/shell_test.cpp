@@ -1,5 +1,6 @@
-// Opening documents and starting programs. A fake xdg-open placed first on PATH records what it
-// was asked and answers with the exit code the test chooses.
+// Opening documents and urls and starting programs, in a desktop of the test's own: its data and
+// configuration folders (set in shell_test_main.cpp before GIO first looks) register recording
+// programs for HTML, for http and mailto urls, and a program that cannot start for plain text.
 #include "platform/qt/shell.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,16 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "platform/qt/gio_apps.h"
+#include "platform/qt/open_target.h"
 #include "platform/qt/shell_codes.h"
-#include "platform/qt/xdg_open.h"
+#include "tests/platform_qt/shell_test_desktop.h"
 #include "tests/platform_qt/test_support.h"
 
 namespace tintra::platform {
 namespace {
 
 using testing::ReadFile;
-using testing::ScopedEnv;
 using testing::WaitFor;
 using testing::WriteFile;
 
@@ -25,11 +27,8 @@ class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    WriteFile(Bin("xdg-open"),
-              "#!/bin/sh\n"
-              "printf '%s\\n' \"$@\" > \"$FAKE_XDG_OPEN_LOG\"\n"
-              "exit \"${FAKE_XDG_OPEN_EXIT:-0}\"\n",
-              testing::kExecutable);
+    for (const char* program : {testing::kBrowser, testing::kMailer, testing::kTextViewer})
+      QFile::remove(testing::ProgramLog(program));
     WriteFile(dir_.filePath("out.cpp.htm"), "<html></html>");
   }
 
@@ -44,14 +43,16 @@ class ShellTest : public ::testing::Test {
     return answer.value_or(-1);
   }
 
-  QString Bin(const QString& name) const { return dir_.filePath("bin/" + name); }
-  QString Log() const { return dir_.filePath("xdg-open.log"); }
-  // What the fake received, one argument a line; empty when it never ran.
-  QByteArray Received() const { return ReadFile(Log()); }
+  // What a registered program received, one argument a line, once it has run; then forgotten.
+  static QByteArray Received(const char* program) {
+    const QString log = testing::ProgramLog(program);
+    if (!WaitFor([&] { return QFileInfo::exists(log); })) return {};
+    const QByteArray received = ReadFile(log);
+    QFile::remove(log);
+    return received;
+  }
 
   QTemporaryDir dir_;
-  ScopedEnv path_{"PATH", (dir_.filePath("bin") + ":" + qgetenv("PATH")).toUtf8()};
-  ScopedEnv log_{"FAKE_XDG_OPEN_LOG", dir_.filePath("xdg-open.log").toUtf8()};
 };
 
 TEST_F(ShellTest, AMissingLocalFileIsNotFoundWithoutRunningAnything) {
@@ -60,93 +61,89 @@ TEST_F(ShellTest, AMissingLocalFileIsNotFoundWithoutRunningAnything) {
   EXPECT_EQ(Open(QUrl::fromLocalFile(missing).toString()), 2);
   EXPECT_EQ(Open("   "), 2);
   EXPECT_EQ(Open("no-such-folder/a.cpp.htm"), 2);
-  EXPECT_TRUE(Received().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(testing::ProgramLog(testing::kBrowser)));
 }
 
-TEST_F(ShellTest, OpensAnExistingFileByItsAbsolutePath) {
+TEST_F(ShellTest, OpensAnExistingPageWithTheProgramRegisteredForHtml) {
+  // GIO hands a local file over by its path, which every browser takes.
   const QString file = dir_.filePath("out.cpp.htm");
+  const QByteArray uri = file.toUtf8() + "\n";
   EXPECT_EQ(Open(file), kShellSuccess);
-  EXPECT_EQ(Received(), (file + "\n").toUtf8());
+  EXPECT_EQ(Received(testing::kBrowser), "--new-window\n" + uri);
   EXPECT_EQ(Open(QUrl::fromLocalFile(file).toString()), kShellSuccess);
-  EXPECT_EQ(Received(), (file + "\n").toUtf8());
+  EXPECT_EQ(Received(testing::kBrowser), "--new-window\n" + uri);
   // A path relative to the current folder, trimmed as typed into an edit.
   const QString old_dir = QDir::currentPath();
   QDir::setCurrent(dir_.path());
   EXPECT_EQ(Open("  out.cpp.htm "), kShellSuccess);
   QDir::setCurrent(old_dir);
-  EXPECT_EQ(Received(), (file + "\n").toUtf8());
+  EXPECT_EQ(Received(testing::kBrowser), "--new-window\n" + uri);
 }
 
-TEST_F(ShellTest, HandsUrlsToXdgOpenAsTheyAre) {
+TEST_F(ShellTest, AFileNamedWithBlanksAndHanCharactersArrivesWhole) {
+  const QString file = dir_.filePath("输出 文件.htm");
+  WriteFile(file, "<html></html>");
+  EXPECT_EQ(Open(file), kShellSuccess);
+  EXPECT_EQ(Received(testing::kBrowser), "--new-window\n" + file.toUtf8() + "\n");
+}
+
+TEST_F(ShellTest, HandsUrlsToTheProgramOfTheirScheme) {
   EXPECT_EQ(Open("mailto:orvel@example.com?subject=Tintra"), kShellSuccess);
-  EXPECT_EQ(Received(), "mailto:orvel@example.com?subject=Tintra\n");
-  EXPECT_EQ(Open("http://www.example.com/a b"), kShellSuccess);
-  EXPECT_EQ(Received(), "http://www.example.com/a b\n");
+  EXPECT_EQ(Received(testing::kMailer), "mailto:orvel@example.com?subject=Tintra\n");
+  EXPECT_EQ(Open("http://www.example.com/a?b=1&c=2"), kShellSuccess);
+  EXPECT_EQ(Received(testing::kBrowser), "--new-window\nhttp://www.example.com/a?b=1&c=2\n");
 }
 
-TEST_F(ShellTest, MapsTheExitCodesOfXdgOpen) {
-  const struct {
-    const char* exit;
-    int code;
-  } cases[] = {{"0", kShellSuccess}, {"1", 1}, {"2", 2}, {"3", 31}, {"4", 27}, {"5", 5}, {"9", 1}};
-  for (const auto& c : cases) {
-    ScopedEnv exit("FAKE_XDG_OPEN_EXIT", c.exit);
-    EXPECT_EQ(Open("http://www.example.com/"), c.code) << "exit " << c.exit;
-  }
+TEST_F(ShellTest, NoProgramForTheTypeMeansNoAssociation) {
+  const QString picture = dir_.filePath("a.png");
+  WriteFile(picture, QByteArray("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(Open(picture), kShellNoAssociation);
+  EXPECT_EQ(Open("gopher://example.com/"), kShellNoAssociation);
+  EXPECT_FALSE(QFileInfo::exists(testing::ProgramLog(testing::kBrowser)));
 }
 
-TEST_F(ShellTest, AMissingXdgOpenMeansNoAssociatedProgram) {
-  ScopedEnv path("PATH", dir_.filePath("empty").toUtf8());
-  EXPECT_EQ(Open(dir_.filePath("out.cpp.htm")), 31);
+// A type without a program of its own goes to the program of the type it is a kind of, as on
+// the desktop: C source is plain text.
+TEST_F(ShellTest, ASubtypeOpensWithTheProgramOfItsParentType) {
+  const QString source = dir_.filePath("a.c");
+  WriteFile(source, "int main(void) { return 0; }\n");
+  EXPECT_EQ(ContentTypeOfFile(source), "text/x-csrc");
+  EXPECT_EQ(DefaultProgramCommandLine("text/x-csrc"),
+            "\"" + testing::ProgramPath(testing::kTextViewer) + "\" %f");
+  EXPECT_EQ(Open(source), kShellSuccess);
+  EXPECT_EQ(Received(testing::kTextViewer), source.toUtf8() + "\n");
 }
 
-TEST_F(ShellTest, AnXdgOpenThatStaysInTheForegroundCountsAsStarted) {
-  WriteFile(Bin("xdg-open"), "#!/bin/sh\nexec sleep 3 >/dev/null 2>&1\n", testing::kExecutable);
-  // Its output goes elsewhere, so that the test runner does not wait for it to close.
-  QObject context;
-  std::optional<int> answer;
-  StartXdgOpen("http://www.example.com/", 50, &context, [&](int code) { answer = code; });
-  ASSERT_TRUE(WaitFor([&] { return answer.has_value(); }));
-  EXPECT_EQ(answer, kShellSuccess);
-}
-
-// xdg-open waits for the test's word before it answers, so the answer can only arrive if the
-// event loop ran on while xdg-open was busy.
-TEST_F(ShellTest, AnswersOnceXdgOpenEndsWhileTheEventLoopRunsOn) {
-  WriteFile(Bin("xdg-open"),
-            "#!/bin/sh\n"
-            "while [ ! -e \"$FAKE_XDG_OPEN_GO\" ]; do sleep 0.02; done\n"
-            "exit 2\n",
-            testing::kExecutable);
-  const QString go = dir_.filePath("go");
-  ScopedEnv go_env("FAKE_XDG_OPEN_GO", go.toUtf8());
+TEST_F(ShellTest, AnswersOnceWhileTheEventLoopRunsOn) {
   QObject context;
   QList<int> answers;
-  Shell::Desktop().Open("http://www.example.com/", &context,
+  Shell::Desktop().Open(dir_.filePath("out.cpp.htm"), &context,
                         [&](int code) { answers.append(code); });
-  QTimer::singleShot(0, [&] { WriteFile(go, ""); });
   ASSERT_TRUE(WaitFor([&] { return !answers.isEmpty(); }));
-  EXPECT_EQ(answers, QList<int>({kShellFileNotFound}));
+  EXPECT_EQ(answers, QList<int>({kShellSuccess}));
   // Only one answer, also after every event still pending has run.
   QCoreApplication::processEvents();
   EXPECT_EQ(answers.size(), 1);
+  Received(testing::kBrowser);
 }
 
 TEST_F(ShellTest, NoAnswerReachesAContextThatIsGone) {
-  WriteFile(Bin("xdg-open"), "#!/bin/sh\nexit 3\n", testing::kExecutable);
   bool answered = false;
   {
     QObject context;
     Shell::Desktop().Open("http://www.example.com/", &context, [&](int) { answered = true; });
     Shell::Desktop().Open(dir_.filePath("missing.htm"), &context, [&](int) { answered = true; });
+    Shell::Desktop().Open(dir_.filePath("a.png"), &context, [&](int) { answered = true; });
   }
-  // Long enough for xdg-open to have ended and its end to have been handled.
+  // The program started for the first has run by the time its log is there.
+  EXPECT_FALSE(Received(testing::kBrowser).isEmpty());
   QObject probe;
   std::optional<int> later;
   Shell::Desktop().Open("http://www.example.com/", &probe, [&](int code) { later = code; });
   ASSERT_TRUE(WaitFor([&] { return later.has_value(); }));
   QCoreApplication::processEvents();
   EXPECT_FALSE(answered);
+  Received(testing::kBrowser);
 }
 
 TEST_F(ShellTest, AnUnreadableFileIsAccessDenied) {
@@ -154,7 +151,17 @@ TEST_F(ShellTest, AnUnreadableFileIsAccessDenied) {
   WriteFile(file, "x", QFileDevice::WriteOwner);
   if (QFileInfo(file).isReadable()) GTEST_SKIP() << "running as a user who reads every file";
   EXPECT_EQ(Open(file), 5);
-  EXPECT_TRUE(Received().isEmpty());
+}
+
+TEST(HtmlCommandTest, GivesTheUsersProgramForHtmlWithItsPlaceholder) {
+  // The user's entry of that name hides the system's one, as on the desktop.
+  EXPECT_EQ(Shell::Desktop().HtmlDocumentCommand(),
+            "\"" + testing::ProgramPath(testing::kBrowser) + "\" --new-window %1");
+}
+
+TEST(HtmlCommandTest, IsEmptyForATypeWithoutAProgram) {
+  EXPECT_EQ(DefaultProgramCommandLine("image/png"), std::nullopt);
+  EXPECT_EQ(DefaultProgramCommandLine("x-scheme-handler/gopher"), std::nullopt);
 }
 
 TEST(LocalPathOfTest, TellsLocalFilesFromUrls) {
@@ -166,6 +173,41 @@ TEST(LocalPathOfTest, TellsLocalFilesFromUrls) {
   EXPECT_EQ(LocalPathOf("http://www.example.com/"), std::nullopt);
   EXPECT_EQ(LocalPathOf("mailto:someone@example.com"), std::nullopt);
 }
+
+struct ExecCase {
+  const char* exec;
+  const char* command;
+  friend void PrintTo(const ExecCase& c, std::ostream* os) { *os << CaseLabel(c.exec); }
+};
+
+class PlaceholderTest : public ::testing::TestWithParam<ExecCase> {};
+
+TEST_P(PlaceholderTest, GivesTheCommandWithItsPlaceholder) {
+  EXPECT_EQ(WithDocumentPlaceholder(QString::fromUtf8(GetParam().exec)),
+            QString::fromUtf8(GetParam().command));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlaceholderTest,
+    ::testing::Values(
+        ExecCase{"firefox-esr %u", "firefox-esr %1"}, ExecCase{"chromium %U", "chromium %1"},
+        ExecCase{"viewer %F", "viewer %1"}, ExecCase{"viewer -- %f", "viewer -- %1"},
+        // A quoted placeholder keeps its quotes, so that callers can cut the command before it.
+        ExecCase{R"("/opt/My Browser/run" "%u")", R"("/opt/My Browser/run" "%1")"},
+        ExecCase{R"("/opt/My  Browser/run" --new-tab "%U" --extra)",
+                 R"("/opt/My  Browser/run" --new-tab "%1" --extra)"},
+        // Only the first document code becomes the placeholder; the others and the codes for
+        // icons, names and the entry itself go, with words that held nothing else.
+        ExecCase{"app %f %u --icon %i %c %k", "app %1 --icon"},
+        ExecCase{"app --name=%c %u", "app --name= %1"},
+        ExecCase{"app %d %D %n %N %v %m \"%i\" %U", "app %1"},
+        // "%%" is a literal percent sign, also next to a placeholder.
+        ExecCase{"app --zoom=100%% %u", "app --zoom=100% %1"}, ExecCase{"app %%u", "app %u"},
+        // An escaped quote inside quotes does not end them.
+        ExecCase{R"(sh -c "echo \" %u \"" %u)", R"(sh -c "echo \" %1 \"")"},
+        // No placeholder at all: the command as it stands.
+        ExecCase{"   browser   --private   ", "browser --private"},
+        ExecCase{"浏览器 %u", "浏览器 %1"}));
 
 class RunTest : public ::testing::Test {
  protected:
@@ -183,17 +225,18 @@ TEST_F(RunTest, PassesQuotedArgumentsWithoutAShell) {
   WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.log\"\n",
             testing::kExecutable);
   const int code = Shell::Desktop().Run(
-      "\"" + program + "\"  http://www.example.com/?a=1&b=2 \"two words\" '$HOME' ;x");
+      "\"" + program + "\"  http://www.example.com/?a=1&b=2 \"two words\" '$HOME' ;x |y");
   EXPECT_EQ(code, kShellSuccess);
   ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(program + ".log"); }));
   EXPECT_EQ(ReadFile(program + ".log"),
-            "http://www.example.com/?a=1&b=2\ntwo words\n'$HOME'\n;x\n");
+            "http://www.example.com/?a=1&b=2\ntwo words\n$HOME\n;x\n|y\n");
 }
 
 TEST_F(RunTest, NamesWhyAProgramCannotStart) {
   EXPECT_EQ(Shell::Desktop().Run(""), 2);
   EXPECT_EQ(Shell::Desktop().Run("   "), 2);
   EXPECT_EQ(Shell::Desktop().Run("\"\" x"), 2);
+  EXPECT_EQ(Shell::Desktop().Run("\"unclosed x"), 2);
   EXPECT_EQ(Shell::Desktop().Run("tintra-no-such-program-here http://x/"), 2);
   EXPECT_EQ(Shell::Desktop().Run(dir_.filePath("missing") + " x"), 2);
   EXPECT_EQ(Shell::Desktop().Run(dir_.path()), 5);
