@@ -188,7 +188,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/tintra" --he
 again=$work/again
 "$cmake" -S "$source" -B "$again" -G Ninja -DTINTRA_BUILD_TESTS=OFF >"$work/again.log" 2>&1 ||
   { cat "$work/again.log" >&2; fail "the second build cannot be configured"; }
-"$cmake" --build "$again" --parallel "${TINTRA_JOBS:-6}" --target tintra tintra-colorize tintra_stx \
+"$cmake" --build "$again" --parallel "${TINTRA_JOBS:-6}" \
   >>"$work/again.log" 2>&1 || { tail -30 "$work/again.log" >&2; fail "the second build failed"; }
 pack "$again" "$work/out2"
 for deb in "$colorize_deb" "$dialog_deb"; do
