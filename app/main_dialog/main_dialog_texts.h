@@ -6,7 +6,8 @@
 
 namespace tintra::text {
 
-inline constexpr std::string_view kMainDialogTitle = "Tintra代码着色器 :: v0.35";
+// TINTRA_VERSION is the project's version, given by the build.
+inline constexpr std::string_view kMainDialogTitle = "Tintra代码着色器 :: v" TINTRA_VERSION;
 // String 101: the About entry the window offers besides its buttons.
 inline constexpr std::string_view kAboutMenuEntry = "关于 Tintra代码着色器(&A)...";
 

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
+#include <cstdint>
 #include <random>
 
 #include "app/edit_box/direct_text_edit.h"
@@ -73,9 +74,9 @@ QString SeenSource(bool line_numbers) {
   return lines.join(u'\n');
 }
 
-QColor ColorAt(const QTextDocument& document, int position) {
+QColor ColorAt(const QTextDocument& document, qsizetype position) {
   QTextCursor cursor(const_cast<QTextDocument*>(&document));
-  cursor.setPosition(position + 1);
+  cursor.setPosition(static_cast<int>(position + 1));
   return cursor.charFormat().foreground().color();
 }
 
@@ -167,8 +168,11 @@ class PreviewTest : public QObject {
         QString(QStringLiteral("[|]|/|=|#|c|o|l|r|b|0|F|<|>|&|;|n|s|p| |\r|\n|\t|😀|a")).split(u'|');
     for (int round = 0; round < 3000; ++round) {
       QString markup;
-      for (int i = random() % 40; i > 0; --i) markup += pieces[random() % pieces.size()];
-      const qsizetype cut = markup.isEmpty() ? 0 : random() % (markup.size() + 1);
+      const auto below = [&random](qsizetype count) {
+        return static_cast<qsizetype>(random() % static_cast<std::uint64_t>(count));
+      };
+      for (qsizetype i = below(40); i > 0; --i) markup += pieces[below(pieces.size())];
+      const qsizetype cut = markup.isEmpty() ? 0 : below(markup.size() + 1);
       QString whole;
       QString parts;
       for (const auto& run : tintra::ReadMarkup(markup, MarkupDialect::UBB)) whole += run.text;

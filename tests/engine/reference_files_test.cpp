@@ -150,8 +150,8 @@ TEST_P(ReferenceFiles, StreamedMarkupIsTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReferenceFiles, ::testing::ValuesIn(AllReferences()),
-                         [](const auto& info) {
-                           std::string name = info.param.ExpectedName();
+                         [](const auto& row) {
+                           std::string name = row.param.ExpectedName();
                            name = name.substr(0, name.size() - std::string(".expected").size());
                            std::replace(name.begin(), name.end(), '.', '_');
                            return name;
