@@ -35,13 +35,6 @@ struct ColorizeOptions {
 std::string Colorize(SourceKind kind, std::string_view text, const ConversionSettings& settings,
                      const ColorizeOptions& options, const SyntaxTables& tables);
 
-// The same conversion, appended to what `out` already holds. A caller that prepares the buffer
-// (its capacity, the memory behind it) and puts text before and after the markup builds a whole
-// document without copying the markup.
-void AppendColorized(std::string& out, SourceKind kind, std::string_view text,
-                     const ConversionSettings& settings, const ColorizeOptions& options,
-                     const SyntaxTables& tables);
-
 // The same conversion streamed: the markup goes to `sink` a block of `block_size` bytes at a
 // time (larger only where one piece of markup is), so memory does not grow with the output.
 inline constexpr std::size_t kDefaultStreamBlock = std::size_t{1} << 20;
@@ -58,11 +51,5 @@ inline std::string ColorizeAsm(std::string_view text, const ConversionSettings& 
                                const ColorizeOptions& options, const SyntaxTables& tables) {
   return Colorize(SourceKind::Asm, text, settings, options, tables);
 }
-
-// The room a conversion of `text` reserves for its markup: a buffer with this much spare
-// capacity is used as it is. Real markup needs less; unusual text can need more, and then the
-// buffer grows.
-std::size_t MarkupCapacity(std::string_view text, const ConversionSettings& settings,
-                           const ColorizeOptions& options);
 
 }  // namespace tintra
