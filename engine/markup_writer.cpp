@@ -1,7 +1,7 @@
 #include "engine/markup_writer.h"
 
-#include "engine/colorizer.h"
 #include "engine/line_breaks.h"
+#include "engine/stretch_plan.h"
 #include "engine/swar.h"
 #include "engine/word_bytes.h"
 
@@ -133,16 +133,13 @@ std::size_t EstimatedSize(MarkupDialect dialect, const ConversionSettings& setti
 }  // namespace
 
 MarkupWriter::MarkupWriter(MarkupDialect dialect, const ConversionSettings& settings,
-                           bool show_line_numbers, std::string_view source, TextEncoding encoding,
-                           std::string start)
+                           bool show_line_numbers, std::string_view source, TextEncoding encoding)
     : dialect_(dialect),
       show_line_numbers_(show_line_numbers),
       text_begin_(source.data()),
       pairs_double_bytes_(encoding == TextEncoding::CodePage) {
   const std::uint64_t lines = BuildAllTexts(settings, source);
-  const std::size_t used = start.size();
-  out_.Adopt(std::move(start));
-  out_.Reserve(used + EstimatedSize(dialect, settings, source, lines));
+  out_.Reserve(EstimatedSize(dialect, settings, source, lines));
 }
 
 MarkupWriter::MarkupWriter(MarkupDialect dialect, const ConversionSettings& settings,
@@ -166,11 +163,6 @@ std::uint64_t MarkupWriter::BuildAllTexts(const ConversionSettings& settings,
   return lines;
 }
 
-std::size_t MarkupWriter::Capacity(MarkupDialect dialect, const ConversionSettings& settings,
-                                   bool show_line_numbers, std::string_view source) {
-  return EstimatedSize(dialect, settings, source, show_line_numbers ? CountLines(source) : 0);
-}
-
 void MarkupWriter::BuildTexts(MarkupDialect dialect, const ConversionSettings& settings) {
   const DialectTexts& texts = TextsOf(dialect);
   const std::int32_t colors[] = {settings.m_clrKeyword,  settings.m_clrMacro,
@@ -189,12 +181,10 @@ void MarkupWriter::BuildTexts(MarkupDialect dialect, const ConversionSettings& s
 
 void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& settings) {
   const DialectTexts& texts = TextsOf(dialect);
-  std::size_t count = 0;
   auto add = [&](unsigned char byte, std::string text) {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) == byte) return;  // unchanged
-    rewritten_bytes_[count] = byte;
-    rewrite_index_[byte] = static_cast<std::uint8_t>(++count);
-    rewrites_[count] = std::move(text);
+    rewritten_bytes_.Add(byte);
+    rewrites_[byte] = std::move(text);
   };
   add('<', std::string(texts.lt));
   add('>', std::string(texts.gt));
@@ -204,87 +194,47 @@ void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& s
   // A tab is always the same number of units, whatever column it stands in.
   if (IsSwitchOn(settings.m_nTabToSpace)) add('\t', Repeat(texts.space_unit, settings.m_nTabSpace));
   // Every byte is itself until one of the few rewritten ones says otherwise.
-  base_kinds_.packed = kIdentityPacked;
-  for (std::size_t i = 1; i <= count; ++i) {
-    const unsigned char byte = rewritten_bytes_[i - 1];
-    const std::string& text = rewrites_[i];
-    if (text.size() >= 8) {
-      base_kinds_.kinds[byte] = StretchByte::Long;  // written on its own
-      base_kinds_.packed[byte] = ByteSet::kHalt;
+  base_rules_.packed = kIdentityPacked;
+  for (unsigned char byte : rewritten_bytes_) {
+    base_rules_.special.Add(byte);
+    const std::string& text = rewrites_[byte];
+    if (text.size() >= StretchCopy::kPackedStore) {
+      base_rules_.kinds[byte] = StretchByte::Long;  // written on its own
+      base_rules_.packed[byte] = StretchRules::kHalt;
       continue;
     }
-    char slot[8] = {};
+    char slot[StretchCopy::kPackedStore] = {};
     std::memcpy(slot, text.data(), text.size());
     slot[kPackedSizeAt] = static_cast<char>(text.size());
-    base_kinds_.kinds[byte] = StretchByte::Rewrite;
-    std::memcpy(&base_kinds_.packed[byte], slot, 8);
+    base_rules_.kinds[byte] = StretchByte::Rewrite;
+    std::memcpy(&base_rules_.packed[byte], slot, sizeof slot);
   }
-  rewritten_count_ = count;
+}
+
+StretchRules MarkupWriter::ContextRules(std::initializer_list<unsigned char> stops,
+                                        bool words_stop) const {
+  StretchRules rules = base_rules_;
+  auto stop = [&](unsigned char byte) {
+    rules.kinds[byte] = StretchByte::Stop;
+    rules.packed[byte] = StretchRules::kHalt;
+  };
+  stop('\r');
+  rules.special.Add('\r');
+  for (unsigned char byte : stops) {
+    stop(byte);
+    rules.special.Add(byte);
+  }
+  rules.words_stop = words_stop;
+  if (words_stop) {
+    for (unsigned char byte : kWordByteList) stop(byte);
+  }
+  return rules;
 }
 
 ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops,
                                    bool words_stop) const {
-  ByteSet kinds = base_kinds_;
-  // The bytes that are not simply copied: the rewritten ones, CR and the scanner's stops (a
-  // scanner asks for two or three; room is left for eight stops with CR).
-  constexpr std::size_t kMaxStops = 8;
-  std::array<unsigned char, kMaxRewritten + kMaxStops> special{};
-  std::size_t count = 0;
-  auto note = [&](unsigned char byte) {
-    for (std::size_t i = 0; i < std::min(count, special.size()); ++i) {
-      if (special[i] == byte) return;
-    }
-    if (count < special.size()) special[count] = byte;
-    ++count;
-  };
-  for (std::size_t i = 0; i < rewritten_count_; ++i) note(rewritten_bytes_[i]);
-  auto stop = [&](unsigned char byte) {
-    kinds.kinds[byte] = StretchByte::Stop;
-    kinds.packed[byte] = ByteSet::kHalt;
-  };
-  stop('\r');
-  note('\r');
-  for (unsigned char byte : stops) {
-    stop(byte);
-    note(byte);
-  }
-  if (words_stop) {
-    for (unsigned char byte : kWordByteList) stop(byte);
-    count = special.size() + 1;  // far too many to search for
-  }
-  // Searching eight bytes at a time pays off only while spaces are copied as they are.
-  if (!words_stop && count <= ByteSet::kMaxVectorBytes && CurrentScanPath() != ScanPath::Scalar) {
-    kinds.vector_count = count;
-    std::copy_n(special.begin(), count, kinds.vector_bytes.begin());
-  }
-  const bool sparse = count <= ByteSet::kMaxCandidates && kinds.kinds[' '] == StretchByte::Copy;
-  kinds.candidate_count = sparse ? count : 0;
-  for (std::size_t i = 0; sparse && i < count; ++i) kinds.candidates[i] = special[i];
-  // At the top level, where every word byte ends a stretch, the stretches that outlast the short
-  // loop of Expand are still mostly a few bytes: a step of sixteen costs more there than it saves
-  // (1 MB of assembly: 27.2 M instructions without it, 29.3 M with it).
-  if (CurrentScanPath() == ScanPath::Shuffle && !words_stop) PlanShuffle(kinds, stops);
-  return kinds;
-}
-
-// The bytes that are not simply copied are the rewritten ones, CR and the scanner's stops: all
-// of them end a shuffled step, but for a space that the step expands itself.
-void MarkupWriter::PlanShuffle(ByteSet& kinds, std::initializer_list<unsigned char> stops) const {
-  const bool expand_spaces = kinds.kinds[' '] == StretchByte::Rewrite &&
-                             PackedSize(kinds.packed[' ']) == kShuffledSpaceSize;
-  bool ascii = true;
-  auto ends_step = [&](unsigned char byte) {
-    if (byte == ' ' && expand_spaces) return;
-    ascii = ascii && byte < 0x80;
-    kinds.step_ends[byte & 0x0F] |= static_cast<std::uint8_t>(1u << ((byte >> 4) & 7));
-  };
-  for (std::size_t i = 0; i < rewritten_count_; ++i) ends_step(rewritten_bytes_[i]);
-  ends_step('\r');
-  for (unsigned char byte : stops) ends_step(byte);
-  // The nibble lookup sees no byte of 0x80 and above; a context that needs one keeps the other
-  // forms.
-  if (!ascii) return;
-  kinds.shuffle = expand_spaces ? ByteSet::Shuffle::ExpandSpaces : ByteSet::Shuffle::CopySpaces;
+  const StretchRules rules = ContextRules(stops, words_stop);
+  return ByteSet{rules, PlanStretch(rules, CurrentScanPath())};
 }
 
 std::uint64_t MarkupWriter::BuildLineNumbers(const ConversionSettings& settings,
@@ -321,18 +271,18 @@ void MarkupWriter::PlacePieces() {
     pool_ += *texts[i];
     pool_.append(kSlack, '\0');
   }
-  std::size_t rewrite_offsets[std::tuple_size_v<decltype(rewrites_)>];
-  for (std::size_t i = 0; i < rewrites_.size(); ++i) {
-    rewrite_offsets[i] = pool_.size();
-    pool_ += rewrites_[i];
+  std::array<std::size_t, 256> rewrite_offsets{};
+  for (unsigned char byte : rewritten_bytes_) {
+    rewrite_offsets[byte] = pool_.size();
+    pool_ += rewrites_[byte];
     pool_.append(kSlack, '\0');
   }
   // The pool is complete: from here on its bytes stay where they are.
   for (std::size_t i = 0; i < kCount; ++i) {
     *pieces[i] = Piece{pool_.data() + offsets[i], texts[i]->size()};
   }
-  for (std::size_t i = 0; i < rewrites_.size(); ++i) {
-    long_rewrites_[i] = Piece{pool_.data() + rewrite_offsets[i], rewrites_[i].size()};
+  for (unsigned char byte : rewritten_bytes_) {
+    long_rewrites_[byte] = Piece{pool_.data() + rewrite_offsets[byte], rewrites_[byte].size()};
   }
   word_openings_[static_cast<std::size_t>(WordClass::None)] = Piece{closing_.data, 0};
   word_closings_[static_cast<std::size_t>(WordClass::None)] = Piece{closing_.data, 0};
@@ -385,13 +335,6 @@ bool MarkupWriter::LineBreakInBlockComment() {
   const bool consumed = LineBreak();
   if (split_run) Open(RunClass::Comment);
   return consumed;
-}
-
-std::size_t MarkupCapacity(std::string_view text, const ConversionSettings& settings,
-                           const ColorizeOptions& options) {
-  if (!options.dialect) return 0;
-  return MarkupWriter::Capacity(*options.dialect, WithBoundedCounts(settings),
-                                options.show_line_numbers, text);
 }
 
 }  // namespace tintra
