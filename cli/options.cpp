@@ -97,7 +97,7 @@ const std::map<std::string, bool Options::*, std::less<>>& Switches() {
 std::string CheckCombination(const Options& options) {
   bool reads_standard_input = std::find(options.inputs.begin(), options.inputs.end(),
                                         kStandardStream) != options.inputs.end();
-  if (options.document && options.dialect != MarkupDialect::HTML) {
+  if (options.document && !RulesOf(options.dialect).has_page) {
     return "--document is for the html dialect only";
   }
   if (options.output && options.output_dir) return "-o and --output-dir exclude each other";

@@ -43,7 +43,7 @@ bool SameInode(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 std::string OutputSuffix(MarkupDialect dialect) {
-  return dialect == MarkupDialect::UBB ? ".ubb" : ".htm";
+  return std::string(RulesOf(dialect).file_suffix);
 }
 
 std::vector<ConversionJob> PlanJobs(const Options& options) {

@@ -13,49 +13,6 @@
 namespace tintra {
 namespace {
 
-// The fixed texts of one dialect.
-struct DialectTexts {
-  std::string_view opening_prefix;
-  std::string_view opening_suffix;
-  std::string_view closing;
-  std::string_view quote;
-  std::string_view space_unit;  // one unit of a tab or of the line-number indent
-  std::string_view lt;
-  std::string_view gt;
-  // "&" starts an entity in HTML; forums escape it themselves.
-  std::string_view ampersand;
-  // A "[" could start a tag on a forum: an empty bold pair right after it makes it plain text
-  // in every BBCode engine, and it renders as nothing.
-  std::string_view bracket;
-};
-
-constexpr DialectTexts kHtmlTexts = {
-    .opening_prefix = "<font color=",
-    .opening_suffix = ">",
-    .closing = "</font>",
-    .quote = "&quot;",
-    .space_unit = "&nbsp;",
-    .lt = "&lt;",
-    .gt = "&gt;",
-    .ampersand = "&amp;",
-    .bracket = "[",
-};
-constexpr DialectTexts kUbbTexts = {
-    .opening_prefix = "[color=",
-    .opening_suffix = "]",
-    .closing = "[/color]",
-    .quote = "\"",
-    .space_unit = " ",
-    .lt = "<",
-    .gt = ">",
-    .ampersand = "&",
-    .bracket = "[[b][/b]",
-};
-
-const DialectTexts& TextsOf(MarkupDialect dialect) {
-  return dialect == MarkupDialect::HTML ? kHtmlTexts : kUbbTexts;
-}
-
 // Every byte as its own replacement, packed as ByteSet keeps it.
 constexpr std::size_t kPackedSizeAt = 7;
 constexpr std::array<std::uint64_t, 256> kIdentityPacked = [] {
@@ -75,9 +32,10 @@ std::string Repeat(std::string_view unit, std::int32_t count) {
   return text;
 }
 
-// In HTML the switch chooses "<br>" or the source's own CR LF; bulletin boards get a bare CR.
+// The dialect's own break text, or the one the switch chooses: "<br>" or the source's CR LF.
 std::string_view BreakText(MarkupDialect dialect, const ConversionSettings& settings) {
-  if (dialect == MarkupDialect::UBB) return "\r";
+  const DialectRules& rules = RulesOf(dialect);
+  if (!rules.break_text.empty()) return rules.break_text;
   return IsSwitchOn(settings.m_nCrlfToBr) ? "<br>" : "\r\n";
 }
 
@@ -111,20 +69,20 @@ std::size_t DecimalDigits(std::uint64_t value) {
 // the digits, closing, indent.
 std::size_t LineRunSize(MarkupDialect dialect, const ConversionSettings& settings,
                         std::uint64_t lines) {
-  const DialectTexts& texts = TextsOf(dialect);
+  const DialectRules& texts = RulesOf(dialect);
   const std::size_t indent = static_cast<std::size_t>(std::max(settings.m_nLineNumIndent, 0));
   return BreakText(dialect, settings).size() + texts.opening_prefix.size() + 7 +
          texts.opening_suffix.size() + DecimalDigits(lines) + texts.closing.size() +
          indent * texts.space_unit.size();
 }
 
-// Reserving once: HTML markup of real code is two to five times the source (assembly with its
-// tabs the most), bulletin board markup up to two and a half times; line numbers add a fixed
-// run per line. A short estimate costs a second buffer and a copy of everything so far, while
-// reserved memory that is never written is never touched, so the estimate errs high.
+// Reserving once: the markup of real code is at most the dialect's factor times the source;
+// line numbers add a fixed run per line. A short estimate costs a second buffer and a copy of
+// everything so far, while reserved memory that is never written is never touched, so the estimate
+// errs high.
 std::size_t EstimatedSize(MarkupDialect dialect, const ConversionSettings& settings,
                           std::string_view source, std::uint64_t lines) {
-  const std::size_t factor = dialect == MarkupDialect::HTML ? 6 : 3;
+  const std::size_t factor = RulesOf(dialect).size_factor;
   const std::size_t line_runs =
       lines == 0 ? 0 : static_cast<std::size_t>(lines) * LineRunSize(dialect, settings, lines);
   return source.size() * factor + line_runs + 4096;
@@ -136,6 +94,7 @@ MarkupWriter::MarkupWriter(MarkupDialect dialect, const ConversionSettings& sett
                            bool show_line_numbers, std::string_view source, TextEncoding encoding)
     : dialect_(dialect),
       show_line_numbers_(show_line_numbers),
+      break_takes_lf_(!RulesOf(dialect).lf_follows_break),
       text_begin_(source.data()),
       pairs_double_bytes_(encoding == TextEncoding::CodePage) {
   const std::uint64_t lines = BuildAllTexts(settings, source);
@@ -147,6 +106,7 @@ MarkupWriter::MarkupWriter(MarkupDialect dialect, const ConversionSettings& sett
                            MarkupSink& sink, std::size_t block_size)
     : dialect_(dialect),
       show_line_numbers_(show_line_numbers),
+      break_takes_lf_(!RulesOf(dialect).lf_follows_break),
       text_begin_(source.data()),
       pairs_double_bytes_(encoding == TextEncoding::CodePage) {
   out_.StreamTo(sink, block_size);
@@ -164,7 +124,7 @@ std::uint64_t MarkupWriter::BuildAllTexts(const ConversionSettings& settings,
 }
 
 void MarkupWriter::BuildTexts(MarkupDialect dialect, const ConversionSettings& settings) {
-  const DialectTexts& texts = TextsOf(dialect);
+  const DialectRules& texts = RulesOf(dialect);
   const std::int32_t colors[] = {settings.m_clrKeyword,  settings.m_clrMacro,
                                  settings.m_clrRegister, settings.m_clrQuotation,
                                  settings.m_clrComment,  settings.m_clrLineNum};
@@ -180,7 +140,7 @@ void MarkupWriter::BuildTexts(MarkupDialect dialect, const ConversionSettings& s
 }
 
 void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& settings) {
-  const DialectTexts& texts = TextsOf(dialect);
+  const DialectRules& texts = RulesOf(dialect);
   auto add = [&](unsigned char byte, std::string text) {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) == byte) return;  // unchanged
     rewritten_bytes_.Add(byte);
@@ -190,7 +150,9 @@ void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& s
   add('>', std::string(texts.gt));
   add('&', std::string(texts.ampersand));
   add('[', std::string(texts.bracket));
-  if (dialect == MarkupDialect::HTML && IsSwitchOn(settings.m_nSpaceToNbsp)) add(' ', "&nbsp;");
+  if (texts.spaces_as_units && IsSwitchOn(settings.m_nSpaceToNbsp)) {
+    add(' ', std::string(texts.space_unit));
+  }
   // A tab is always the same number of units, whatever column it stands in.
   if (IsSwitchOn(settings.m_nTabToSpace)) add('\t', Repeat(texts.space_unit, settings.m_nTabSpace));
   // Every byte is itself until one of the few rewritten ones says otherwise.
@@ -251,7 +213,7 @@ std::uint64_t MarkupWriter::BuildLineNumbers(const ConversionSettings& settings,
   line_run_ += digits;
   line_run_ += closing_text_;
   // The indent is made of entities in HTML even when spaces are copied as they are.
-  line_run_ += Repeat(TextsOf(dialect_).space_unit, settings.m_nLineNumIndent);
+  line_run_ += Repeat(RulesOf(dialect_).space_unit, settings.m_nLineNumIndent);
   line_run_size_ = line_run_.size();
   line_run_.append(kSlack, '\0');
   return lines;
@@ -330,7 +292,7 @@ void MarkupWriter::CarryLineNumber() {
 }
 
 bool MarkupWriter::LineBreakInBlockComment() {
-  const bool split_run = dialect_ == MarkupDialect::UBB && show_line_numbers_;
+  const bool split_run = !RulesOf(dialect_).runs_nest && show_line_numbers_;
   if (split_run) Close();
   const bool consumed = LineBreak();
   if (split_run) Open(RunClass::Comment);

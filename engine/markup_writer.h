@@ -125,13 +125,13 @@ class MarkupWriter {
   bool LineBreak() {
     if (!show_line_numbers_) {
       Put(break_text_);
-      return false;
+      return break_takes_lf_;
     }
     BreakAndLineNumber();
     return true;
   }
-  // A CR LF inside a block comment. Bulletin boards get the comment's run closed around the
-  // line number and opened again after it, HTML nests the number inside the run.
+  // A CR LF inside a block comment. Where runs do not nest, the comment's run is closed around
+  // the line number and opened again after it; otherwise the number stands inside the run.
   bool LineBreakInBlockComment();
 
   // The whole markup; a streaming writer hands its last bytes to its sink and gives nothing.
@@ -193,6 +193,8 @@ class MarkupWriter {
 
   MarkupDialect dialect_;
   bool show_line_numbers_;
+  // The break text stands for the whole CR LF even without line numbers.
+  bool break_takes_lf_;
   const char* text_begin_;
   bool pairs_double_bytes_;
   OutputBuffer out_;

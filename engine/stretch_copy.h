@@ -98,7 +98,8 @@ class StretchCopy {
                                  const ByteSet& kinds) {
     constexpr std::size_t kBlock = 256;
     while (at < end) {
-      const char* block_end = at + std::min<std::size_t>(kBlock, end - at);
+      const char* block_end =
+          at + std::min<std::size_t>(kBlock, static_cast<std::size_t>(end - at));
       char* out = buffer.Claim(kBlock * kPackedStore + kSlack);
       // Eight bytes per round while eight remain, so the bound is tested once per round.
       while (block_end - at >= 8) {
@@ -144,7 +145,8 @@ class StretchCopy {
     constexpr std::size_t kBlockTail = 8 + kPackedStore;
     while (end - at >= 8) {
       char* out = buffer.Claim(kBlock + kBlockTail + kSlack);
-      const char* const last = at + (std::min<std::size_t>(kBlock, end - at) - 8);
+      const char* const last =
+          at + (std::min<std::size_t>(kBlock, static_cast<std::size_t>(end - at)) - 8);
       std::uint64_t found = 0;
       while (true) {
         const std::uint64_t bytes = swar::Load(at);

@@ -102,7 +102,33 @@ std::size_t LineCount(std::string_view text) {
 }
 
 std::string Opening(MarkupDialect dialect, const std::string& color) {
-  return dialect == MarkupDialect::HTML ? "<font color=" + color + ">" : "[color=" + color + "]";
+  switch (dialect) {
+    case MarkupDialect::HTML:
+      return "<font color=" + color + ">";
+    case MarkupDialect::UBB:
+      return "[color=" + color + "]";
+  }
+  return {};
+}
+
+// The texts of a dialect as its reader expects them.
+struct ReadTexts {
+  bool html;
+  std::string_view break_text;
+  // Without line numbers the source's LF follows the break text as itself.
+  bool lf_follows_break;
+  std::string_view indent_unit;
+  std::string_view closing;
+};
+ReadTexts TextsToRead(const Setup& setup) {
+  switch (*setup.options.dialect) {
+    case MarkupDialect::HTML:
+      return {true, IsSwitchOn(setup.settings.m_nCrlfToBr) ? "<br>" : "\r\n", true, "&nbsp;",
+              "</font>"};
+    case MarkupDialect::UBB:
+      return {false, "\r\n", false, " ", "[/color]"};
+  }
+  return {};
 }
 
 // Walks the tags of HTML markup; returns the number of line-number runs.
@@ -196,22 +222,21 @@ class MarkupReader {
   MarkupReader(std::string_view markup, const Setup& setup)
       : markup_(markup),
         setup_(setup),
-        html_(*setup.options.dialect == MarkupDialect::HTML),
-        break_text_(!html_                                   ? "\r"
-                    : IsSwitchOn(setup.settings.m_nCrlfToBr) ? "<br>"
-                                                             : "\r\n"),
-        indent_unit_(html_ ? "&nbsp;" : " ") {}
+        texts_(TextsToRead(setup)),
+        html_(texts_.html),
+        break_text_(texts_.break_text),
+        indent_unit_(texts_.indent_unit) {}
 
   bool Read(std::string& text) {
     if (setup_.options.show_line_numbers && !SkipLineNumber()) return false;
     while (at_ < markup_.size()) {
       if (const std::size_t before = at_; Take(break_text_)) {
-        // The LF stays in the source and follows as itself unless a line number took it.
-        if (setup_.options.show_line_numbers ? SkipLineNumber() : Take("\n")) {
+        // In HTML the LF stays in the source and follows as itself unless a line number took it.
+        if (setup_.options.show_line_numbers ? SkipLineNumber()
+                                             : !texts_.lf_follows_break || Take("\n")) {
           text += "\r\n";
-        } else if (break_text_ != "<br>") {
-          // A CR the source had on its own: the break text of bulletin boards, or in HTML a CR
-          // that a vanished tab joined to a following LF.
+        } else if (texts_.lf_follows_break && break_text_ != "<br>") {
+          // In HTML a CR that a vanished tab joined to a following LF.
           at_ = before + 1;
           text += '\r';
         } else {
@@ -239,7 +264,7 @@ class MarkupReader {
     return tintra::Opening(*setup_.options.dialect, setup_.colors[run]);
   }
   bool SkipRunTag() {
-    if (Take(html_ ? "</font>" : "[/color]")) return true;
+    if (Take(texts_.closing)) return true;
     for (std::size_t run = 0; run < kLineNumber; ++run) {
       if (Take(Opening(run))) return true;
     }
@@ -250,7 +275,7 @@ class MarkupReader {
     if (!Take(Opening(kLineNumber))) return false;
     const std::size_t digits = at_;
     while (at_ < markup_.size() && markup_[at_] >= '0' && markup_[at_] <= '9') ++at_;
-    if (at_ == digits || !Take(html_ ? "</font>" : "[/color]")) return false;
+    if (at_ == digits || !Take(texts_.closing)) return false;
     for (std::int32_t unit = 0; unit < UnitsOfCount(setup_.settings.m_nLineNumIndent); ++unit) {
       if (!Take(indent_unit_)) return false;
     }
@@ -270,6 +295,7 @@ class MarkupReader {
 
   std::string_view markup_;
   const Setup& setup_;
+  ReadTexts texts_;
   bool html_;
   std::string_view break_text_;
   std::string_view indent_unit_;
@@ -291,7 +317,7 @@ bool CopiesTagText(std::string_view source, const Setup& setup) {
 }
 
 void CheckReadableText(std::string_view markup, std::string_view source, const Setup& setup) {
-  if (*setup.options.dialect == MarkupDialect::UBB && CopiesTagText(source, setup)) return;
+  if (!TextsToRead(setup).html && CopiesTagText(source, setup)) return;
   std::string text;
   FUZZ_CHECK(MarkupReader(markup, setup).Read(text));
   FUZZ_CHECK(text == SourceAsRead(source, setup));
@@ -326,9 +352,12 @@ void CheckOne(decltype(&ColorizeCpp) colorize, std::string_view source, const Se
     return;
   }
   CheckReadableText(markup, source, setup);
-  if (*setup.options.dialect == MarkupDialect::UBB) {
-    CheckUbbRuns(markup, source, setup);
-    return;
+  switch (*setup.options.dialect) {
+    case MarkupDialect::HTML:
+      break;
+    case MarkupDialect::UBB:
+      CheckUbbRuns(markup, source, setup);
+      return;
   }
   std::size_t breaks = 0;
   const std::size_t line_numbers = CheckHtmlTags(markup, setup, &breaks);

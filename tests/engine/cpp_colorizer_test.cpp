@@ -32,13 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "return</font>&nbsp;" + kString + "&quot;a&lt;b&quot;</font>;&nbsp;}"},
         ColorizeCase{
             "Ubb", "int main() // go\r\n{ return \"a<b\"; }", kUbbLines,
-            UbbLine("1") + "[color=#0000FF]int[/color] main() [color=#008000]// go[/color]\r" +
+            UbbLine("1") + "[color=#0000FF]int[/color] main() [color=#008000]// go[/color]\r\n" +
                 UbbLine("2") + "{ [color=#0000FF]return[/color] [color=#FF00FF]\"a<b\"[/color]; }"},
         ColorizeCase{
             "CommentOverTwoLinesHtml", "/* a\r\nb */", kHtmlLines,
             HtmlLine("1") + kComment + "/*&nbsp;a<br>" + HtmlLine("2") + "b&nbsp;*/</font>"},
         ColorizeCase{"CommentOverTwoLinesUbb", "/* a\r\nb */", kUbbLines,
-                     UbbLine("1") + "[color=#008000]/* a[/color]\r" + UbbLine("2") +
+                     UbbLine("1") + "[color=#008000]/* a[/color]\r\n" + UbbLine("2") +
                          "[color=#008000]b */[/color]"},
         ColorizeCase{"CommentOverTwoLinesHtmlNoNumbers", "/* a\r\nb */", kHtml,
                      kComment + "/*&nbsp;a<br>\nb&nbsp;*/</font>"},
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColorizeCase{"LineCommentEndsAtBreak", "// a\r\nint", kHtml,
                      kComment + "//&nbsp;a</font><br>\n" + kKeyword + "int</font>"},
         ColorizeCase{"LineCommentBreakWithNumbers", "// a\r\nint", kUbbLines,
-                     UbbLine("1") + "[color=#008000]// a[/color]\r" + UbbLine("2") +
+                     UbbLine("1") + "[color=#008000]// a[/color]\r\n" + UbbLine("2") +
                          "[color=#0000FF]int[/color]"},
         ColorizeCase{"LineCommentIgnoresLoneCrAndLf", "// a\rb\nint", kHtml,
                      kComment + "//&nbsp;a\rb\nint</font>"},
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColorizeCase{"StringAcrossBreakHtml", "\"a\r\nb\"", kHtmlLines,
                      HtmlLine("1") + kString + "&quot;a<br>" + HtmlLine("2") + "b&quot;</font>"},
         ColorizeCase{"StringAcrossBreakUbbStaysOpen", "\"a\r\nb\"", kUbbLines,
-                     UbbLine("1") + "[color=#FF00FF]\"a\r" + UbbLine("2") + "b\"[/color]"},
+                     UbbLine("1") + "[color=#FF00FF]\"a\r\n" + UbbLine("2") + "b\"[/color]"},
         ColorizeCase{"StringAcrossBreakNoNumbers", "\"a\r\nb\"", kHtml,
                      kString + "&quot;a<br>\nb&quot;</font>"},
         ColorizeCase{"StringEndingInLoneCr", "\"a\r", kHtml, kString + "&quot;a\r</font>"},
