@@ -98,7 +98,14 @@ struct Running {
   CPreviewWnd* Preview() { return dialog.findChild<CPreviewWnd*>(); }
   void Click(ControlId id) { ClickControl(FindControl<QWidget>(&dialog, id)); }
   void Convert(MarkupDialect dialect, bool line_numbers) {
-    Click(dialect == MarkupDialect::HTML ? ControlId::DialectHtml : ControlId::DialectUbb);
+    switch (dialect) {
+      case MarkupDialect::HTML:
+        Click(ControlId::DialectHtml);
+        break;
+      case MarkupDialect::UBB:
+        Click(ControlId::DialectUbb);
+        break;
+    }
     auto* line_numbers_button = FindControl<tintra::CHoverButton>(&dialog, ControlId::LineNumbers);
     if ((line_numbers_button->GetCheck() == 1) != line_numbers) ClickControl(line_numbers_button);
     QApplication::clipboard()->setText(kSource);
