@@ -134,6 +134,14 @@ class MarkupWriter {
   // the line number and opened again after it; otherwise the number stands inside the run.
   bool LineBreakInBlockComment();
 
+  // True when the byte at `at` of the source is the second byte of a double-byte character of
+  // code-page text: it belongs to the character, and means nothing on its own. Never in UTF-8.
+  bool SecondOfPair(const char* at) const {
+    return pairs_double_bytes_ && at > text_begin_ &&
+           IsDoubleByteLead(static_cast<unsigned char>(at[-1])) &&
+           IsDoubleByteTrail(static_cast<unsigned char>(*at)) && EndsDoubleByte(at);
+  }
+
   // The whole markup; a streaming writer hands its last bytes to its sink and gives nothing.
   std::string Finish() { return out_.Take(); }
   // The sink of a streaming writer, else none.
@@ -157,12 +165,11 @@ class MarkupWriter {
   // A Long byte: its replacement, unless it is the second byte of a double-byte character,
   // which stays as it is.
   void PutLong(const char* at) {
-    const auto byte = static_cast<unsigned char>(*at);
-    if (pairs_double_bytes_ && IsDoubleByteTrail(byte) && EndsDoubleByte(at)) {
+    if (SecondOfPair(at)) {
       Copy(*at);
       return;
     }
-    Put(long_rewrites_[byte]);
+    Put(long_rewrites_[static_cast<unsigned char>(*at)]);
   }
   // True when the byte at `at` is the second byte of a double-byte character, the text being
   // paired from its start.

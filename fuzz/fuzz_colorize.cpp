@@ -13,7 +13,8 @@
 // none is formed across a boundary.
 // - the text a reader sees is the source: the markup with its tags, entities, line-number runs
 //   and inert "[" pairs taken out, and its line breaks read back, equals the source with the
-//   tab rule applied.
+//   tab rule applied; and in code-page text no tag stands between the two bytes of a
+//   double-byte character.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -235,6 +236,7 @@ class MarkupReader {
         if (setup_.options.show_line_numbers ? SkipLineNumber()
                                              : !texts_.lf_follows_break || Take("\n")) {
           text += "\r\n";
+          tags_before_.push_back(text.size());
         } else if (texts_.lf_follows_break && break_text_ != "<br>") {
           // In HTML a CR that a vanished tab joined to a following LF.
           at_ = before + 1;
@@ -243,6 +245,7 @@ class MarkupReader {
           return false;
         }
       } else if (SkipRunTag()) {
+        tags_before_.push_back(text.size());
       } else if (html_ && markup_[at_] == '&') {
         if (!ReadEntity(text)) return false;
       } else if (!html_ && Take("[[b][/b]")) {
@@ -253,6 +256,8 @@ class MarkupReader {
     }
     return true;
   }
+  // Where in the text read a tag of the writer stood: before the byte at each of these.
+  const std::vector<std::size_t>& TagsBefore() const { return tags_before_; }
 
  private:
   bool Take(std::string_view piece) {
@@ -300,6 +305,7 @@ class MarkupReader {
   std::string_view break_text_;
   std::string_view indent_unit_;
   std::size_t at_ = 0;
+  std::vector<std::size_t> tags_before_;
 };
 
 // A source "[" copied as the end of a GBK character can be followed by the text of a run tag,
@@ -319,8 +325,14 @@ bool CopiesTagText(std::string_view source, const Setup& setup) {
 void CheckReadableText(std::string_view markup, std::string_view source, const Setup& setup) {
   if (!TextsToRead(setup).html && CopiesTagText(source, setup)) return;
   std::string text;
-  FUZZ_CHECK(MarkupReader(markup, setup).Read(text));
+  MarkupReader reader(markup, setup);
+  FUZZ_CHECK(reader.Read(text));
   FUZZ_CHECK(text == SourceAsRead(source, setup));
+  // Where the text read is the source byte for byte, no tag stands between the two bytes of a
+  // double-byte character.
+  if (text != source) return;
+  const std::vector<bool> second = SecondBytes(source, setup);
+  for (std::size_t at : reader.TagsBefore()) FUZZ_CHECK(at >= second.size() || !second[at]);
 }
 
 void CheckUbbRuns(std::string_view markup, std::string_view original, const Setup& setup) {

@@ -143,6 +143,34 @@ INSTANTIATE_TEST_SUITE_P(
         ColorizeCase{"BracketMadeInertInUbb", "a&b[c]", kUbb, "a&b[[b][/b]c]"}),
     CaseName);
 
+// In code-page text the bytes of a double-byte character, paired from the start of the text,
+// stay together: a second byte that is a letter, "_" or "\\" means nothing on its own. UTF-8
+// text never pairs.
+INSTANTIATE_TEST_SUITE_P(
+    DoubleByteCharacters, CppCases,
+    ::testing::Values(
+        ColorizeCase{"SecondByteStartsNoWord", "\x81int", kUbb, "\x81int"},
+        ColorizeCase{"SecondByteStartsNoWordInHtml", "\x81int", kHtml, "\x81int"},
+        ColorizeCase{"Utf8NeverPairs", "\x81int", kUbbUtf8, "\x81[color=#0000FF]int[/color]"},
+        ColorizeCase{"TwoFirstBytesPairWithEachOther", "\x81\x81int", kUbb,
+                     "\x81\x81[color=#0000FF]int[/color]"},
+        ColorizeCase{"PairedFromTheStart", "\xB4\xFA\x81int \xB4\x81int", kUbb,
+                     "\xB4\xFA\x81int \xB4\x81[color=#0000FF]int[/color]"},
+        ColorizeCase{"WordAfterTheCharacter", "\x81_int", kUbb, "\x81_[color=#0000FF]int[/color]"},
+        ColorizeCase{"DigitIsNoSecondByte",
+                     "\x81"
+                     "3int",
+                     kUbb,
+                     "\x81"
+                     "3int"},
+        ColorizeCase{"SecondByteBackslashProtectsNoQuote", "\x81\\\"a\"", kUbb,
+                     "\x81\\[color=#FF00FF]\"a\"[/color]"},
+        ColorizeCase{"BackslashProtectsQuoteInUtf8", "\x81\\\"a\"", kUbbUtf8,
+                     "\x81\\\"a[color=#FF00FF]\"[/color]"},
+        ColorizeCase{"CharacterInsideWordsKeepsThemApart", "int\x81int", kUbb,
+                     "[color=#0000FF]int[/color]\x81int"}),
+    CaseName);
+
 TEST(CppColorizer, ColonsSeparateTwoWords) {
   const SyntaxTables tables({"cout"}, {"std"}, {});
   EXPECT_EQ(ColorizeCpp("std::cout", ConversionSettings{}, kHtml, tables),
