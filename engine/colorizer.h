@@ -24,8 +24,9 @@ namespace tintra {
 struct ColorizeOptions {
   DialectChoice dialect = MarkupDialect::HTML;
   bool show_line_numbers = false;
-  // In code-page text the bytes of a double-byte character are kept together: a "[" that is
-  // the second byte of one is not rewritten for bulletin boards.
+  // In code-page text the bytes of a double-byte character are kept together: a second byte
+  // that is a "[" is not rewritten for bulletin boards, one that is a letter starts no word and
+  // one that is a backslash protects no quote.
   TextEncoding encoding = TextEncoding::CodePage;
 };
 

@@ -301,7 +301,7 @@ TEST_F(HostileInput, SettingsThatAreNoRegularFileOrTooLargeAreRefusedAtOnce) {
   }
 }
 
-// As an ordinary user: a Tintra.ini here that cannot be read is no longer passed over in silence.
+// As an ordinary user: a Tintra.ini here that cannot be read is told about, never passed over.
 TEST_F(HostileInput, UnreadableTintraIniIsToldAboutAndTheDefaultsAreUsed) {
   folder_.Write("a.c", "int x;");
   const std::string ini = folder_.Write("Tintra.ini", "[COLORS]\nKeyword=00FF00\n");

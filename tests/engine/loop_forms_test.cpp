@@ -1,6 +1,6 @@
 // Which form of the loops runs each context of each dialect. Every form has fixed sizes (eight
 // bytes searched at once, six candidates, a six-byte space text for the shuffle); a context
-// they no longer fit falls back to a slower form without a change in its bytes, so only this
+// they do not fit falls back to a slower form without a change in its bytes, so only this
 // table notices: one more rewritten byte or stop, or a space text of another length, fails a row.
 #include <gtest/gtest.h>
 
