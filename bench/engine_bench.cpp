@@ -52,8 +52,9 @@ std::string Colorize(const BenchInput& input, const SyntaxTables& tables, const 
 void ReportSizes(benchmark::State& state, const BenchInput& input, std::size_t output_size) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(input.text.size()));
-  state.counters["out/in"] =
-      input.text.empty() ? 0.0 : static_cast<double>(output_size) / static_cast<double>(input.text.size());
+  state.counters["out/in"] = input.text.empty() ? 0.0
+                                                : static_cast<double>(output_size) /
+                                                      static_cast<double>(input.text.size());
 }
 
 void RunColorizer(benchmark::State& state, const BenchInput& input, const SyntaxTables& tables,
