@@ -38,9 +38,18 @@ constexpr Variant kVariants[] = {{MarkupDialect::HTML, false},
                                  {MarkupDialect::UBB, false},
                                  {MarkupDialect::UBB, true}};
 
+std::string DialectName(MarkupDialect dialect) {
+  switch (dialect) {
+    case MarkupDialect::HTML:
+      return "HTML";
+    case MarkupDialect::UBB:
+      return "UBB";
+  }
+  return {};
+}
+
 std::string VariantName(const Variant& variant) {
-  return std::string(variant.dialect == MarkupDialect::HTML ? "HTML" : "UBB") +
-         (variant.show_line_numbers ? "/lines" : "/plain");
+  return DialectName(variant.dialect) + (variant.show_line_numbers ? "/lines" : "/plain");
 }
 
 std::string Colorize(const BenchInput& input, const SyntaxTables& tables, const Variant& variant) {

@@ -22,12 +22,21 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = TINTRA_ENGINE_FIXTURES;
 
+std::string DialectPart(MarkupDialect dialect) {
+  switch (dialect) {
+    case MarkupDialect::HTML:
+      return ".html";
+    case MarkupDialect::UBB:
+      return ".ubb";
+  }
+  return {};
+}
+
 struct Reference {
   fs::path source;
   ColorizeOptions options;
   std::string ExpectedName() const {
-    const bool html = options.dialect == MarkupDialect::HTML;
-    return source.stem().string() + (html ? ".html" : ".ubb") +
+    return source.stem().string() + DialectPart(*options.dialect) +
            (options.show_line_numbers ? ".ln" : "") + ".expected";
   }
 };
