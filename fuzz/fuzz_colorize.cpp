@@ -237,8 +237,8 @@ class MarkupReader {
                                              : !texts_.lf_follows_break || Take("\n")) {
           text += "\r\n";
           tags_before_.push_back(text.size());
-        } else if (texts_.lf_follows_break && break_text_ != "<br>") {
-          // In HTML a CR that a vanished tab joined to a following LF.
+        } else if (break_text_ != "<br>") {
+          // A CR the source had on its own, which a vanished tab joined to a following LF.
           at_ = before + 1;
           text += '\r';
         } else {
