@@ -1,4 +1,5 @@
-// The one place that knows the markup dialects.
+// The markup writer: what a scanner found, in the bytes of the dialect's table (see
+// markup_dialect.h).
 //
 // A scanner reports what it found ("a keyword here", "a comment opens", "a line break") and the
 // writer turns that into bytes. Every text a conversion needs (run openings per class, the
