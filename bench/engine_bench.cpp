@@ -41,9 +41,18 @@ constexpr Variant kVariants[] = {{MarkupDialect::HTML, false},
                                  {MarkupDialect::UBB, false},
                                  {MarkupDialect::UBB, true}};
 
+std::string DialectName(MarkupDialect dialect) {
+  switch (dialect) {
+    case MarkupDialect::HTML:
+      return "HTML";
+    case MarkupDialect::UBB:
+      return "UBB";
+  }
+  return {};
+}
+
 std::string VariantName(const Variant& variant) {
-  return std::string(variant.dialect == MarkupDialect::HTML ? "HTML" : "UBB") +
-         (variant.show_line_numbers ? "/lines" : "/plain");
+  return DialectName(variant.dialect) + (variant.show_line_numbers ? "/lines" : "/plain");
 }
 
 std::string Colorize(const BenchInput& input, const SyntaxTables& tables, const Variant& variant) {
@@ -55,8 +64,9 @@ std::string Colorize(const BenchInput& input, const SyntaxTables& tables, const 
 void ReportSizes(benchmark::State& state, const BenchInput& input, std::size_t output_size) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(input.text.size()));
-  state.counters["out/in"] =
-      input.text.empty() ? 0.0 : static_cast<double>(output_size) / input.text.size();
+  state.counters["out/in"] = input.text.empty() ? 0.0
+                                                : static_cast<double>(output_size) /
+                                                      static_cast<double>(input.text.size());
 }
 
 void RunColorizer(benchmark::State& state, const BenchInput& input, const SyntaxTables& tables,

@@ -6,6 +6,7 @@
 
 #include "cli/messages.h"
 #include "cli/option_table.h"
+#include "engine/markup_dialect.h"
 #include "engine/source_type.h"
 
 namespace tintra::cli {
@@ -71,7 +72,7 @@ std::string SetFolder(std::optional<std::string>& folder, std::string_view optio
 std::string CheckCombination(const Options& options) {
   const bool reads_standard_input = std::find(options.inputs.begin(), options.inputs.end(),
                                               kStandardStream) != options.inputs.end();
-  if (options.document && options.dialect != MarkupDialect::HTML) {
+  if (options.document && !RulesOf(options.dialect).has_page) {
     return message::DocumentIsForHtml();
   }
   if (options.output && options.output_dir) return message::OutputAndOutputDir();

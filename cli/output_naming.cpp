@@ -46,7 +46,7 @@ bool SameInode(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 std::string OutputSuffix(MarkupDialect dialect) {
-  return dialect == MarkupDialect::UBB ? ".ubb" : ".htm";
+  return std::string(RulesOf(dialect).file_suffix);
 }
 
 std::optional<platform::IoError> MakeOutputFolder(const Options& options) {

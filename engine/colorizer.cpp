@@ -26,22 +26,14 @@ void Scan(MarkupWriter& writer, SourceKind kind, std::string_view text,
 
 }  // namespace
 
-void AppendColorized(std::string& out, SourceKind kind, std::string_view text,
-                     const ConversionSettings& settings, const ColorizeOptions& options,
-                     const SyntaxTables& tables) {
-  if (!WritesMarkup(kind, options)) return;
-  // Absurd counts from a hand-edited settings file must not build gigabyte-long texts.
-  MarkupWriter writer(*options.dialect, WithBoundedCounts(settings), options.show_line_numbers,
-                      text, options.encoding, std::move(out));
-  Scan(writer, kind, text, tables);
-  out = writer.Finish();
-}
-
 std::string Colorize(SourceKind kind, std::string_view text, const ConversionSettings& settings,
                      const ColorizeOptions& options, const SyntaxTables& tables) {
-  std::string markup;
-  AppendColorized(markup, kind, text, settings, options, tables);
-  return markup;
+  if (!WritesMarkup(kind, options)) return {};
+  // Absurd counts from a hand-edited settings file must not build gigabyte-long texts.
+  MarkupWriter writer(*options.dialect, WithBoundedCounts(settings), options.show_line_numbers,
+                      text, options.encoding);
+  Scan(writer, kind, text, tables);
+  return writer.Finish();
 }
 
 void StreamColorized(MarkupSink& sink, SourceKind kind, std::string_view text,

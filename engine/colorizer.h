@@ -24,8 +24,9 @@ namespace tintra {
 struct ColorizeOptions {
   DialectChoice dialect = MarkupDialect::HTML;
   bool show_line_numbers = false;
-  // In code-page text the bytes of a double-byte character are kept together: a "[" that is
-  // the second byte of one is not rewritten for bulletin boards.
+  // In code-page text the bytes of a double-byte character are kept together: a second byte
+  // that is a "[" is not rewritten for bulletin boards, one that is a letter starts no word and
+  // one that is a backslash protects no quote.
   TextEncoding encoding = TextEncoding::CodePage;
 };
 
@@ -34,13 +35,6 @@ struct ColorizeOptions {
 // An unsupported kind gives no markup.
 std::string Colorize(SourceKind kind, std::string_view text, const ConversionSettings& settings,
                      const ColorizeOptions& options, const SyntaxTables& tables);
-
-// The same conversion, appended to what `out` already holds. A caller that prepares the buffer
-// (its capacity, the memory behind it) and puts text before and after the markup builds a whole
-// document without copying the markup.
-void AppendColorized(std::string& out, SourceKind kind, std::string_view text,
-                     const ConversionSettings& settings, const ColorizeOptions& options,
-                     const SyntaxTables& tables);
 
 // The same conversion streamed: the markup goes to `sink` a block of `block_size` bytes at a
 // time (larger only where one piece of markup is), so memory does not grow with the output.
@@ -58,11 +52,5 @@ inline std::string ColorizeAsm(std::string_view text, const ConversionSettings& 
                                const ColorizeOptions& options, const SyntaxTables& tables) {
   return Colorize(SourceKind::Asm, text, settings, options, tables);
 }
-
-// The room a conversion of `text` reserves for its markup: a buffer with this much spare
-// capacity is used as it is. Real markup needs less; unusual text can need more, and then the
-// buffer grows.
-std::size_t MarkupCapacity(std::string_view text, const ConversionSettings& settings,
-                           const ColorizeOptions& options);
 
 }  // namespace tintra

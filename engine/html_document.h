@@ -2,7 +2,8 @@
 //
 // All of its bytes are in the source's encoding, matching the charset the page declares: GB2312
 // for code-page text (the Chinese product name in the title is stored here as GB2312 bytes),
-// UTF-8 for a UTF-8 source. The output path is expected in the same encoding.
+// UTF-8 for a UTF-8 source. The output path is expected in the same encoding; what of it is not
+// is replaced visibly in the title, and "&", "<", ">" in it are written as entities.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/markup_writer.h"
 
-#include "engine/colorizer.h"
 #include "engine/line_breaks.h"
+#include "engine/stretch_plan.h"
 #include "engine/swar.h"
 #include "engine/word_bytes.h"
 
@@ -12,49 +12,6 @@
 
 namespace tintra {
 namespace {
-
-// The fixed texts of one dialect.
-struct DialectTexts {
-  std::string_view opening_prefix;
-  std::string_view opening_suffix;
-  std::string_view closing;
-  std::string_view quote;
-  std::string_view space_unit;  // one unit of a tab or of the line-number indent
-  std::string_view lt;
-  std::string_view gt;
-  // "&" starts an entity in HTML; forums escape it themselves.
-  std::string_view ampersand;
-  // A "[" could start a tag on a forum: an empty bold pair right after it makes it plain text
-  // in every BBCode engine, and it renders as nothing.
-  std::string_view bracket;
-};
-
-constexpr DialectTexts kHtmlTexts = {
-    .opening_prefix = "<font color=",
-    .opening_suffix = ">",
-    .closing = "</font>",
-    .quote = "&quot;",
-    .space_unit = "&nbsp;",
-    .lt = "&lt;",
-    .gt = "&gt;",
-    .ampersand = "&amp;",
-    .bracket = "[",
-};
-constexpr DialectTexts kUbbTexts = {
-    .opening_prefix = "[color=",
-    .opening_suffix = "]",
-    .closing = "[/color]",
-    .quote = "\"",
-    .space_unit = " ",
-    .lt = "<",
-    .gt = ">",
-    .ampersand = "&",
-    .bracket = "[[b][/b]",
-};
-
-const DialectTexts& TextsOf(MarkupDialect dialect) {
-  return dialect == MarkupDialect::HTML ? kHtmlTexts : kUbbTexts;
-}
 
 // Every byte as its own replacement, packed as ByteSet keeps it.
 constexpr std::size_t kPackedSizeAt = 7;
@@ -75,9 +32,10 @@ std::string Repeat(std::string_view unit, std::int32_t count) {
   return text;
 }
 
-// In HTML the switch chooses "<br>" or the source's own CR LF; bulletin boards get a bare CR.
+// The dialect's own break text, or the one the switch chooses: "<br>" or the source's CR LF.
 std::string_view BreakText(MarkupDialect dialect, const ConversionSettings& settings) {
-  if (dialect == MarkupDialect::UBB) return "\r";
+  const DialectRules& rules = RulesOf(dialect);
+  if (!rules.break_text.empty()) return rules.break_text;
   return IsSwitchOn(settings.m_nCrlfToBr) ? "<br>" : "\r\n";
 }
 
@@ -111,20 +69,20 @@ std::size_t DecimalDigits(std::uint64_t value) {
 // the digits, closing, indent.
 std::size_t LineRunSize(MarkupDialect dialect, const ConversionSettings& settings,
                         std::uint64_t lines) {
-  const DialectTexts& texts = TextsOf(dialect);
+  const DialectRules& texts = RulesOf(dialect);
   const std::size_t indent = static_cast<std::size_t>(std::max(settings.m_nLineNumIndent, 0));
   return BreakText(dialect, settings).size() + texts.opening_prefix.size() + 7 +
          texts.opening_suffix.size() + DecimalDigits(lines) + texts.closing.size() +
          indent * texts.space_unit.size();
 }
 
-// Reserving once: HTML markup of real code is two to five times the source (assembly with its
-// tabs the most), bulletin board markup up to two and a half times; line numbers add a fixed
-// run per line. A short estimate costs a second buffer and a copy of everything so far, while
-// reserved memory that is never written is never touched, so the estimate errs high.
+// Reserving once: the markup of real code is at most the dialect's factor times the source;
+// line numbers add a fixed run per line. A short estimate costs a second buffer and a copy of
+// everything so far, while reserved memory that is never written is never touched, so the estimate
+// errs high.
 std::size_t EstimatedSize(MarkupDialect dialect, const ConversionSettings& settings,
                           std::string_view source, std::uint64_t lines) {
-  const std::size_t factor = dialect == MarkupDialect::HTML ? 6 : 3;
+  const std::size_t factor = RulesOf(dialect).size_factor;
   const std::size_t line_runs =
       lines == 0 ? 0 : static_cast<std::size_t>(lines) * LineRunSize(dialect, settings, lines);
   return source.size() * factor + line_runs + 4096;
@@ -133,16 +91,14 @@ std::size_t EstimatedSize(MarkupDialect dialect, const ConversionSettings& setti
 }  // namespace
 
 MarkupWriter::MarkupWriter(MarkupDialect dialect, const ConversionSettings& settings,
-                           bool show_line_numbers, std::string_view source, TextEncoding encoding,
-                           std::string start)
+                           bool show_line_numbers, std::string_view source, TextEncoding encoding)
     : dialect_(dialect),
       show_line_numbers_(show_line_numbers),
+      break_takes_lf_(!RulesOf(dialect).lf_follows_break),
       text_begin_(source.data()),
       pairs_double_bytes_(encoding == TextEncoding::CodePage) {
   const std::uint64_t lines = BuildAllTexts(settings, source);
-  const std::size_t used = start.size();
-  out_.Adopt(std::move(start));
-  out_.Reserve(used + EstimatedSize(dialect, settings, source, lines));
+  out_.Reserve(EstimatedSize(dialect, settings, source, lines));
 }
 
 MarkupWriter::MarkupWriter(MarkupDialect dialect, const ConversionSettings& settings,
@@ -150,6 +106,7 @@ MarkupWriter::MarkupWriter(MarkupDialect dialect, const ConversionSettings& sett
                            MarkupSink& sink, std::size_t block_size)
     : dialect_(dialect),
       show_line_numbers_(show_line_numbers),
+      break_takes_lf_(!RulesOf(dialect).lf_follows_break),
       text_begin_(source.data()),
       pairs_double_bytes_(encoding == TextEncoding::CodePage) {
   out_.StreamTo(sink, block_size);
@@ -166,13 +123,8 @@ std::uint64_t MarkupWriter::BuildAllTexts(const ConversionSettings& settings,
   return lines;
 }
 
-std::size_t MarkupWriter::Capacity(MarkupDialect dialect, const ConversionSettings& settings,
-                                   bool show_line_numbers, std::string_view source) {
-  return EstimatedSize(dialect, settings, source, show_line_numbers ? CountLines(source) : 0);
-}
-
 void MarkupWriter::BuildTexts(MarkupDialect dialect, const ConversionSettings& settings) {
-  const DialectTexts& texts = TextsOf(dialect);
+  const DialectRules& texts = RulesOf(dialect);
   const std::int32_t colors[] = {settings.m_clrKeyword,  settings.m_clrMacro,
                                  settings.m_clrRegister, settings.m_clrQuotation,
                                  settings.m_clrComment,  settings.m_clrLineNum};
@@ -188,103 +140,63 @@ void MarkupWriter::BuildTexts(MarkupDialect dialect, const ConversionSettings& s
 }
 
 void MarkupWriter::BuildSlots(MarkupDialect dialect, const ConversionSettings& settings) {
-  const DialectTexts& texts = TextsOf(dialect);
-  std::size_t count = 0;
+  const DialectRules& texts = RulesOf(dialect);
   auto add = [&](unsigned char byte, std::string text) {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) == byte) return;  // unchanged
-    rewritten_bytes_[count] = byte;
-    rewrite_index_[byte] = static_cast<std::uint8_t>(++count);
-    rewrites_[count] = std::move(text);
+    rewritten_bytes_.Add(byte);
+    rewrites_[byte] = std::move(text);
   };
   add('<', std::string(texts.lt));
   add('>', std::string(texts.gt));
   add('&', std::string(texts.ampersand));
   add('[', std::string(texts.bracket));
-  if (dialect == MarkupDialect::HTML && IsSwitchOn(settings.m_nSpaceToNbsp)) add(' ', "&nbsp;");
+  if (texts.spaces_as_units && IsSwitchOn(settings.m_nSpaceToNbsp)) {
+    add(' ', std::string(texts.space_unit));
+  }
   // A tab is always the same number of units, whatever column it stands in.
   if (IsSwitchOn(settings.m_nTabToSpace)) add('\t', Repeat(texts.space_unit, settings.m_nTabSpace));
   // Every byte is itself until one of the few rewritten ones says otherwise.
-  base_kinds_.packed = kIdentityPacked;
-  for (std::size_t i = 1; i <= count; ++i) {
-    const unsigned char byte = rewritten_bytes_[i - 1];
-    const std::string& text = rewrites_[i];
-    if (text.size() >= 8) {
-      base_kinds_.kinds[byte] = StretchByte::Long;  // written on its own
-      base_kinds_.packed[byte] = ByteSet::kHalt;
+  base_rules_.packed = kIdentityPacked;
+  for (unsigned char byte : rewritten_bytes_) {
+    base_rules_.special.Add(byte);
+    const std::string& text = rewrites_[byte];
+    if (text.size() >= StretchCopy::kPackedStore) {
+      base_rules_.kinds[byte] = StretchByte::Long;  // written on its own
+      base_rules_.packed[byte] = StretchRules::kHalt;
       continue;
     }
-    char slot[8] = {};
+    char slot[StretchCopy::kPackedStore] = {};
     std::memcpy(slot, text.data(), text.size());
     slot[kPackedSizeAt] = static_cast<char>(text.size());
-    base_kinds_.kinds[byte] = StretchByte::Rewrite;
-    std::memcpy(&base_kinds_.packed[byte], slot, 8);
+    base_rules_.kinds[byte] = StretchByte::Rewrite;
+    std::memcpy(&base_rules_.packed[byte], slot, sizeof slot);
   }
-  rewritten_count_ = count;
+}
+
+StretchRules MarkupWriter::ContextRules(std::initializer_list<unsigned char> stops,
+                                        bool words_stop) const {
+  StretchRules rules = base_rules_;
+  auto stop = [&](unsigned char byte) {
+    rules.kinds[byte] = StretchByte::Stop;
+    rules.packed[byte] = StretchRules::kHalt;
+  };
+  stop('\r');
+  rules.special.Add('\r');
+  for (unsigned char byte : stops) {
+    stop(byte);
+    rules.special.Add(byte);
+  }
+  rules.words_stop = words_stop;
+  if (words_stop) {
+    for (unsigned char byte : kWordByteList) stop(byte);
+  }
+  return rules;
 }
 
 ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops,
                                    bool words_stop) const {
-  ByteSet kinds = base_kinds_;
-  // The bytes that are not simply copied: the rewritten ones, CR and the scanner's stops (a
-  // scanner asks for two or three; room is left for eight stops with CR).
-  constexpr std::size_t kMaxStops = 8;
-  std::array<unsigned char, kMaxRewritten + kMaxStops> special{};
-  std::size_t count = 0;
-  auto note = [&](unsigned char byte) {
-    for (std::size_t i = 0; i < std::min(count, special.size()); ++i) {
-      if (special[i] == byte) return;
-    }
-    if (count < special.size()) special[count] = byte;
-    ++count;
-  };
-  for (std::size_t i = 0; i < rewritten_count_; ++i) note(rewritten_bytes_[i]);
-  auto stop = [&](unsigned char byte) {
-    kinds.kinds[byte] = StretchByte::Stop;
-    kinds.packed[byte] = ByteSet::kHalt;
-  };
-  stop('\r');
-  note('\r');
-  for (unsigned char byte : stops) {
-    stop(byte);
-    note(byte);
-  }
-  if (words_stop) {
-    for (unsigned char byte : kWordByteList) stop(byte);
-    count = special.size() + 1;  // far too many to search for
-  }
-  // Searching eight bytes at a time pays off only while spaces are copied as they are.
-  if (!words_stop && count <= ByteSet::kMaxVectorBytes && CurrentScanPath() != ScanPath::Scalar) {
-    kinds.vector_count = count;
-    std::copy_n(special.begin(), count, kinds.vector_bytes.begin());
-  }
-  const bool sparse = count <= ByteSet::kMaxCandidates && kinds.kinds[' '] == StretchByte::Copy;
-  kinds.candidate_count = sparse ? count : 0;
-  for (std::size_t i = 0; sparse && i < count; ++i) kinds.candidates[i] = special[i];
-  // At the top level, where every word byte ends a stretch, the stretches that outlast the short
-  // loop of Expand are still mostly a few bytes: a step of sixteen costs more there than it saves
-  // (1 MB of assembly: 27.2 M instructions without it, 29.3 M with it).
-  if (CurrentScanPath() == ScanPath::Shuffle && !words_stop) PlanShuffle(kinds, stops);
-  return kinds;
-}
-
-// The bytes that are not simply copied are the rewritten ones, CR and the scanner's stops: all
-// of them end a shuffled step, but for a space that the step expands itself.
-void MarkupWriter::PlanShuffle(ByteSet& kinds, std::initializer_list<unsigned char> stops) const {
-  const bool expand_spaces = kinds.kinds[' '] == StretchByte::Rewrite &&
-                             PackedSize(kinds.packed[' ']) == kShuffledSpaceSize;
-  bool ascii = true;
-  auto ends_step = [&](unsigned char byte) {
-    if (byte == ' ' && expand_spaces) return;
-    ascii = ascii && byte < 0x80;
-    kinds.step_ends[byte & 0x0F] |= static_cast<std::uint8_t>(1u << ((byte >> 4) & 7));
-  };
-  for (std::size_t i = 0; i < rewritten_count_; ++i) ends_step(rewritten_bytes_[i]);
-  ends_step('\r');
-  for (unsigned char byte : stops) ends_step(byte);
-  // The nibble lookup sees no byte of 0x80 and above; a context that needs one keeps the other
-  // forms.
-  if (!ascii) return;
-  kinds.shuffle = expand_spaces ? ByteSet::Shuffle::ExpandSpaces : ByteSet::Shuffle::CopySpaces;
+  const StretchRules rules = ContextRules(stops, words_stop);
+  return ByteSet{rules, PlanStretch(rules, CurrentScanPath())};
 }
 
 std::uint64_t MarkupWriter::BuildLineNumbers(const ConversionSettings& settings,
@@ -301,7 +213,7 @@ std::uint64_t MarkupWriter::BuildLineNumbers(const ConversionSettings& settings,
   line_run_ += digits;
   line_run_ += closing_text_;
   // The indent is made of entities in HTML even when spaces are copied as they are.
-  line_run_ += Repeat(TextsOf(dialect_).space_unit, settings.m_nLineNumIndent);
+  line_run_ += Repeat(RulesOf(dialect_).space_unit, settings.m_nLineNumIndent);
   line_run_size_ = line_run_.size();
   line_run_.append(kSlack, '\0');
   return lines;
@@ -321,18 +233,18 @@ void MarkupWriter::PlacePieces() {
     pool_ += *texts[i];
     pool_.append(kSlack, '\0');
   }
-  std::size_t rewrite_offsets[std::tuple_size_v<decltype(rewrites_)>];
-  for (std::size_t i = 0; i < rewrites_.size(); ++i) {
-    rewrite_offsets[i] = pool_.size();
-    pool_ += rewrites_[i];
+  std::array<std::size_t, 256> rewrite_offsets{};
+  for (unsigned char byte : rewritten_bytes_) {
+    rewrite_offsets[byte] = pool_.size();
+    pool_ += rewrites_[byte];
     pool_.append(kSlack, '\0');
   }
   // The pool is complete: from here on its bytes stay where they are.
   for (std::size_t i = 0; i < kCount; ++i) {
     *pieces[i] = Piece{pool_.data() + offsets[i], texts[i]->size()};
   }
-  for (std::size_t i = 0; i < rewrites_.size(); ++i) {
-    long_rewrites_[i] = Piece{pool_.data() + rewrite_offsets[i], rewrites_[i].size()};
+  for (unsigned char byte : rewritten_bytes_) {
+    long_rewrites_[byte] = Piece{pool_.data() + rewrite_offsets[byte], rewrites_[byte].size()};
   }
   word_openings_[static_cast<std::size_t>(WordClass::None)] = Piece{closing_.data, 0};
   word_closings_[static_cast<std::size_t>(WordClass::None)] = Piece{closing_.data, 0};
@@ -380,18 +292,11 @@ void MarkupWriter::CarryLineNumber() {
 }
 
 bool MarkupWriter::LineBreakInBlockComment() {
-  const bool split_run = dialect_ == MarkupDialect::UBB && show_line_numbers_;
+  const bool split_run = !RulesOf(dialect_).runs_nest && show_line_numbers_;
   if (split_run) Close();
   const bool consumed = LineBreak();
   if (split_run) Open(RunClass::Comment);
   return consumed;
-}
-
-std::size_t MarkupCapacity(std::string_view text, const ConversionSettings& settings,
-                           const ColorizeOptions& options) {
-  if (!options.dialect) return 0;
-  return MarkupWriter::Capacity(*options.dialect, WithBoundedCounts(settings),
-                                options.show_line_numbers, text);
 }
 
 }  // namespace tintra

@@ -47,13 +47,6 @@ class OutputBuffer {
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
-  // Goes on after the bytes `start` holds, in its memory when its capacity suffices.
-  void Adopt(std::string&& start) {
-    const std::size_t used = start.size();
-    bytes_ = std::move(start);
-    Rebase(used);
-  }
-
   // Capacity for `total` bytes in all, so that no growth happens before that.
   void Reserve(std::size_t total) {
     if (!sink_ && total > bytes_.capacity()) {
@@ -77,12 +70,6 @@ class OutputBuffer {
   }
   // Everything up to `end` (a position at or after the claimed cursor) is written.
   void Commit(char* end) { cursor_ = end; }
-
-  void Append(std::string_view piece) {
-    char* at = Claim(piece.size());
-    std::memcpy(at, piece.data(), piece.size());
-    Commit(at + piece.size());
-  }
 
   // The whole markup; a streaming buffer hands its last bytes to the sink and gives nothing.
   std::string Take() {

@@ -25,9 +25,10 @@ void SourceScanner::ReportProgress(const char* at) {
   next_report_ = offset + MarkupSink::kPassedSourceStep;
 }
 
-// A quote right after a backslash is taken as escaped and copied; any other opens a string.
+// A quote right after a backslash is taken as escaped and copied; any other opens a string. A
+// backslash that is the second byte of a double-byte character is part of that character.
 const char* SourceScanner::QuoteAtTopLevel(const char* at) {
-  if (at > begin_ && at[-1] == '\\') {
+  if (at > begin_ && at[-1] == '\\' && !writer_.SecondOfPair(at - 1)) {
     writer_.Copy('"');
     return at + 1;
   }

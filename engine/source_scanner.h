@@ -34,7 +34,7 @@ class SourceScanner {
       if (at == end_) break;
       const auto byte = static_cast<unsigned char>(*at);
       if (kWordByteTable[byte]) {
-        at = Word(at);
+        at = writer_.SecondOfPair(at) ? SecondByte(at) : Word(at);
       } else if (byte == comment_lead_) {
         at = comment(at);
       } else if (byte == '"') {
@@ -78,6 +78,12 @@ class SourceScanner {
     writer_.Word(match.word_class, std::string_view(at, match.length),
                  static_cast<std::size_t>(end_ - at));
     return at + match.length;
+  }
+  // The second byte of a double-byte character, which a word byte may be: copied, never the
+  // start of a word.
+  const char* SecondByte(const char* at) {
+    writer_.Copy(*at);
+    return at + 1;
   }
   const char* QuoteAtTopLevel(const char* at);
   // Tells a streaming writer's sink how far the scan has come.

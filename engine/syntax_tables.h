@@ -152,8 +152,8 @@ class SyntaxTables {
   // it (None when there is none), and in `empty` the empty slot where the probe ended.
   WordClass ProbeFolded(std::string_view word, std::uint64_t head, std::uint64_t hash,
                         std::size_t readable, std::size_t* empty) const;
-  // A word of at most eight bytes, with eight readable: the two slots of its pair settle almost
-  // every lookup without a branch on what they hold.
+  // A word of at most eight bytes, with eight readable: folded into its head, then as
+  // ClassifyHead.
   WordClass ClassifyShort(const char* word, std::size_t length) const;
 
   std::vector<std::string> keywords_;

@@ -80,7 +80,9 @@ inline std::size_t WordLength(const char* at, const char* end) {
   if constexpr (std::endian::native == std::endian::little) {
     while (end - next >= 8) {
       const std::uint64_t others = ~WordByteMask(swar::Load(next)) & swar::kHigh;
-      if (others != 0) return static_cast<std::size_t>(next - at) + std::countr_zero(others) / 8;
+      if (others != 0)
+        return static_cast<std::size_t>(next - at) +
+               static_cast<std::size_t>(std::countr_zero(others)) / 8;
       next += 8;
     }
   }

@@ -13,7 +13,8 @@
 // none is formed across a boundary.
 // - the text a reader sees is the source: the markup with its tags, entities, line-number runs
 //   and inert "[" pairs taken out, and its line breaks read back, equals the source with the
-//   tab rule applied.
+//   tab rule applied; and in code-page text no tag stands between the two bytes of a
+//   double-byte character.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -102,7 +103,33 @@ std::size_t LineCount(std::string_view text) {
 }
 
 std::string Opening(MarkupDialect dialect, const std::string& color) {
-  return dialect == MarkupDialect::HTML ? "<font color=" + color + ">" : "[color=" + color + "]";
+  switch (dialect) {
+    case MarkupDialect::HTML:
+      return "<font color=" + color + ">";
+    case MarkupDialect::UBB:
+      return "[color=" + color + "]";
+  }
+  return {};
+}
+
+// The texts of a dialect as its reader expects them.
+struct ReadTexts {
+  bool html;
+  std::string_view break_text;
+  // Without line numbers the source's LF follows the break text as itself.
+  bool lf_follows_break;
+  std::string_view indent_unit;
+  std::string_view closing;
+};
+ReadTexts TextsToRead(const Setup& setup) {
+  switch (*setup.options.dialect) {
+    case MarkupDialect::HTML:
+      return {true, IsSwitchOn(setup.settings.m_nCrlfToBr) ? "<br>" : "\r\n", true, "&nbsp;",
+              "</font>"};
+    case MarkupDialect::UBB:
+      return {false, "\r\n", false, " ", "[/color]"};
+  }
+  return {};
 }
 
 // Walks the tags of HTML markup; returns the number of line-number runs.
@@ -196,28 +223,29 @@ class MarkupReader {
   MarkupReader(std::string_view markup, const Setup& setup)
       : markup_(markup),
         setup_(setup),
-        html_(*setup.options.dialect == MarkupDialect::HTML),
-        break_text_(!html_                                   ? "\r"
-                    : IsSwitchOn(setup.settings.m_nCrlfToBr) ? "<br>"
-                                                             : "\r\n"),
-        indent_unit_(html_ ? "&nbsp;" : " ") {}
+        texts_(TextsToRead(setup)),
+        html_(texts_.html),
+        break_text_(texts_.break_text),
+        indent_unit_(texts_.indent_unit) {}
 
   bool Read(std::string& text) {
     if (setup_.options.show_line_numbers && !SkipLineNumber()) return false;
     while (at_ < markup_.size()) {
       if (const std::size_t before = at_; Take(break_text_)) {
-        // The LF stays in the source and follows as itself unless a line number took it.
-        if (setup_.options.show_line_numbers ? SkipLineNumber() : Take("\n")) {
+        // In HTML the LF stays in the source and follows as itself unless a line number took it.
+        if (setup_.options.show_line_numbers ? SkipLineNumber()
+                                             : !texts_.lf_follows_break || Take("\n")) {
           text += "\r\n";
+          tags_before_.push_back(text.size());
         } else if (break_text_ != "<br>") {
-          // A CR the source had on its own: the break text of bulletin boards, or in HTML a CR
-          // that a vanished tab joined to a following LF.
+          // A CR the source had on its own, which a vanished tab joined to a following LF.
           at_ = before + 1;
           text += '\r';
         } else {
           return false;
         }
       } else if (SkipRunTag()) {
+        tags_before_.push_back(text.size());
       } else if (html_ && markup_[at_] == '&') {
         if (!ReadEntity(text)) return false;
       } else if (!html_ && Take("[[b][/b]")) {
@@ -228,6 +256,8 @@ class MarkupReader {
     }
     return true;
   }
+  // Where in the text read a tag of the writer stood: before the byte at each of these.
+  const std::vector<std::size_t>& TagsBefore() const { return tags_before_; }
 
  private:
   bool Take(std::string_view piece) {
@@ -239,7 +269,7 @@ class MarkupReader {
     return tintra::Opening(*setup_.options.dialect, setup_.colors[run]);
   }
   bool SkipRunTag() {
-    if (Take(html_ ? "</font>" : "[/color]")) return true;
+    if (Take(texts_.closing)) return true;
     for (std::size_t run = 0; run < kLineNumber; ++run) {
       if (Take(Opening(run))) return true;
     }
@@ -250,7 +280,7 @@ class MarkupReader {
     if (!Take(Opening(kLineNumber))) return false;
     const std::size_t digits = at_;
     while (at_ < markup_.size() && markup_[at_] >= '0' && markup_[at_] <= '9') ++at_;
-    if (at_ == digits || !Take(html_ ? "</font>" : "[/color]")) return false;
+    if (at_ == digits || !Take(texts_.closing)) return false;
     for (std::int32_t unit = 0; unit < UnitsOfCount(setup_.settings.m_nLineNumIndent); ++unit) {
       if (!Take(indent_unit_)) return false;
     }
@@ -270,10 +300,12 @@ class MarkupReader {
 
   std::string_view markup_;
   const Setup& setup_;
+  ReadTexts texts_;
   bool html_;
   std::string_view break_text_;
   std::string_view indent_unit_;
   std::size_t at_ = 0;
+  std::vector<std::size_t> tags_before_;
 };
 
 // A source "[" copied as the end of a GBK character can be followed by the text of a run tag,
@@ -291,10 +323,16 @@ bool CopiesTagText(std::string_view source, const Setup& setup) {
 }
 
 void CheckReadableText(std::string_view markup, std::string_view source, const Setup& setup) {
-  if (*setup.options.dialect == MarkupDialect::UBB && CopiesTagText(source, setup)) return;
+  if (!TextsToRead(setup).html && CopiesTagText(source, setup)) return;
   std::string text;
-  FUZZ_CHECK(MarkupReader(markup, setup).Read(text));
+  MarkupReader reader(markup, setup);
+  FUZZ_CHECK(reader.Read(text));
   FUZZ_CHECK(text == SourceAsRead(source, setup));
+  // Where the text read is the source byte for byte, no tag stands between the two bytes of a
+  // double-byte character.
+  if (text != source) return;
+  const std::vector<bool> second = SecondBytes(source, setup);
+  for (std::size_t at : reader.TagsBefore()) FUZZ_CHECK(at >= second.size() || !second[at]);
 }
 
 void CheckUbbRuns(std::string_view markup, std::string_view original, const Setup& setup) {
@@ -326,9 +364,12 @@ void CheckOne(decltype(&ColorizeCpp) colorize, std::string_view source, const Se
     return;
   }
   CheckReadableText(markup, source, setup);
-  if (*setup.options.dialect == MarkupDialect::UBB) {
-    CheckUbbRuns(markup, source, setup);
-    return;
+  switch (*setup.options.dialect) {
+    case MarkupDialect::HTML:
+      break;
+    case MarkupDialect::UBB:
+      CheckUbbRuns(markup, source, setup);
+      return;
   }
   std::size_t breaks = 0;
   const std::size_t line_numbers = CheckHtmlTags(markup, setup, &breaks);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tintra and runs every test: each fuzz target for a bounded
-# time from its seed corpus, the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and last the whole suite in the ordinary build, whose summary closes the run. Any finding fails.
+# Installs what is missing, builds Tintra with every warning an error and runs every test: each
+# fuzz target from its seed corpus for a fixed number of inputs, the whole suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer (with the library's own assertions), and last
+# the whole suite in the ordinary build, whose summary closes the run. Any finding fails.
 #
 #   scripts/test.sh            the full run (what CI runs)
 #   scripts/test.sh --quick    only the ordinary build and its suite, for the edit-test loop
@@ -15,6 +16,8 @@ case "${1:-}" in
   *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
 esac
 export TINTRA_JOBS=${TINTRA_JOBS:-$(nproc)}
+# Every build tree below, the fuzz and sanitizer ones too (see scripts/build.sh).
+export TINTRA_WERROR=ON
 
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build" -DTINTRA_BUILD_TESTS=ON

@@ -116,7 +116,7 @@ class CColorizerDlg : public QDialog {
   void LoadSyntaxFile();
   // Writes the document or reports success, then the markup goes into the edit box
   // (result_delivery.cpp). The markup is in the source's encoding.
-  void DeliverResult(const std::string& markup, TextEncoding encoding);
+  void DeliverResult(const std::string& markup, DialectChoice dialect, TextEncoding encoding);
   void ShowMarkupInTextBox(const std::string& markup, TextEncoding encoding);
 
   // Choosing the source file (conversion_modes.cpp).

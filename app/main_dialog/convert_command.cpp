@@ -107,7 +107,7 @@ void CColorizerDlg::RunColorizer(SourceKind kind, std::string_view text, TextEnc
   const std::string markup = Colorize(kind, text, m_settings, options, m_tables);
   // The document and the box both read the one markup; a copy for each would cost as much
   // memory again for a big source.
-  DeliverResult(markup, encoding);
+  DeliverResult(markup, options.dialect, encoding);
   ShowMarkupInTextBox(markup, encoding);
   FollowConversion(options.dialect);
 }

@@ -6,7 +6,8 @@
 
 namespace tintra::text {
 
-inline constexpr std::string_view kMainDialogTitle = "Tintra代码着色器 :: v0.35";
+// TINTRA_VERSION is the project's version, given by the build.
+inline constexpr std::string_view kMainDialogTitle = "Tintra代码着色器 :: v" TINTRA_VERSION;
 // String 101: the About entry the window offers besides its buttons.
 inline constexpr std::string_view kAboutMenuEntry = "关于 Tintra代码着色器(&A)...";
 
@@ -48,7 +49,7 @@ inline constexpr std::string_view kNoProgramForOutput = "很抱歉，没有找�
 // A conversion that ran out of memory; the dialog stays as it was.
 inline constexpr std::string_view kOutOfMemory = "很抱歉，内存不足，无法完成转换！";
 
-// The settings used to be lost without a word when the file could not be written.
+// Told when the settings file cannot be written, so that lost settings never go unnoticed.
 inline std::string SaveSettingsError(std::string_view path) {
   return "保存 " + std::string(path) + " 文件时出错！";
 }

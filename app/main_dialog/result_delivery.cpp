@@ -2,7 +2,6 @@
 // success message otherwise, and in every case the large edit box.
 #include <QFile>
 #include <QLineEdit>
-#include <QRadioButton>
 
 #include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/colorizer_dialog.h"
@@ -15,8 +14,10 @@ namespace tintra {
 
 using platform::MessageIcon;
 
-void CColorizerDlg::DeliverResult(const std::string& markup, TextEncoding encoding) {
-  if (m_radioUbb->isChecked() || !IsFileMode()) {
+void CColorizerDlg::DeliverResult(const std::string& markup, DialectChoice dialect,
+                                  TextEncoding encoding) {
+  // A dialect without a page writes no file; one is written in file mode otherwise.
+  if ((dialect && !RulesOf(*dialect).has_page) || !IsFileMode()) {
     Inform(FromUtf8(text::kConvertSucceeded), MessageIcon::Information);
     return;
   }

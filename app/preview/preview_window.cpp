@@ -145,12 +145,18 @@ void CPreviewWnd::Render() {
   m_bStale = false;
   if (!m_dialect || m_strMarkup.isEmpty()) {
     m_browser->clear();
-  } else if (*m_dialect == MarkupDialect::HTML) {
-    // The page's body is the markup itself.
-    m_browser->setHtml(m_strMarkup);
   } else {
-    m_browser->setHtml(
-        RunsAsHtml(ReadMarkup(m_strMarkup, MarkupDialect::UBB), RichTextFont::Default));
+    switch (*m_dialect) {
+      case MarkupDialect::HTML:
+        // The page's body is the markup itself.
+        m_browser->setHtml(m_strMarkup);
+        break;
+      case MarkupDialect::UBB:
+        // A forum's reading, as rich text.
+        m_browser->setHtml(
+            RunsAsHtml(ReadMarkup(m_strMarkup, MarkupDialect::UBB), RichTextFont::Default));
+        break;
+    }
   }
   m_labelLeftOut->setVisible(m_nLeftOut > 0);
   if (m_nLeftOut > 0) {

@@ -278,10 +278,13 @@ class HtmlReader {
 std::vector<MarkupRun> ReadMarkup(QStringView markup, MarkupDialect dialect, qsizetype from,
                                   qsizetype to) {
   RunCollector runs(std::max<qsizetype>(from, 0), to < 0 ? markup.size() : to);
-  if (dialect == MarkupDialect::UBB) {
-    ReadUbb(markup, runs);
-  } else {
-    HtmlReader(markup, runs).Read();
+  switch (dialect) {
+    case MarkupDialect::HTML:
+      HtmlReader(markup, runs).Read();
+      break;
+    case MarkupDialect::UBB:
+      ReadUbb(markup, runs);
+      break;
   }
   return runs.Take();
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <cstdint>
 #include <random>
 
 #include "app/edit_box/direct_text_edit.h"
@@ -75,9 +76,9 @@ QString SeenSource(bool line_numbers) {
   return lines.join(u'\n');
 }
 
-QColor ColorAt(const QTextDocument& document, int position) {
+QColor ColorAt(const QTextDocument& document, qsizetype position) {
   QTextCursor cursor(const_cast<QTextDocument*>(&document));
-  cursor.setPosition(position + 1);
+  cursor.setPosition(static_cast<int>(position + 1));
   return cursor.charFormat().foreground().color();
 }
 
@@ -88,7 +89,14 @@ struct PreviewRun : RunningDialog {
     Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(1);
   }
   void Convert(MarkupDialect dialect, bool line_numbers) {
-    Click(dialect == MarkupDialect::HTML ? ControlId::DialectHtml : ControlId::DialectUbb);
+    switch (dialect) {
+      case MarkupDialect::HTML:
+        Click(ControlId::DialectHtml);
+        break;
+      case MarkupDialect::UBB:
+        Click(ControlId::DialectUbb);
+        break;
+    }
     auto* line_numbers_button = Find<tintra::CHoverButton>(ControlId::LineNumbers);
     if ((line_numbers_button->GetCheck() == 1) != line_numbers) ClickControl(line_numbers_button);
     QApplication::clipboard()->setText(kSource);
@@ -158,8 +166,11 @@ class PreviewTest : public QObject {
         QString(QStringLiteral("[|]|/|=|#|c|o|l|r|b|0|F|<|>|&|;|n|s|p| |\r|\n|\t|😀|a")).split(u'|');
     for (int round = 0; round < 3000; ++round) {
       QString markup;
-      for (int i = random() % 40; i > 0; --i) markup += pieces[random() % pieces.size()];
-      const qsizetype cut = markup.isEmpty() ? 0 : random() % (markup.size() + 1);
+      const auto below = [&random](qsizetype count) {
+        return static_cast<qsizetype>(random() % static_cast<std::uint64_t>(count));
+      };
+      for (qsizetype i = below(40); i > 0; --i) markup += pieces[below(pieces.size())];
+      const qsizetype cut = markup.isEmpty() ? 0 : below(markup.size() + 1);
       QString whole;
       QString parts;
       for (const auto& run : tintra::ReadMarkup(markup, MarkupDialect::UBB)) whole += run.text;

@@ -226,11 +226,12 @@ TEST_F(HostileInput, LongAndBrokenNamesAreReportedNotFatal) {
     EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
     EXPECT_TRUE(run.err.starts_with(c.err_start)) << run.err.substr(0, 200);
   }
-  // A name that is not UTF-8 is still a name: converted, and titled with its own bytes.
+  // A name that is not UTF-8 is still a name: converted, and titled with what of it the page's
+  // GB2312 can hold, the rest replaced visibly.
   folder_.Write("\xff\xfe.c", "int x;");
   ProgramRun run = Run({"-d", "\xff\xfe.c"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.out.find(" - [\xff\xfe.c]</title>"), std::string::npos);
+  EXPECT_NE(run.out.find(" - [??.c]</title>"), std::string::npos);
 }
 
 // As an ordinary user: a writable page in a folder that takes no new file. Rewriting it in place
@@ -316,7 +317,7 @@ TEST_F(HostileInput, SettingsThatAreNoRegularFileOrTooLargeAreRefusedAtOnce) {
   }
 }
 
-// As an ordinary user: a Tintra.ini here that cannot be read is no longer passed over in silence.
+// As an ordinary user: a Tintra.ini here that cannot be read is told about, never passed over.
 TEST_F(HostileInput, UnreadableTintraIniIsToldAboutAndTheDefaultsAreUsed) {
   folder_.Write("a.c", "int x;");
   const std::string ini = folder_.Write("Tintra.ini", "[COLORS]\nKeyword=00FF00\n");

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                      HtmlLine("1") + kComment + ";&nbsp;x</font><br>" + HtmlLine("2") + "nop"},
         ColorizeCase{"EndsAtBreakHtml", "; x\r\nnop", kHtml, kComment + ";&nbsp;x</font><br>\nnop"},
         ColorizeCase{"EndsAtBreakWithNumbersUbb", "; x\r\nnop", kUbbLines,
-                     UbbLine("1") + "[color=#008000]; x[/color]\r" + UbbLine("2") + "nop"},
+                     UbbLine("1") + "[color=#008000]; x[/color]\r\n" + UbbLine("2") + "nop"},
         ColorizeCase{"SemicolonRightBeforeBreak", ";\r\nmov", kHtml,
                      kComment + ";</font><br>\n" + kMov},
         ColorizeCase{"QuoteAndSemicolonInsideMeanNothing", "; \"a;\r\nmov", kHtml,

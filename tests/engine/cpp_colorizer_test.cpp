@@ -32,13 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "return</font>&nbsp;" + kString + "&quot;a&lt;b&quot;</font>;&nbsp;}"},
         ColorizeCase{
             "Ubb", "int main() // go\r\n{ return \"a<b\"; }", kUbbLines,
-            UbbLine("1") + "[color=#0000FF]int[/color] main() [color=#008000]// go[/color]\r" +
+            UbbLine("1") + "[color=#0000FF]int[/color] main() [color=#008000]// go[/color]\r\n" +
                 UbbLine("2") + "{ [color=#0000FF]return[/color] [color=#FF00FF]\"a<b\"[/color]; }"},
         ColorizeCase{
             "CommentOverTwoLinesHtml", "/* a\r\nb */", kHtmlLines,
             HtmlLine("1") + kComment + "/*&nbsp;a<br>" + HtmlLine("2") + "b&nbsp;*/</font>"},
         ColorizeCase{"CommentOverTwoLinesUbb", "/* a\r\nb */", kUbbLines,
-                     UbbLine("1") + "[color=#008000]/* a[/color]\r" + UbbLine("2") +
+                     UbbLine("1") + "[color=#008000]/* a[/color]\r\n" + UbbLine("2") +
                          "[color=#008000]b */[/color]"},
         ColorizeCase{"CommentOverTwoLinesHtmlNoNumbers", "/* a\r\nb */", kHtml,
                      kComment + "/*&nbsp;a<br>\nb&nbsp;*/</font>"},
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColorizeCase{"LineCommentEndsAtBreak", "// a\r\nint", kHtml,
                      kComment + "//&nbsp;a</font><br>\n" + kKeyword + "int</font>"},
         ColorizeCase{"LineCommentBreakWithNumbers", "// a\r\nint", kUbbLines,
-                     UbbLine("1") + "[color=#008000]// a[/color]\r" + UbbLine("2") +
+                     UbbLine("1") + "[color=#008000]// a[/color]\r\n" + UbbLine("2") +
                          "[color=#0000FF]int[/color]"},
         ColorizeCase{"LineCommentIgnoresLoneCrAndLf", "// a\rb\nint", kHtml,
                      kComment + "//&nbsp;a\rb\nint</font>"},
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColorizeCase{"StringAcrossBreakHtml", "\"a\r\nb\"", kHtmlLines,
                      HtmlLine("1") + kString + "&quot;a<br>" + HtmlLine("2") + "b&quot;</font>"},
         ColorizeCase{"StringAcrossBreakUbbStaysOpen", "\"a\r\nb\"", kUbbLines,
-                     UbbLine("1") + "[color=#FF00FF]\"a\r" + UbbLine("2") + "b\"[/color]"},
+                     UbbLine("1") + "[color=#FF00FF]\"a\r\n" + UbbLine("2") + "b\"[/color]"},
         ColorizeCase{"StringAcrossBreakNoNumbers", "\"a\r\nb\"", kHtml,
                      kString + "&quot;a<br>\nb&quot;</font>"},
         ColorizeCase{"StringEndingInLoneCr", "\"a\r", kHtml, kString + "&quot;a\r</font>"},
@@ -141,6 +141,34 @@ INSTANTIATE_TEST_SUITE_P(
                      "\xB4\xFA[color=#0000FF]int[/color]\xB4\xFA"},
         ColorizeCase{"AmpersandEscapedBracketsCopiedInHtml", "a&b[c]", kHtml, "a&amp;b[c]"},
         ColorizeCase{"BracketMadeInertInUbb", "a&b[c]", kUbb, "a&b[[b][/b]c]"}),
+    CaseName);
+
+// In code-page text the bytes of a double-byte character, paired from the start of the text,
+// stay together: a second byte that is a letter, "_" or "\\" means nothing on its own. UTF-8
+// text never pairs.
+INSTANTIATE_TEST_SUITE_P(
+    DoubleByteCharacters, CppCases,
+    ::testing::Values(
+        ColorizeCase{"SecondByteStartsNoWord", "\x81int", kUbb, "\x81int"},
+        ColorizeCase{"SecondByteStartsNoWordInHtml", "\x81int", kHtml, "\x81int"},
+        ColorizeCase{"Utf8NeverPairs", "\x81int", kUbbUtf8, "\x81[color=#0000FF]int[/color]"},
+        ColorizeCase{"TwoFirstBytesPairWithEachOther", "\x81\x81int", kUbb,
+                     "\x81\x81[color=#0000FF]int[/color]"},
+        ColorizeCase{"PairedFromTheStart", "\xB4\xFA\x81int \xB4\x81int", kUbb,
+                     "\xB4\xFA\x81int \xB4\x81[color=#0000FF]int[/color]"},
+        ColorizeCase{"WordAfterTheCharacter", "\x81_int", kUbb, "\x81_[color=#0000FF]int[/color]"},
+        ColorizeCase{"DigitIsNoSecondByte",
+                     "\x81"
+                     "3int",
+                     kUbb,
+                     "\x81"
+                     "3int"},
+        ColorizeCase{"SecondByteBackslashProtectsNoQuote", "\x81\\\"a\"", kUbb,
+                     "\x81\\[color=#FF00FF]\"a\"[/color]"},
+        ColorizeCase{"BackslashProtectsQuoteInUtf8", "\x81\\\"a\"", kUbbUtf8,
+                     "\x81\\\"a[color=#FF00FF]\"[/color]"},
+        ColorizeCase{"CharacterInsideWordsKeepsThemApart", "int\x81int", kUbb,
+                     "[color=#0000FF]int[/color]\x81int"}),
     CaseName);
 
 TEST(CppColorizer, ColonsSeparateTwoWords) {

@@ -91,12 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                  HtmlLine("1") + "a\r\n" + HtmlLine("2") + "b"},
         RuleCase{"Ubb", "a\r\nb", kDefaults, kUbb, "a\r\nb"},
         RuleCase{"UbbIgnoresBrSwitch", "a\r\nb", With([](auto& s) { s.m_nCrlfToBr = 0; }),
-                 kUbbLines, UbbLine("1") + "a\r" + UbbLine("2") + "b"},
+                 kUbbLines, UbbLine("1") + "a\r\n" + UbbLine("2") + "b"},
         RuleCase{"LoneCrAndLfAreBytes", "a\rb\nc", kDefaults, kHtmlLines,
                  HtmlLine("1") + "a\rb\nc"},
         RuleCase{"CrCrLf", "a\r\r\nb", kDefaults, kHtml, "a\r<br>\nb"},
         RuleCase{"LfCrLfCr", "\n\r\n\r", kDefaults, kUbbLines,
-                 UbbLine("1") + "\n\r" + UbbLine("2") + "\r"},
+                 UbbLine("1") + "\n\r\n" + UbbLine("2") + "\r"},
         RuleCase{"EndsWithBreak", "a\r\n", kDefaults, kHtmlLines,
                  HtmlLine("1") + "a<br>" + HtmlLine("2")},
         RuleCase{"OnlyBreaks", "\r\n\r\n", kDefaults, kUbb, "\r\n\r\n"}),
@@ -143,13 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"LfOnlyTextIsOneLine", "a\nb\n", kDefaults, kHtmlLines, HtmlLine("1") + "a\nb\n"},
         RuleCase{"NineLinesNoPadding", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9", kDefaults,
                  kUbbLines,
-                 UbbLine("1") + "1\r" + UbbLine("2") + "2\r" + UbbLine("3") + "3\r" + UbbLine("4") +
-                     "4\r" + UbbLine("5") + "5\r" + UbbLine("6") + "6\r" + UbbLine("7") + "7\r" +
-                     UbbLine("8") + "8\r" + UbbLine("9") + "9"},
+                 UbbLine("1") + "1\r\n" + UbbLine("2") + "2\r\n" + UbbLine("3") + "3\r\n" +
+                     UbbLine("4") + "4\r\n" + UbbLine("5") + "5\r\n" + UbbLine("6") + "6\r\n" +
+                     UbbLine("7") + "7\r\n" + UbbLine("8") + "8\r\n" + UbbLine("9") + "9"},
         RuleCase{"TenLinesPadded", "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n", kDefaults, kUbbLines,
-                 UbbLine("01") + "\r" + UbbLine("02") + "\r" + UbbLine("03") + "\r" +
-                     UbbLine("04") + "\r" + UbbLine("05") + "\r" + UbbLine("06") + "\r" +
-                     UbbLine("07") + "\r" + UbbLine("08") + "\r" + UbbLine("09") + "\r" +
+                 UbbLine("01") + "\r\n" + UbbLine("02") + "\r\n" + UbbLine("03") + "\r\n" +
+                     UbbLine("04") + "\r\n" + UbbLine("05") + "\r\n" + UbbLine("06") + "\r\n" +
+                     UbbLine("07") + "\r\n" + UbbLine("08") + "\r\n" + UbbLine("09") + "\r\n" +
                      UbbLine("10")}),
     RuleName);
 
@@ -173,8 +173,9 @@ TEST(SharedRulesLong, ThousandLinesAreFourDigitsWide) {
   for (int line = 1; line < 1000; ++line) source += "\r\n";
   const std::string markup = ColorizeAsm(source, kDefaults, kUbbLines, Tables());
   EXPECT_EQ(markup.substr(0, UbbLine("0001").size()), UbbLine("0001"));
-  EXPECT_NE(markup.find("\r" + UbbLine("0099") + "\r" + UbbLine("0100") + "\r"), std::string::npos);
-  const std::string tail = "\r" + UbbLine("0999") + "\r" + UbbLine("1000");
+  EXPECT_NE(markup.find("\r\n" + UbbLine("0099") + "\r\n" + UbbLine("0100") + "\r"),
+            std::string::npos);
+  const std::string tail = "\r\n" + UbbLine("0999") + "\r\n" + UbbLine("1000");
   ASSERT_GE(markup.size(), tail.size());
   EXPECT_EQ(markup.substr(markup.size() - tail.size()), tail);
 }

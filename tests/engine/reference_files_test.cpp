@@ -22,12 +22,21 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = TINTRA_ENGINE_FIXTURES;
 
+std::string DialectPart(MarkupDialect dialect) {
+  switch (dialect) {
+    case MarkupDialect::HTML:
+      return ".html";
+    case MarkupDialect::UBB:
+      return ".ubb";
+  }
+  return {};
+}
+
 struct Reference {
   fs::path source;
   ColorizeOptions options;
   std::string ExpectedName() const {
-    const bool html = options.dialect == MarkupDialect::HTML;
-    return source.stem().string() + (html ? ".html" : ".ubb") +
+    return source.stem().string() + DialectPart(*options.dialect) +
            (options.show_line_numbers ? ".ln" : "") + ".expected";
   }
 };
@@ -150,8 +159,8 @@ TEST_P(ReferenceFiles, StreamedMarkupIsTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReferenceFiles, ::testing::ValuesIn(AllReferences()),
-                         [](const auto& info) {
-                           std::string name = info.param.ExpectedName();
+                         [](const auto& row) {
+                           std::string name = row.param.ExpectedName();
                            name = name.substr(0, name.size() - std::string(".expected").size());
                            std::replace(name.begin(), name.end(), '.', '_');
                            return name;

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{}, {"m", "[Macro]", "n"}, {"r", "[Register]", "s"}}},
         ParseCase{"DuplicatesKept", "[Keyword]\nint\nint\nINT\n", {{"int", "int", "INT"}, {}, {}}},
         ParseCase{"HighBytesKept", "[Keyword]\n\xB4\xFA\n", {{"\xB4\xFA"}, {}, {}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ParseSyntaxText, AMillionEntries) {
   std::string bytes = "[Register]\r\n";

@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         // NUL bytes and binary lines are other lines like any.
         DamagedCase{"\0\xff\n[COLORS]\n\0=x\n"s,
                     "\0\xff\n[COLORS]\n\0=x\nKeyword=0000FF\n[MISC]\nTAB_SPACE=8\n"s}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) {
-      return "File" + std::to_string(info.index);
+    [](const ::testing::TestParamInfo<DamagedCase>& row) {
+      return "File" + std::to_string(row.index);
     });
 
 }  // namespace

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceCase{"CrCrLf", "\r\r\n", "\r\r\n", kCodePage},
                       SourceCase{"Mixed", "a\r\nb\nc\rd\n", "a\r\nb\r\nc\rd\r\n", kCodePage},
                       SourceCase{"Empty", "", "", kCodePage}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, PreparedSource,
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceCase{"StrayContinuation", "\x80", "\x80", kCodePage},
                       SourceCase{"JudgedBeforeTheFirstNul", std::string("\xE4\xB8\xAD\0\xB4", 5),
                                  "\xE4\xB8\xAD", kUtf8}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The in-place expansion against the plain rule, on text made of line-end bytes and letters.
 TEST(ExpandLoneLineFeeds, AgreesWithTheRuleOnRandomText) {

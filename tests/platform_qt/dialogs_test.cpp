@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(EveryBoxAndPicker, FocusBackTest,
                                                        FileDialogs::Desktop().OpenExistingFile(
                                                            owner, {"All Files (*.*)"});
                                                      }}),
-                         [](const auto& info) { return CaseLabel(info.param.name); });
+                         [](const auto& row) { return CaseLabel(row.param.name); });
 
 }  // namespace
 }  // namespace tintra::platform

@@ -2,11 +2,11 @@
 // (and, when its path is given, the dialog's file mode), the page is loaded in headless
 // Chromium, and its rendered text must be the source's text, line by line, with line numbers off
 // and on. The page must also be decoded with the character set its text is in, carry the right
-// title, and a comment must not colour the code after it.
+// title (also for a path that holds markup), and a comment must not colour the code after it.
 //
 //   node pages.mjs --colorize PATH [--dialog PATH]
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
@@ -41,6 +41,7 @@ function readPage() {
     text: document.body.innerText,
     characterSet: document.characterSet,
     title: document.title,
+    headings: document.querySelectorAll('h1').length,
     lastColor: last ? colorOf(last.parentElement) : null,
     bodyColor: colorOf(document.body),
   };
@@ -51,6 +52,7 @@ async function checkPage(report, page, where, fixture, file, numbered) {
   const shown = await page.evaluate(readPage);
   report.check(where, fixture.page, shown.characterSet, 'character set');
   report.check(where, `${TITLE_PREFIX}${file}]`, shown.title, 'title');
+  report.check(where, 0, shown.headings, 'headings the page did not have');
   report.check(where, shown.bodyColor, shown.lastColor, 'colour of the last line');
   const expected = expectedLines(fixturePath(fixture), fixture.encoding, {
     numbered,
@@ -101,6 +103,13 @@ try {
       }
     }
   }
+  // A path that holds markup reads back as the same text in the title and adds nothing to the
+  // page.
+  const fixture = fixtures[0];
+  const marked = path.join(folder, '</title><h1>x', 'a&amp;b<c>.htm');
+  mkdirSync(path.dirname(marked), { recursive: true });
+  colorizeDocument(folder, fixturePath(fixture), marked, false);
+  await checkPage(report, page, `${fixture.name} (markup in the path)`, fixture, marked, false);
 } finally {
   await close();
   rmSync(folder, { recursive: true, force: true });
