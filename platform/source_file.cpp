@@ -139,16 +139,16 @@ std::optional<IoError> SourceFile::ReadStream(int fd, std::size_t stream_limit) 
   return ReadToEndAtMost(fd, owned_, stream_limit);
 }
 
-SourceText SourceFile::Prepare() {
+SourceText SourceFile::Prepare(EncodingChoice choice) {
   if (mapping_ == nullptr) {
-    const SourceText text = PrepareSourceText(owned_);
+    const SourceText text = PrepareSourceText(owned_, choice);
     text_ = text.text;
     return text;
   }
   // The passes that judge the text release what they have read, as the scan does later.
-  const SourceText text =
-      PrepareMappedText(std::string_view(mapping_, size_), owned_,
-                        [this](std::size_t offset) { ReleaseMappingBefore(offset); });
+  const SourceText text = PrepareMappedText(
+      std::string_view(mapping_, size_), owned_,
+      [this](std::size_t offset) { ReleaseMappingBefore(offset); }, choice);
   text_ = text.text;
   text_is_mapping_ = text_.data() >= mapping_ && text_.data() <= mapping_ + size_;
   if (!text_is_mapping_) {

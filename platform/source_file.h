@@ -32,7 +32,7 @@ class SourceFile {
 
   // The text for the engine (see PrepareSourceText): a view into the mapping where the file
   // needs no change, else into a prepared copy.
-  SourceText Prepare();
+  SourceText Prepare(EncodingChoice choice = EncodingChoice::Auto);
 
   bool Mapped() const { return mapping_ != nullptr; }
   // Lets the system take back the mapped pages before `offset` of the prepared text (they are
