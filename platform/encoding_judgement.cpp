@@ -1,5 +1,7 @@
 #include "platform/encoding_judgement.h"
 
+#include <string_view>
+
 #include "platform/ascii_skip.h"
 
 namespace tintra::platform {
@@ -63,34 +65,12 @@ bool IsAsciiLetter(unsigned char byte) {
   return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
 }
 
+// No-break space, ¡ £ ¥ § © « ® ° ± ² ³ µ ¶ · » ¼ ½ ¾ ¿ × ÷.
 bool IsCommonLatin1Sign(char32_t cp) {
-  switch (cp) {
-    case 0xA0:
-    case 0xA1:
-    case 0xA3:
-    case 0xA5:
-    case 0xA7:
-    case 0xA9:
-    case 0xAB:
-    case 0xAE:
-    case 0xB0:
-    case 0xB1:
-    case 0xB2:
-    case 0xB3:
-    case 0xB5:
-    case 0xB6:
-    case 0xB7:
-    case 0xBB:
-    case 0xBC:
-    case 0xBD:
-    case 0xBE:
-    case 0xBF:
-    case 0xD7:
-    case 0xF7:
-      return true;
-    default:
-      return false;
-  }
+  constexpr std::u32string_view kCommonSigns =
+      U"\u00A0\u00A1\u00A3\u00A5\u00A7\u00A9\u00AB\u00AE\u00B0\u00B1\u00B2\u00B3\u00B5\u00B6"
+      U"\u00B7\u00BB\u00BC\u00BD\u00BE\u00BF\u00D7\u00F7";
+  return kCommonSigns.find(cp) != std::u32string_view::npos;
 }
 
 Weight Latin1Weight(char32_t cp) {
