@@ -24,6 +24,8 @@ namespace tintra::cli {
 
 namespace {
 
+constexpr std::string_view kChangedWhileRead = "文件在读取时被修改";
+
 void Report(std::ostream& messages, std::string_view text) {
   messages << text << '\n';
 }
@@ -98,6 +100,10 @@ class JobOutput final : public MarkupSink {
       if (context_.streams.output_closed) failure_ = platform::ErrorFromErrno(EBADF);
       return failure_;
     }
+    if (NamesClosedStandardOutput(job_.output.path, context_.streams)) {
+      failure_ = platform::ErrorFromErrno(EBADF);
+      return failure_;
+    }
     failure_ = file_.Open(job_.output.path, platform::Durability::AgainstKill);
     return failure_;
   }
@@ -123,8 +129,8 @@ class JobOutput final : public MarkupSink {
 
 void ReportOutputError(const ConversionJob& job, const ConversionContext& context,
                        const platform::IoError& error) {
-  if (job.output.standard_output) {
-    Report(context.messages, std::string(kProgramName) + ": standard output", error);
+  if (job.output.standard_output || NamesClosedStandardOutput(job.output.path, context.streams)) {
+    ReportStandardOutputError(error, context.messages);
   } else {
     Report(context.messages, text::CreateFileError(job.output.path), error);
   }
@@ -134,7 +140,7 @@ void ReportOutputError(const ConversionJob& job, const ConversionContext& contex
 // streamed through a fixed block, so memory does not grow with the output.
 bool ConvertAndDeliver(const ConversionJob& job, std::string_view type,
                        platform::SourceFile& source, const ConversionContext& context) {
-  const platform::SourceText text = source.Prepare();
+  const platform::SourceText text = source.Prepare(context.encoding);
   const SyntaxTables tables = LoadReportedSyntaxTables(type, context);
   const ColorizeOptions options{context.options.dialect, context.options.line_numbers,
                                 text.encoding};
@@ -152,6 +158,12 @@ bool ConvertAndDeliver(const ConversionJob& job, std::string_view type,
     // given its name.
     Report(context.messages, text::ReadError(job.input),
            platform::IoError{EIO, "the file became shorter while it was read"});
+    return false;
+  }
+  if (source.ChangedSinceOpened()) {
+    // Rewritten in place while it was read: the page may be half the old text, half the new.
+    Report(context.messages, text::ReadError(job.input),
+           platform::IoError{EIO, std::string(kChangedWhileRead)});
     return false;
   }
   if (auto error = output.Finish()) {

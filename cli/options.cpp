@@ -40,6 +40,15 @@ std::string SetDialect(Options& options, const std::string& value) {
   return {};
 }
 
+std::string SetEncoding(Options& options, const std::string& value) {
+  const std::string lowered = Lowered(value);
+  if (lowered != "auto" && lowered != "gbk" && lowered != "utf-8") {
+    return "unknown encoding '" + value + "' (auto, gbk or utf-8)";
+  }
+  options.encoding = lowered;
+  return {};
+}
+
 std::string SetJobs(Options& options, const std::string& value) {
   unsigned long count = 0;
   const bool digits_only =
@@ -71,6 +80,7 @@ const std::map<std::string, ValueSetter, std::less<>>& OptionsWithValue() {
   static const std::map<std::string, ValueSetter, std::less<>> options = {
       {"--type", SetType},
       {"--dialect", SetDialect},
+      {"--encoding", SetEncoding},
       {"-o", SetPath(&Options::output)},
       {"--output", SetPath(&Options::output)},
       {"--output-dir", SetFolder(&Options::output_dir, "--output-dir")},
@@ -191,6 +201,9 @@ The markup bytes are GB2312 text, like the source they come from.
   --type asm|cpp|c     the source type (any case); without it each FILE's type is the
                        text after its last "." (asm, cpp or c, any case)
   --dialect html|ubb   the markup dialect (default html)
+  --encoding auto|gbk|utf-8
+                       how sources are read (default auto: as Tintra.ini's
+                       Source_Encoding says, else judged from the text)
   -n, --line-numbers   number the lines
   -d, --document       write the complete HTML page (html only); its title names the
                        output file, or the source file when writing to standard output
