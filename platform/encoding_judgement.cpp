@@ -164,8 +164,15 @@ bool IsLineEnd(unsigned char byte) {
 }  // namespace
 
 void EncodingJudge::Read(std::size_t to) {
-  if (code_page_possible_) ReadCodePage(to);
-  if (code_page_possible_) ReadUtf8(to);
+  if (!NeedsMore()) return;
+  ReadCodePage(to);
+  if (!code_page_possible_ || code_page_settled_) return;
+  ReadUtf8(to);
+  // A lead of this many bits is far beyond what the rest of a real text could undo, and
+  // weighing a large Cyrillic or accented UTF-8 file to its end would double its reading time.
+  constexpr std::int64_t kDecisiveLead = 1024;
+  utf8_settled_ = code_page_cost_ - utf8_cost_ > kDecisiveLead;
+  code_page_settled_ = utf8_cost_ - code_page_cost_ > kDecisiveLead;
 }
 
 // Walks the code-page reading: ASCII, two-byte GBK characters and GB18030's four-byte forms.
@@ -282,7 +289,8 @@ void EncodingJudge::ReadUtf8(std::size_t to) {
 }
 
 TextEncoding EncodingJudge::Verdict() const {
-  if (!code_page_possible_) return TextEncoding::Utf8;
+  if (!code_page_possible_ || utf8_settled_) return TextEncoding::Utf8;
+  if (code_page_settled_) return TextEncoding::CodePage;
   // The last word ends with the text.
   EncodingJudge ended = *this;
   ended.EndWord();

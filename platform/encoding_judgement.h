@@ -29,8 +29,9 @@ class EncodingJudge {
   explicit EncodingJudge(std::string_view text) : text_(text) {}
 
   void Read(std::size_t to);
-  // False once the text cannot be GB2312/GBK: UTF-8 then wins whatever the costs.
-  bool CodePagePossible() const { return code_page_possible_; }
+  // False once the verdict is UTF-8 whatever follows: the text cannot be GB2312/GBK, or UTF-8
+  // leads by far.
+  bool NeedsMore() const { return code_page_possible_ && !utf8_settled_; }
   // For a text that is valid UTF-8 throughout, once every piece has been read.
   TextEncoding Verdict() const;
 
@@ -49,6 +50,10 @@ class EncodingJudge {
   std::size_t utf8_at_ = 0;       // where the UTF-8 reading goes on
   std::int64_t code_page_cost_ = 0;
   std::int64_t utf8_cost_ = 0;
+  // Once a reading leads by far, weighing stops; a code-page lead still needs the text to stay
+  // GB2312/GBK to the end.
+  bool utf8_settled_ = false;
+  bool code_page_settled_ = false;
 
   // The word the UTF-8 reading is in.
   int word_script_ = 0;  // of its last alphabetic letter; 0 for none yet

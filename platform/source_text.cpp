@@ -122,7 +122,7 @@ TextEncoding JudgeInPieces(std::string_view bytes, bool weigh, const PassedBytes
   while (at < end) {
     const std::size_t stop = PieceEnd(static_cast<std::size_t>(at - begin), bytes.size());
     if (!ValidUtf8Until(at, begin + stop, end, any_high)) return TextEncoding::CodePage;
-    if (weigh && judge.CodePagePossible()) judge.Read(static_cast<std::size_t>(at - begin));
+    if (weigh && judge.NeedsMore()) judge.Read(static_cast<std::size_t>(at - begin));
     if (passed) passed(static_cast<std::size_t>(at - begin));
   }
   if (!any_high) return TextEncoding::CodePage;
