@@ -157,7 +157,7 @@ bool IsDigit(unsigned char byte) {
   return byte >= '0' && byte <= '9';
 }
 
-bool IsLineEnd(unsigned char byte) {
+bool IsLineEnd(char byte) {
   return byte == '\r' || byte == '\n';
 }
 
@@ -206,19 +206,45 @@ void EncodingJudge::ReadCodePage(std::size_t to) {
   code_page_at_ = at;
 }
 
-void EncodingJudge::Letter(int script) {
-  if (script != kLatin) word_latin_only_ = false;
-  if (word_script_ != kNoScript && script != word_script_) utf8_cost_ += cost::kScriptChange;
-  word_script_ = script;
+// A letter of the word at hand, at [begin, end) of the text.
+void EncodingJudge::Letter(int script, std::size_t begin, std::size_t end) {
+  if (word_letters_ == 0) word_begin_ = begin;
+  word_end_ = end;
   ++word_letters_;
+  if (script != kLatin) word_latin_only_ = false;
+}
+
+// A letter that is not ASCII. Plain letters beside another alphabet are common in technical
+// text (10 μs, Ω·m), so only two such letters of different alphabets make a change.
+void EncodingJudge::NonAsciiLetter(int script, std::size_t begin, std::size_t end) {
+  if (word_alphabet_ != kNoScript && script != word_alphabet_) utf8_cost_ += cost::kScriptChange;
+  word_alphabet_ = script;
+  ++word_non_ascii_letters_;
+  Letter(script, begin, end);
+}
+
+void EncodingJudge::PlainLetters(std::size_t begin, std::size_t end) {
+  word_has_plain_letter_ = true;
+  Letter(kLatin, begin, end);
+}
+
+// Between blanks, a word of its own; a letter against a sign, a digit or a quote is a symbol
+// (α=35%, 'λ', 2π, 'ı'), which a lone letter of another alphabet often is.
+bool EncodingJudge::WordStandsAlone() const {
+  const auto blank = [this](std::size_t at) {
+    return at >= text_.size() || text_[at] == ' ' || text_[at] == '\t' || IsLineEnd(text_[at]);
+  };
+  return (word_begin_ == 0 || blank(word_begin_ - 1)) && blank(word_end_);
 }
 
 void EncodingJudge::EndWord() {
-  if (word_non_ascii_letters_ > 0) {
+  // One letter against a quote, a sign or a digit is a symbol, not a word.
+  const bool word = word_letters_ > 1 || WordStandsAlone();
+  if (word_non_ascii_letters_ > 0 && word) {
     if (word_latin_only_ && !word_has_plain_letter_) utf8_cost_ += cost::kLatinWithoutPlain;
     if (!word_latin_only_ && word_letters_ == 1) utf8_cost_ += cost::kOneLetterWord;
   }
-  word_script_ = kNoScript;
+  word_alphabet_ = kNoScript;
   word_has_plain_letter_ = false;
   word_letters_ = 0;
   word_non_ascii_letters_ = 0;
@@ -232,25 +258,21 @@ void EncodingJudge::ReadAscii(std::size_t from, std::size_t to) {
   std::size_t letters_from = to;
   while (letters_from > from && IsAsciiLetter(bytes[letters_from - 1])) --letters_from;
   if (letters_from > from) {
-    // A letter at the start still belongs to the word before the stretch.
-    if (IsAsciiLetter(bytes[from])) PlainLetter();
+    // The letters at the start still belong to the word before the stretch.
+    std::size_t leading_end = from;
+    while (IsAsciiLetter(bytes[leading_end])) ++leading_end;
+    if (leading_end > from) PlainLetters(from, leading_end);
     EndWord();
   }
-  for (std::size_t at = letters_from; at < to; ++at) PlainLetter();
+  if (letters_from < to) PlainLetters(letters_from, to);
 }
 
 // Signs of Latin-1 stand before what they mark (© 2024, ±5, £3) or after it (25°, x², 10 µ):
 // one that ends its line with only a blank or nothing before it marks nothing.
 bool EncodingJudge::EndsLineAlone(std::size_t begin, std::size_t end) const {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
-  if (end < text_.size() && !IsLineEnd(bytes[end])) return false;
-  return begin == 0 || bytes[begin - 1] == ' ' || bytes[begin - 1] == '\t' ||
-         IsLineEnd(bytes[begin - 1]);
-}
-
-void EncodingJudge::PlainLetter() {
-  Letter(kLatin);
-  word_has_plain_letter_ = true;
+  if (end < text_.size() && !IsLineEnd(text_[end])) return false;
+  return begin == 0 || text_[begin - 1] == ' ' || text_[begin - 1] == '\t' ||
+         IsLineEnd(text_[begin - 1]);
 }
 
 // Walks the UTF-8 reading of text already known to be valid UTF-8.
@@ -271,11 +293,9 @@ void EncodingJudge::ReadUtf8(std::size_t to) {
     if (cp < 0x100 && weight.kind == Kind::Sign && EndsLineAlone(at, at + length)) {
       utf8_cost_ += cost::kSignEndingLine;
     }
-    at += length;
     switch (weight.kind) {
       case Kind::Letter:
-        Letter(weight.script);
-        ++word_non_ascii_letters_;
+        NonAsciiLetter(weight.script, at, at + length);
         break;
       case Kind::Mark:
         if (word_letters_ == 0) utf8_cost_ += cost::kMarkWithoutLetter;
@@ -284,6 +304,7 @@ void EncodingJudge::ReadUtf8(std::size_t to) {
         EndWord();
         break;
     }
+    at += length;
   }
   utf8_at_ = at;
 }

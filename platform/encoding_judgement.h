@@ -8,8 +8,9 @@
 //     less so, GBK's extensions and GB18030's four-byte forms rare, user-defined areas rarer;
 //   - UTF-8: letters of Latin, Greek and Cyrillic words, CJK, kana and common signs are likely;
 //     archaic, phonetic and combining letters are rare, and so are a word that switches between
-//     alphabets, an accented Latin word without any plain letter and a one-letter word of an
-//     alphabet other than Latin.
+//     two alphabets other than ASCII, an accented Latin word without any plain letter, a
+//     one-letter word of another alphabet standing between blanks, and a Latin-1 sign alone at
+//     the end of a line.
 // ASCII costs the same in both readings and is left out. The judge reads the text in pieces, so
 // that a mapped file is read once, piece by piece.
 #pragma once
@@ -39,8 +40,10 @@ class EncodingJudge {
   void ReadCodePage(std::size_t to);
   void ReadUtf8(std::size_t to);
   void ReadAscii(std::size_t from, std::size_t to);
-  void Letter(int script);
-  void PlainLetter();
+  void Letter(int script, std::size_t begin, std::size_t end);
+  void NonAsciiLetter(int script, std::size_t begin, std::size_t end);
+  void PlainLetters(std::size_t begin, std::size_t end);
+  bool WordStandsAlone() const;
   bool EndsLineAlone(std::size_t begin, std::size_t end) const;
   void EndWord();
 
@@ -56,7 +59,9 @@ class EncodingJudge {
   bool code_page_settled_ = false;
 
   // The word the UTF-8 reading is in.
-  int word_script_ = 0;  // of its last alphabetic letter; 0 for none yet
+  int word_alphabet_ = 0;       // of its last letter that is not ASCII; 0 for none yet
+  std::size_t word_begin_ = 0;  // where its first letter begins
+  std::size_t word_end_ = 0;    // where its last letter ends
   bool word_has_plain_letter_ = false;
   int word_letters_ = 0;
   int word_non_ascii_letters_ = 0;

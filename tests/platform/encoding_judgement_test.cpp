@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         JudgedCase{"GreekWordIsUtf8", "// \xCE\xB1\xCE\xB2\xCE\xB3\n", kUtf8},
         JudgedCase{"CopyrightIsUtf8", "// Copyright \xC2\xA9 2024 Tintra\n", kUtf8},
         JudgedCase{"DegreeAfterADigitIsUtf8", "t = 25; // 25\xC2\xB0\n", kUtf8},
+        // A lone letter of another alphabet against a sign or a plain letter is a symbol.
+        JudgedCase{"GreekLetterAsASymbolIsUtf8", "// roll-off: \xCE\xB1=35%\n", kUtf8},
+        JudgedCase{"MicrosecondsAreUtf8", "wait(10); // 10 \xCE\xBCs\n", kUtf8},
+        JudgedCase{"LoneGreekLetterWordIsChinese", "// \xCE\xB1\n", kCodePage},
         // Not valid GBK: a three-byte character whose last byte pairs with a blank.
         JudgedCase{"ChineseUtf8IsUtf8", "// \xE4\xB8\xAD \n", kUtf8},
         JudgedCase{"JapaneseUtf8IsUtf8", "// \xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\n", kUtf8},
