@@ -25,7 +25,7 @@ inline const std::vector<std::string>& CodeLines() {
 }
 
 inline const std::vector<std::string>& AsciiWords() {
-  static const std::vector<std::string> words = {"value", "x",   "TODO1", "buffer", "0",
+  static const std::vector<std::string> words = {"value", "x",   "tmp1", "buffer", "0",
                                                  "n+1",   "ptr", "API",   "42",     "size_t"};
   return words;
 }
