@@ -24,8 +24,6 @@ namespace tintra::cli {
 
 namespace {
 
-constexpr std::string_view kChangedWhileRead = "文件在读取时被修改";
-
 void Report(std::ostream& messages, std::string_view text) {
   messages << text << '\n';
 }
@@ -163,7 +161,7 @@ bool ConvertAndDeliver(const ConversionJob& job, std::string_view type,
   if (source.ChangedSinceOpened()) {
     // Rewritten in place while it was read: the page may be half the old text, half the new.
     Report(context.messages, text::ReadError(job.input),
-           platform::IoError{EIO, std::string(kChangedWhileRead)});
+           platform::IoError{EIO, std::string(platform::kChangedWhileRead)});
     return false;
   }
   if (auto error = output.Finish()) {
