@@ -93,6 +93,10 @@ class JobOutput final : public MarkupSink {
       if (context_.streams.output_closed) failure_ = platform::ErrorFromErrno(EBADF);
       return failure_;
     }
+    if (NamesClosedStandardOutput(job_.output.path, context_.streams)) {
+      failure_ = platform::ErrorFromErrno(EBADF);
+      return failure_;
+    }
     failure_ = file_.Open(job_.output.path, platform::Durability::AgainstKill);
     return failure_;
   }
@@ -118,8 +122,8 @@ class JobOutput final : public MarkupSink {
 
 void ReportOutputError(const ConversionJob& job, const ConversionContext& context,
                        const platform::IoError& error) {
-  if (job.output.standard_output) {
-    Report(context.messages, message::CannotWriteStandardOutput(message::Reason(error)));
+  if (job.output.standard_output || NamesClosedStandardOutput(job.output.path, context.streams)) {
+    ReportStandardOutputError(error, context.messages);
   } else {
     Report(context.messages, message::CannotWrite(job.output.path, message::Reason(error)));
   }
@@ -129,7 +133,7 @@ void ReportOutputError(const ConversionJob& job, const ConversionContext& contex
 // streamed through a fixed block, so memory does not grow with the output.
 bool ConvertAndDeliver(const ConversionJob& job, std::string_view type,
                        platform::SourceFile& source, const ConversionContext& context) {
-  const platform::SourceText text = source.Prepare();
+  const platform::SourceText text = source.Prepare(context.encoding);
   const SyntaxTables tables = LoadReportedSyntaxTables(type, context);
   const ColorizeOptions options{context.options.dialect, context.options.line_numbers,
                                 text.encoding};
@@ -146,6 +150,12 @@ bool ConvertAndDeliver(const ConversionJob& job, std::string_view type,
     // Part of what was read is gone: the page would not be the source's. The file is not
     // given its name.
     Report(context.messages, message::CannotRead(job.input, message::ShrankWhileRead()));
+    return false;
+  }
+  if (source.ChangedSinceOpened()) {
+    // Rewritten in place while it was read: the page may be half the old text, half the new.
+    Report(context.messages, text::ReadError(job.input),
+           platform::IoError{EIO, std::string(platform::kChangedWhileRead)});
     return false;
   }
   if (auto error = output.Finish()) {

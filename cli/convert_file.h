@@ -9,12 +9,14 @@
 #include "cli/output_naming.h"
 #include "cli/standard_streams.h"
 #include "engine/conversion_settings.h"
+#include "platform/source_text.h"
 
 namespace tintra::cli {
 
 struct ConversionContext {
   const Options& options;
   ConversionSettings settings;
+  platform::EncodingChoice encoding;  // the option's, else the settings file's
   std::string stx_dir;
   StandardStreams streams;
   std::ostream& messages;  // standard error: the system's texts in UTF-8

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <new>
 #include <string>
@@ -8,14 +9,23 @@
 #include "cli/standard_streams.h"
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit (ulimit -f) then fails with "File too large" and is
+  // reported for its file like a full disk, instead of ending the program and the batch.
+  std::signal(SIGXFSZ, SIG_IGN);
   tintra::cli::StandardStreams streams = tintra::cli::GuardStandardStreams();
+  int status = tintra::cli::kExitConversionFailed;
   // Each conversion handles its own lack of memory; this catches it outside of one (arguments
   // of gigabytes, the settings file).
   try {
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return tintra::cli::Run(arguments, streams, std::cerr);
+    status = tintra::cli::Run(arguments, streams, std::cerr);
   } catch (const std::bad_alloc&) {
     std::cerr << tintra::cli::message::NotEnoughMemory() << '\n';
     return tintra::cli::kExitConversionFailed;
   }
+  if (auto error = tintra::cli::CloseStandardOutput()) {
+    tintra::cli::ReportStandardOutputError(*error, std::cerr);
+    status = tintra::cli::kExitConversionFailed;
+  }
+  return status;
 }

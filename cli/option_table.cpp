@@ -26,8 +26,8 @@ constexpr OptionEntry kOptions[] = {
      "the folder of the syntax files asm.stx, cpp.stx and c.stx; default the folder \"stx\" "
      "beside the program"},
     {OptionId::Encoding, '\0', "encoding", "ENCODING",
-     "how the source's bytes are read: auto (the default) judges each source, gbk and utf-8 "
-     "name its encoding"},
+     "how the source's bytes are read: auto (the default) as the settings file's "
+     "Source_Encoding says, else judged from each source; gbk and utf-8 name the encoding"},
     {OptionId::Quiet, 'q', "quiet", "", "no success message for written files"},
     {OptionId::Jobs, 'j', "jobs", "N",
      "convert at most N FILEs at once (default: one per processor); messages and results are "

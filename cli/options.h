@@ -21,11 +21,12 @@ struct Options {
   bool document = false;  // the complete HTML page instead of the bare markup
   bool quiet = false;     // no success message for written files
   unsigned jobs = 0;      // files converted at once; 0: one per processor
+  // How sources are read: "auto" (as the settings file says, else judged), "gbk" or "utf-8".
+  std::string encoding = "auto";
   std::optional<std::string> output;
   std::optional<std::string> output_dir;
   std::optional<std::string> settings;
   std::optional<std::string> stx_dir;
-  std::string encoding = "auto";    // "auto", "gbk" or "utf-8"
   std::vector<std::string> inputs;  // never empty after parsing; "-" is standard input
 };
 

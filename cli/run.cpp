@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <set>
 #include <string_view>
@@ -55,10 +56,10 @@ void ReportReadError(const std::string& path, const platform::IoError& error,
 // An explicit settings file must be readable. The one in the current folder is used when it is
 // there; one that is there and cannot be read is told about, and the defaults are used, as for
 // a missing one. Neither is ever written.
-std::optional<ConversionSettings> ResolveSettings(const Options& options, std::ostream& messages) {
+std::optional<LoadedSettings> ResolveSettings(const Options& options, std::ostream& messages) {
   if (!options.settings) {
     std::string folder = platform::CurrentDirectory();
-    if (folder.empty()) return ConversionSettings{};
+    if (folder.empty()) return LoadedSettings{};
     std::string path = SettingsPathIn(folder);
     LoadedSettings loaded = ReadSettings(path);
     if (loaded.error) {
@@ -66,7 +67,7 @@ std::optional<ConversionSettings> ResolveSettings(const Options& options, std::o
       messages << message::DefaultSettingsUsed(path) << '\n';
     }
     WarnAboutHugeCounts(path, loaded.settings, messages);
-    return loaded.settings;
+    return loaded;
   }
   const std::string& path = *options.settings;
   // A missing file reads as an empty one for the store; named on purpose, it is an error.
@@ -83,7 +84,29 @@ std::optional<ConversionSettings> ResolveSettings(const Options& options, std::o
     return std::nullopt;
   }
   WarnAboutHugeCounts(path, loaded.settings, messages);
-  return loaded.settings;
+  return loaded;
+}
+
+// The option names a reading; "auto" leaves it to the settings file, whose own default is to
+// judge each source.
+platform::EncodingChoice ResolveEncoding(const Options& options, const LoadedSettings& loaded) {
+  const auto chosen = platform::ParseEncodingChoice(options.encoding);
+  if (chosen && *chosen != platform::EncodingChoice::Auto) return *chosen;
+  return loaded.encoding;
+}
+
+// Help and version go to standard output like markup: a closed or failing one is an error.
+int PrintToStandardOutput(std::string_view text, const StandardStreams& streams,
+                          std::ostream& messages) {
+  std::optional<platform::IoError> error;
+  if (streams.output_closed) {
+    error = platform::ErrorFromErrno(EBADF);
+  } else {
+    error = platform::WriteAll(STDOUT_FILENO, text);
+  }
+  if (!error) return kExitSuccess;
+  ReportStandardOutputError(*error, messages);
+  return kExitConversionFailed;
 }
 
 std::string SyntaxFolder(const Options& options) {
@@ -115,23 +138,27 @@ int Run(const std::vector<std::string>& arguments, const StandardStreams& stream
   ParsedCommandLine command = ParseCommandLine(arguments);
   if (!command.usage_error.empty()) return UsageError(messages, command.usage_error);
   if (command.action == Action::ShowHelp) {
-    return platform::WriteAll(STDOUT_FILENO, HelpText()) ? kExitConversionFailed : kExitSuccess;
+    return PrintToStandardOutput(HelpText(), streams, messages);
   }
   if (command.action == Action::ShowVersion) {
-    std::string version = std::string(kProgramName) + " " + TINTRA_VERSION + "\n";
-    return platform::WriteAll(STDOUT_FILENO, version) ? kExitConversionFailed : kExitSuccess;
+    const std::string version = std::string(kProgramName) + " " + TINTRA_VERSION + "\n";
+    return PrintToStandardOutput(version, streams, messages);
   }
   if (command.action == Action::ListTypes) {
     return platform::WriteAll(STDOUT_FILENO, TypeList()) ? kExitConversionFailed : kExitSuccess;
   }
-  std::optional<ConversionSettings> settings = ResolveSettings(command.options, messages);
-  if (!settings) return kExitConversionFailed;
+  std::optional<LoadedSettings> loaded = ResolveSettings(command.options, messages);
+  if (!loaded) return kExitConversionFailed;
   if (auto error = MakeOutputFolder(command.options)) {
     messages << message::CannotCreateFolder(*command.options.output_dir, message::Reason(*error))
              << '\n';
     return kExitConversionFailed;
   }
-  ConversionContext context{command.options, *settings, SyntaxFolder(command.options), streams,
+  ConversionContext context{command.options,
+                            loaded->settings,
+                            ResolveEncoding(command.options, *loaded),
+                            SyntaxFolder(command.options),
+                            streams,
                             messages};
   return ConvertAll(command.options, context) ? kExitSuccess : kExitConversionFailed;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "platform/file_text_form.h"
 #include "platform/ini_file.h"
 #include "settings/settings_store.h"
 
@@ -173,7 +174,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(!SaveSettings(path, values));
   const std::string after = ReadFile(path);
   FUZZ_CHECK(LoadSettings(path) == values);
-  CheckOtherLinesKept(before, after);
+  // A file with a byte-order mark keeps its form; its lines are compared as its text says.
+  const platform::DecodedText old_text = platform::DecodeTextFile(std::string(before));
+  const platform::DecodedText new_text = platform::DecodeTextFile(after);
+  FUZZ_CHECK(new_text.form == old_text.form);
+  CheckOtherLinesKept(old_text.text, new_text.text);
   FUZZ_CHECK(!SaveSettings(path, values));
   FUZZ_CHECK(ReadFile(path) == after);
   return 0;

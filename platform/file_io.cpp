@@ -28,6 +28,14 @@ class FdCloser {
   int fd_;
 };
 
+// A rewrite in place shows in the size or the modification time.
+bool ChangedSince(int fd, const struct stat& before) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return true;
+  return now.st_size != before.st_size || now.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+         now.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
+}
+
 std::optional<IoError> ReadOpenFileAtMost(int fd, const struct stat& status, std::string& out,
                                           std::size_t limit) {
   // Files under /proc report a size of 0 and still have content: those are read to their end.
@@ -36,6 +44,10 @@ std::optional<IoError> ReadOpenFileAtMost(int fd, const struct stat& status, std
   if (auto error = ReadToEndAtMost(fd, out, limit, size)) {
     out.clear();
     return error;
+  }
+  if (S_ISREG(status.st_mode) && ChangedSince(fd, status)) {
+    out.clear();
+    return IoError{EIO, std::string(kChangedWhileRead)};
   }
   return std::nullopt;
 }

@@ -21,8 +21,14 @@ struct IoError {
   std::string what;  // a short English description, e.g. "No such file or directory"
 };
 
+// Why a file read whole was refused when another program rewrote it in place while it was read:
+// its size or modification time at the end differ from those at the start. In Chinese, like the
+// messages it completes ("读取 a.c 文件时出错！ (文件在读取时被修改)").
+inline constexpr std::string_view kChangedWhileRead = "文件在读取时被修改";
+
 // Reads the whole file into `out` with one allocation of its size. A folder, a file that
-// vanishes or a read that fails part way is an error; `out` is then left empty.
+// vanishes, a read that fails part way or a regular file rewritten while it is read (EIO,
+// kChangedWhileRead) is an error; `out` is then left empty.
 std::optional<IoError> ReadWholeFile(const std::string& path, std::string& out);
 
 // As ReadWholeFile, but a file of more than `limit` bytes is an EFBIG error ("File too large"):

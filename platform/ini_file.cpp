@@ -158,21 +158,22 @@ std::optional<IoError> IniFile::Load(const std::string& path, IniFile& out) {
     if (error->errnum != ENOENT) return error;
     text.clear();
   }
-  out = IniFile(std::move(text));
+  out = IniFile();
+  out.file_ = DecodeTextFile(std::move(text));
   return std::nullopt;
 }
 
 std::optional<IoError> IniFile::Save(const std::string& path) const {
-  return WriteFileReplacing(path, text_, Durability::AgainstPowerLoss);
+  return WriteFileReplacing(path, EncodeTextFile(file_), Durability::AgainstPowerLoss);
 }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
-  std::vector<Line> lines = SplitLines(text_);
-  Location found = Locate(text_, lines, section, key);
+  std::vector<Line> lines = SplitLines(file_.text);
+  Location found = Locate(file_.text, lines, section, key);
   if (!found.key_line) return std::nullopt;
   std::size_t begin = lines[*found.key_line].begin;
-  return text_.substr(begin + found.key->value_begin,
-                      found.key->value_end - found.key->value_begin);
+  return file_.text.substr(begin + found.key->value_begin,
+                           found.key->value_end - found.key->value_begin);
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key,
@@ -192,28 +193,29 @@ void IniFile::SetString(std::string_view section, std::string_view key, std::str
   section = FirstLineOf(section);
   key = FirstLineOf(key);
   value = FirstLineOf(value);
-  std::vector<Line> lines = SplitLines(text_);
-  Location found = Locate(text_, lines, section, key);
-  std::string_view line_end = LineEndOf(text_);
+  std::vector<Line> lines = SplitLines(file_.text);
+  Location found = Locate(file_.text, lines, section, key);
+  std::string_view line_end = LineEndOf(file_.text);
   if (found.key_line) {
     const Line& line = lines[*found.key_line];
-    text_.replace(line.begin + found.key->value_begin,
-                  found.key->value_end - found.key->value_begin, value);
+    file_.text.replace(line.begin + found.key->value_begin,
+                       found.key->value_end - found.key->value_begin, value);
     return;
   }
   std::string entry = std::string(key) + "=" + std::string(value);
   if (found.section_line) {
     const Line& after = lines[found.last_entry_line];
     // Only an LF ends a line: a lone CR at the end of the file would glue the new entry to it.
-    bool terminated = after.end > after.begin && text_[after.end - 1] == '\n';
+    bool terminated = after.end > after.begin && file_.text[after.end - 1] == '\n';
     std::string insert = terminated ? entry + std::string(line_end)
-                                    : std::string(EndOfLastLine(text_, line_end)) + entry;
-    text_.insert(after.end, insert);
+                                    : std::string(EndOfLastLine(file_.text, line_end)) + entry;
+    file_.text.insert(after.end, insert);
     return;
   }
-  if (!text_.empty() && text_.back() != '\n') text_ += EndOfLastLine(text_, line_end);
-  text_.append("[").append(section).append("]").append(line_end);
-  text_.append(entry).append(line_end);
+  if (!file_.text.empty() && file_.text.back() != '\n')
+    file_.text += EndOfLastLine(file_.text, line_end);
+  file_.text.append("[").append(section).append("]").append(line_end);
+  file_.text.append(entry).append(line_end);
 }
 
 }  // namespace tintra::platform

@@ -3,7 +3,8 @@
 // Section and key names match without regard to ASCII case. Reading a missing section or key
 // gives the caller's default. Writing a key replaces its value where it stands and keeps every
 // other line of the file byte for byte; a missing key is added at the end of its section, and a
-// missing section at the end of the file.
+// missing section at the end of the file. A file saved with a UTF-8 byte-order mark or in UTF-16
+// behind its mark is read as its text says and saved back in the same form (see TextForm).
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "platform/file_io.h"
+#include "platform/file_text_form.h"
 
 namespace tintra::platform {
 
@@ -22,7 +24,7 @@ inline constexpr std::size_t kMaxIniFileBytes = std::size_t{4} << 20;
 class IniFile {
  public:
   IniFile() = default;
-  explicit IniFile(std::string text) : text_(std::move(text)) {}
+  explicit IniFile(std::string text) { file_.text = std::move(text); }
 
   // A missing file reads as an empty one; any other read failure is an error, and so are a file
   // that is not a regular one (a FIFO is refused without waiting for it) and one larger than
@@ -31,7 +33,9 @@ class IniFile {
   // Replaced whole and synced to the disk: the file holds the user's own settings.
   std::optional<IoError> Save(const std::string& path) const;
 
-  const std::string& Text() const { return text_; }
+  // The text as edited: UTF-8 for a file in one of the Unicode forms.
+  const std::string& Text() const { return file_.text; }
+  TextForm Form() const { return file_.form; }
 
   // The value as written after "=", with blanks around it removed; empty when missing.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
@@ -44,7 +48,7 @@ class IniFile {
   void SetString(std::string_view section, std::string_view key, std::string_view value);
 
  private:
-  std::string text_;
+  DecodedText file_;
 };
 
 }  // namespace tintra::platform

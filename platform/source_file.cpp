@@ -88,10 +88,15 @@ constexpr std::size_t kReleaseMargin = std::size_t{1} << 20;
 // Smaller sources stay whole: reading a page again costs more than keeping it.
 constexpr std::size_t kReleasedFrom = std::size_t{32} << 20;
 
+std::int64_t ModifiedNanoseconds(const struct stat& status) {
+  return std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec;
+}
+
 }  // namespace
 
 SourceFile::~SourceFile() {
   Unmap();
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void SourceFile::Unmap() {
@@ -123,11 +128,15 @@ std::optional<IoError> SourceFile::Open(const std::string& path, std::size_t str
     ::close(fd);
     return error;
   }
-  size_ = static_cast<std::size_t>(status.st_size);
-  void* mapping = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-  const int error = errno;
-  ::close(fd);
-  if (mapping == MAP_FAILED) return ErrorFromErrno(error);
+  fd_ = fd;
+  opened_size_ = status.st_size;
+  opened_modified_ns_ = ModifiedNanoseconds(status);
+  const auto size = static_cast<std::size_t>(status.st_size);
+  void* mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  // Files under /sys report a size of 4096 and cannot be mapped (ENODEV), yet read like any
+  // other: what cannot be mapped is read as a stream from its start.
+  if (mapping == MAP_FAILED) return ReadStream(fd, stream_limit);
+  size_ = size;
   mapping_ = static_cast<char*>(mapping);
   guard_slot_ = Guard(mapping_, size_);
   // The scan reads it front to back.
@@ -135,20 +144,27 @@ std::optional<IoError> SourceFile::Open(const std::string& path, std::size_t str
   return std::nullopt;
 }
 
+bool SourceFile::ChangedSinceOpened() const {
+  struct stat status {};
+  if (fd_ < 0) return false;
+  if (fstat(fd_, &status) != 0) return true;
+  return status.st_size != opened_size_ || ModifiedNanoseconds(status) != opened_modified_ns_;
+}
+
 std::optional<IoError> SourceFile::ReadStream(int fd, std::size_t stream_limit) {
   return ReadToEndAtMost(fd, owned_, stream_limit);
 }
 
-SourceText SourceFile::Prepare() {
+SourceText SourceFile::Prepare(EncodingChoice choice) {
   if (mapping_ == nullptr) {
-    const SourceText text = PrepareSourceText(owned_);
+    const SourceText text = PrepareSourceText(owned_, choice);
     text_ = text.text;
     return text;
   }
   // The passes that judge the text release what they have read, as the scan does later.
-  const SourceText text =
-      PrepareMappedText(std::string_view(mapping_, size_), owned_,
-                        [this](std::size_t offset) { ReleaseMappingBefore(offset); });
+  const SourceText text = PrepareMappedText(
+      std::string_view(mapping_, size_), owned_,
+      [this](std::size_t offset) { ReleaseMappingBefore(offset); }, choice);
   text_ = text.text;
   text_is_mapping_ = text_.data() >= mapping_ && text_.data() <= mapping_ + size_;
   if (!text_is_mapping_) {

@@ -4,10 +4,14 @@
 //
 // A mapped file can shrink while it is mapped (another program truncates it); its pages past
 // the new end would then end the process with SIGBUS. Here such pages read as NUL bytes instead
-// and Shrank() says so, so that the conversion is refused rather than delivered.
+// and Shrank() says so, so that the conversion is refused rather than delivered. A file rewritten
+// in place while it is read shows in its size or modification time (ChangedSinceOpened), and
+// its conversion is refused too. A regular file that cannot be mapped (those under /sys) is read
+// as a stream.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,15 +28,15 @@ class SourceFile {
   SourceFile& operator=(const SourceFile&) = delete;
   ~SourceFile();
 
-  // Maps `path` when it is a regular file; otherwise reads it to its end, refusing more than
-  // `stream_limit` bytes (EFBIG).
+  // Maps `path` when it is a regular file that can be mapped; otherwise reads it to its end,
+  // refusing more than `stream_limit` bytes (EFBIG).
   std::optional<IoError> Open(const std::string& path, std::size_t stream_limit);
   // Reads the stream `fd` (standard input) to its end, at most `stream_limit` bytes.
   std::optional<IoError> ReadStream(int fd, std::size_t stream_limit);
 
   // The text for the engine (see PrepareSourceText): a view into the mapping where the file
   // needs no change, else into a prepared copy.
-  SourceText Prepare();
+  SourceText Prepare(EncodingChoice choice = EncodingChoice::Auto);
 
   bool Mapped() const { return mapping_ != nullptr; }
   // Lets the system take back the mapped pages before `offset` of the prepared text (they are
@@ -40,11 +44,17 @@ class SourceFile {
   void ReleaseBefore(std::size_t offset);
   // True when the mapped file became shorter than it was when mapped.
   bool Shrank() const;
+  // True when the regular file opened has another size or modification time now than when it
+  // was opened; never for a stream.
+  bool ChangedSinceOpened() const;
 
  private:
   void Unmap();
   void ReleaseMappingBefore(std::size_t offset);
 
+  int fd_ = -1;  // a regular file's, kept open to tell whether the file changed
+  std::int64_t opened_size_ = 0;
+  std::int64_t opened_modified_ns_ = 0;
   char* mapping_ = nullptr;
   std::size_t size_ = 0;
   int guard_slot_ = -1;

@@ -1,12 +1,13 @@
 #include "platform/source_text.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "engine/source_type.h"
+#include "platform/ascii_skip.h"
+#include "platform/encoding_judgement.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -43,54 +44,44 @@ std::size_t SequenceLength(const unsigned char* at, const unsigned char* end) {
   return 0;
 }
 
-// The first byte of 0x80 or above at or after `at`, sixteen or eight bytes per test where it
-// can.
-const unsigned char* SkipAscii(const unsigned char* at, const unsigned char* end) {
-#if defined(__SSE2__)
-  while (end - at >= 16) {
-    const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-    if (high != 0) return at + std::countr_zero(static_cast<unsigned>(high));
-    at += 16;
-  }
-#endif
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  while (end - at >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, at, 8);
-    if ((word & kHighBits) != 0) break;
-    at += 8;
-  }
-  while (at < end && *at < 0x80) ++at;
-  return at;
-}
-
-// The LFs that no CR precedes, many bytes per test: a CR LF file has hundreds of thousands of
-// LFs, and a search from one to the next would stop at each.
-std::size_t CountLoneLineFeeds(std::string_view bytes) {
-  const char* at = bytes.data();
-  const char* const end = at + bytes.size();
+// The lone line ends at [from, to) of `bytes`: LFs no CR precedes and CRs no LF follows, many
+// bytes per test. A CR LF file has hundreds of thousands of line ends, and a search from one to
+// the next would stop at each.
+std::size_t CountLoneLineEnds(std::string_view bytes, std::size_t from, std::size_t to) {
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  const auto lone_at = [&](std::size_t at) -> std::size_t {
+    if (data[at] == '\n') return at == 0 || data[at - 1] != '\r';
+    if (data[at] == '\r') return at + 1 == size || data[at + 1] != '\n';
+    return 0;
+  };
   std::size_t lone = 0;
-  if (at < end && *at == '\n') ++lone;
-  ++at;  // from here on every byte has one before it
+  std::size_t at = from;
+  if (at == 0 && at < to) lone += lone_at(at++);  // from here on every byte has one before it
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  while (end - at >= 16) {
-    const std::size_t rounds = std::min<std::size_t>(255, static_cast<std::size_t>(end - at) / 16);
+  // The byte after the sixteen is read too, so the last sixteen of the text go byte by byte.
+  while (to - at >= 16 && at + 17 <= size) {
+    const std::size_t rounds = std::min<std::size_t>({255, (to - at) / 16, (size - at - 1) / 16});
     __m128i counters = _mm_setzero_si128();
     for (std::size_t i = 0; i < rounds; ++i, at += 16) {
-      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
-      // A lone LF is -1 in its lane: an LF whose byte before is no CR.
-      counters = _mm_sub_epi8(
-          counters, _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(here, lf)));
+      const auto* here_at = reinterpret_cast<const __m128i*>(data + at);
+      const __m128i here = _mm_loadu_si128(here_at);
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at - 1));
+      const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+      // A lone line end is -1 in its lane; no byte is both an LF and a CR.
+      const __m128i lone_lf =
+          _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(here, lf));
+      const __m128i lone_cr = _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(here, cr));
+      counters = _mm_sub_epi8(counters, _mm_or_si128(lone_lf, lone_cr));
     }
     const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
     lone += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
             static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
   }
 #endif
-  for (; at < end; ++at) lone += *at == '\n' && at[-1] != '\r';
+  for (; at < to; ++at) lone += lone_at(at);
   return lone;
 }
 
@@ -121,17 +112,25 @@ std::size_t PieceEnd(std::size_t at, std::size_t size) {
   return std::min(size, at + kPassPiece);
 }
 
-bool IsUtf8TextInPieces(std::string_view bytes, const PassedBytes& passed) {
+// The encoding of valid UTF-8, judged as the passes go; the code page for text that is not.
+TextEncoding JudgeInPieces(std::string_view bytes, bool weigh, const PassedBytes& passed) {
   const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = begin + bytes.size();
   const unsigned char* at = begin;
   bool any_high = false;
+  EncodingJudge judge(bytes);
   while (at < end) {
     const std::size_t stop = PieceEnd(static_cast<std::size_t>(at - begin), bytes.size());
-    if (!ValidUtf8Until(at, begin + stop, end, any_high)) return false;
+    if (!ValidUtf8Until(at, begin + stop, end, any_high)) return TextEncoding::CodePage;
+    if (weigh && judge.NeedsMore()) judge.Read(static_cast<std::size_t>(at - begin));
     if (passed) passed(static_cast<std::size_t>(at - begin));
   }
-  return any_high;
+  if (!any_high) return TextEncoding::CodePage;
+  return weigh ? judge.Verdict() : TextEncoding::Utf8;
+}
+
+bool IsUtf8TextInPieces(std::string_view bytes, const PassedBytes& passed) {
+  return JudgeInPieces(bytes, false, passed) == TextEncoding::Utf8;
 }
 
 std::string_view TextBeforeNulInPieces(std::string_view bytes, const PassedBytes& passed) {
@@ -146,14 +145,12 @@ std::string_view TextBeforeNulInPieces(std::string_view bytes, const PassedBytes
   return bytes;
 }
 
-std::size_t CountLoneLineFeedsInPieces(std::string_view bytes, const PassedBytes& passed) {
+std::size_t CountLoneLineEndsInPieces(std::string_view bytes, const PassedBytes& passed) {
   std::size_t lone = 0;
   for (std::size_t at = 0; at < bytes.size(); at = PieceEnd(at, bytes.size())) {
-    const std::size_t length = PieceEnd(at, bytes.size()) - at;
-    lone += CountLoneLineFeeds(bytes.substr(at, length));
-    // A piece that begins with the LF of a CR LF took it for a lone one.
-    if (at > 0 && bytes[at] == '\n' && bytes[at - 1] == '\r') --lone;
-    if (passed) passed(at + length);
+    const std::size_t to = PieceEnd(at, bytes.size());
+    lone += CountLoneLineEnds(bytes, at, to);
+    if (passed) passed(to);
   }
   return lone;
 }
@@ -164,54 +161,109 @@ bool IsUtf8Text(std::string_view bytes) {
   return IsUtf8TextInPieces(bytes, nullptr);
 }
 
-void ExpandLoneLineFeeds(std::string& bytes) {
-  std::size_t lone = CountLoneLineFeeds(bytes);
+void ExpandLoneLineEnds(std::string& bytes) {
+  std::size_t lone = CountLoneLineEnds(bytes, 0, bytes.size());
   if (lone == 0) return;
   // From the back, so that every byte moves once and no second buffer is needed.
   std::size_t from = bytes.size();
   bytes.resize(bytes.size() + lone);
   std::size_t to = bytes.size();
   char* const data = bytes.data();
+  const auto last_of = [data](char byte, std::size_t before) -> std::size_t {
+    const void* found = memrchr(data, byte, before);
+    return found == nullptr ? std::string::npos
+                            : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+  };
+  std::size_t last_lf = last_of('\n', from);
+  std::size_t last_cr = last_of('\r', from);
+  bool lf_follows = false;  // the byte after the one at hand was an LF of the text
   while (lone != 0) {
-    const char* line_feed = static_cast<const char*>(memrchr(data, '\n', from));
-    const std::size_t at = static_cast<std::size_t>(line_feed - data);
-    const std::size_t tail = from - at;  // the LF and what follows it
+    const bool is_lf =
+        last_cr == std::string::npos || (last_lf != std::string::npos && last_lf > last_cr);
+    const std::size_t at = is_lf ? last_lf : last_cr;
+    const std::size_t tail = from - at - 1;  // what follows the line-end byte
     to -= tail;
-    std::memmove(data + to, data + at, tail);
-    from = at;
-    if (at == 0 || data[at - 1] != '\r') {
+    std::memmove(data + to, data + at + 1, tail);
+    const bool follows_directly = tail == 0 && lf_follows;
+    if (is_lf) {
+      data[--to] = '\n';
+      if (at == 0 || data[at - 1] != '\r') {
+        data[--to] = '\r';
+        --lone;
+      }
+      last_lf = last_of('\n', at);
+    } else {
+      if (!follows_directly) {
+        data[--to] = '\n';
+        --lone;
+      }
       data[--to] = '\r';
-      --lone;
+      last_cr = last_of('\r', at);
     }
+    lf_follows = is_lf;
+    from = at;
   }
 }
 
 namespace {
 
+constexpr std::string_view kEncodingNames[] = {"auto", "gbk", "utf-8"};
+
 // The encoding of text whose line ends are already prepared, and the text without its mark.
-SourceText JudgeEncoding(std::string_view text, const PassedBytes& passed = {}) {
-  if (!IsUtf8TextInPieces(text, passed)) return {text, TextEncoding::CodePage};
-  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-  return {text, TextEncoding::Utf8};
+SourceText ChooseEncoding(std::string_view text, EncodingChoice choice,
+                          const PassedBytes& passed = {}) {
+  TextEncoding encoding = TextEncoding::CodePage;
+  switch (choice) {
+    case EncodingChoice::Gbk:
+      return {text, TextEncoding::CodePage};
+    case EncodingChoice::Utf8:
+      encoding = TextEncoding::Utf8;
+      break;
+    case EncodingChoice::Auto:
+      // A byte-order mark on valid UTF-8 says what the text is; nothing to weigh.
+      encoding = JudgeInPieces(text, !text.starts_with(kUtf8ByteOrderMark), passed);
+      break;
+  }
+  if (encoding == TextEncoding::Utf8 && text.starts_with(kUtf8ByteOrderMark)) {
+    text.remove_prefix(kUtf8ByteOrderMark.size());
+  }
+  return {text, encoding};
 }
 
 }  // namespace
 
-SourceText PrepareSourceText(std::string& bytes) {
-  bytes.resize(TextBeforeNul(bytes).size());
-  ExpandLoneLineFeeds(bytes);
-  return JudgeEncoding(bytes);
+std::optional<EncodingChoice> ParseEncodingChoice(std::string_view name) {
+  std::string lowered(name);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  for (std::size_t i = 0; i < std::size(kEncodingNames); ++i) {
+    if (lowered == kEncodingNames[i]) return static_cast<EncodingChoice>(i);
+  }
+  return std::nullopt;
 }
 
-SourceText PrepareMappedText(std::string_view bytes, std::string& copy, const PassedBytes& passed) {
+std::string_view EncodingChoiceName(EncodingChoice choice) {
+  return kEncodingNames[static_cast<std::size_t>(choice)];
+}
+
+SourceText PrepareSourceText(std::string& bytes, EncodingChoice choice) {
+  bytes.resize(TextBeforeNul(bytes).size());
+  ExpandLoneLineEnds(bytes);
+  return ChooseEncoding(bytes, choice);
+}
+
+SourceText PrepareMappedText(std::string_view bytes, std::string& copy, const PassedBytes& passed,
+                             EncodingChoice choice) {
   std::string_view text = TextBeforeNulInPieces(bytes, passed);
-  if (const std::size_t lone = CountLoneLineFeedsInPieces(text, passed); lone != 0) {
+  if (const std::size_t lone = CountLoneLineEndsInPieces(text, passed); lone != 0) {
     copy.reserve(text.size() + lone);
     copy.assign(text);
-    ExpandLoneLineFeeds(copy);
-    return JudgeEncoding(copy);  // the copy is the process's own memory: nothing to hand back
+    ExpandLoneLineEnds(copy);
+    // The copy is the process's own memory: nothing to hand back.
+    return ChooseEncoding(copy, choice);
   }
-  return JudgeEncoding(text, passed);
+  return ChooseEncoding(text, choice, passed);
 }
 
 }  // namespace tintra::platform

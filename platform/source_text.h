@@ -1,14 +1,18 @@
 // Where source text comes in from a file or a pipe, for both programs: the bytes as the engine
 // expects them.
 //
-// Files on this system end their lines with a lone LF, while the colorizers break lines at
-// CR LF only, the way the dialog's edit box hands its text over. Here every lone LF becomes
-// CR LF (CR LF and a lone CR stay as they are, so a CR LF file converts exactly as before).
-// A text that is valid UTF-8 and holds a byte of 0x80 or above is UTF-8, and its leading
-// byte-order mark is not text; any other text (GB2312/GBK, or pure ASCII) is in the code page.
+// The colorizers break lines at CR LF only, the way the dialog's edit box hands its text over.
+// Files end their lines with a lone LF on this system and with a lone CR on old Macs; here every
+// lone LF and every lone CR becomes CR LF (a CR LF file converts exactly as before).
+// The encoding is the user's choice or, by default, judged: text that is not valid UTF-8, or
+// holds no byte of 0x80 or above, is in the code page (GB2312/GBK); valid UTF-8 with a
+// byte-order mark is UTF-8; other valid UTF-8 is weighed against its code-page reading (see
+// EncodingJudge), since many short GB2312 words are valid UTF-8 too. A UTF-8 text's leading
+// byte-order mark is not text.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,15 +20,23 @@
 
 namespace tintra::platform {
 
+// How a source's bytes are to be read: judged from the text, or as the user says.
+enum class EncodingChoice { Auto, Gbk, Utf8 };
+
+// "auto", "gbk" or "utf-8" in any case; empty for anything else.
+std::optional<EncodingChoice> ParseEncodingChoice(std::string_view name);
+// The name ParseEncodingChoice reads back.
+std::string_view EncodingChoiceName(EncodingChoice choice);
+
 struct SourceText {
   std::string_view text;  // inside the buffer it was prepared from
   TextEncoding encoding = TextEncoding::CodePage;
 };
 
-// Prepares the bytes read from a source for a conversion: cut at the first NUL, lone LFs turned
-// into CR LF in `bytes` itself, the encoding judged and a UTF-8 byte-order mark left out of the
-// returned text.
-SourceText PrepareSourceText(std::string& bytes);
+// Prepares the bytes read from a source for a conversion: cut at the first NUL, lone LFs and CRs
+// turned into CR LF in `bytes` itself, the encoding chosen or judged and a UTF-8 byte-order mark
+// left out of the returned text.
+SourceText PrepareSourceText(std::string& bytes, EncodingChoice choice = EncodingChoice::Auto);
 
 // Told how far a pass over `bytes` has read: the bytes before it are not needed again by that
 // pass (a later one starts from the beginning).
@@ -34,13 +46,14 @@ using PassedBytes = std::function<void(std::size_t offset)>;
 // `bytes` where no line end changes, else into `copy`, which then holds the prepared text. The
 // passes over `bytes` go in pieces and report to `passed` after each.
 SourceText PrepareMappedText(std::string_view bytes, std::string& copy,
-                             const PassedBytes& passed = {});
+                             const PassedBytes& passed = {},
+                             EncodingChoice choice = EncodingChoice::Auto);
 
 // True for valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) that holds at
 // least one byte of 0x80 or above.
 bool IsUtf8Text(std::string_view bytes);
 
-// Every LF not preceded by a CR becomes CR LF, in place.
-void ExpandLoneLineFeeds(std::string& bytes);
+// Every LF not preceded by a CR and every CR not followed by an LF becomes CR LF, in place.
+void ExpandLoneLineEnds(std::string& bytes);
 
 }  // namespace tintra::platform

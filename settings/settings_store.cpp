@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view kColorsSection = "COLORS";
 constexpr std::string_view kMiscSection = "MISC";
+constexpr std::string_view kEncodingKey = "Source_Encoding";
 
 // A key of the file and the settings value it holds; colours and numbers differ only in how the
 // value is written.
@@ -84,6 +85,9 @@ LoadedSettings ReadSettings(const std::string& path) {
   for (const SettingKey& number : kNumberKeys) {
     settings.*number.member = file.GetInt(kMiscSection, number.key, defaults.*number.member);
   }
+  if (auto encoding = file.Find(kMiscSection, kEncodingKey)) {
+    loaded.encoding = platform::ParseEncodingChoice(*encoding).value_or(loaded.encoding);
+  }
   return loaded;
 }
 
@@ -91,18 +95,42 @@ ConversionSettings LoadSettings(const std::string& path) {
   return ReadSettings(path).settings;
 }
 
-std::optional<platform::IoError> SaveSettings(const std::string& path,
-                                              const ConversionSettings& settings) {
+namespace {
+
+// Loads the file, lets `edit` write its keys and saves it. A file that exists but cannot be read
+// is not replaced: its other lines would be lost.
+template <typename Edit>
+std::optional<platform::IoError> EditSettingsFile(const std::string& path, const Edit& edit) {
   platform::IniFile file;
-  // A file that exists but cannot be read is not replaced: its other lines would be lost.
   if (auto error = platform::IniFile::Load(path, file)) return error;
+  edit(file);
+  return file.Save(path);
+}
+
+void WriteConversionSettings(platform::IniFile& file, const ConversionSettings& settings) {
   for (const SettingKey& color : kColorKeys) {
     file.SetString(kColorsSection, color.key, ColorText(settings.*color.member));
   }
   for (const SettingKey& number : kNumberKeys) {
     file.SetString(kMiscSection, number.key, NumberText(settings.*number.member));
   }
-  return file.Save(path);
+}
+
+}  // namespace
+
+std::optional<platform::IoError> SaveSettings(const std::string& path,
+                                              const ConversionSettings& settings) {
+  return EditSettingsFile(
+      path, [&](platform::IniFile& file) { WriteConversionSettings(file, settings); });
+}
+
+std::optional<platform::IoError> SaveSettings(const std::string& path,
+                                              const ConversionSettings& settings,
+                                              platform::EncodingChoice encoding) {
+  return EditSettingsFile(path, [&](platform::IniFile& file) {
+    WriteConversionSettings(file, settings);
+    file.SetString(kMiscSection, kEncodingKey, platform::EncodingChoiceName(encoding));
+  });
 }
 
 }  // namespace tintra

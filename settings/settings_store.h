@@ -1,7 +1,9 @@
 // The conversion settings kept between runs in "Tintra.ini".
 //
 // Colours are written as the held 32-bit value in at least six upper-case hex digits, so they
-// read blue, green, red; the switches and counts as decimal numbers. Nothing is clamped.
+// read blue, green, red; the switches and counts as decimal numbers. Nothing is clamped. Beside
+// the eleven values, [MISC] "Source_Encoding" keeps how sources are read: auto, gbk or utf-8.
+// A file saved with a UTF-8 byte-order mark or in UTF-16 is read and written in its own form.
 #pragma once
 
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "engine/conversion_settings.h"
 #include "platform/file_io.h"
+#include "platform/source_text.h"
 
 namespace tintra {
 
@@ -20,6 +23,8 @@ std::string SettingsPathIn(std::string_view folder);
 
 struct LoadedSettings {
   ConversionSettings settings;
+  // "Source_Encoding"; a missing key or a name other than auto, gbk and utf-8 gives Auto.
+  platform::EncodingChoice encoding = platform::EncodingChoice::Auto;
   // Why the file could not be read (never for a missing file); `settings` are the defaults then.
   std::optional<platform::IoError> error;
 };
@@ -35,5 +40,10 @@ ConversionSettings LoadSettings(const std::string& path);
 // be read is left alone and its read error returned.
 std::optional<platform::IoError> SaveSettings(const std::string& path,
                                               const ConversionSettings& settings);
+
+// The same with "Source_Encoding" written after the eleven keys.
+std::optional<platform::IoError> SaveSettings(const std::string& path,
+                                              const ConversionSettings& settings,
+                                              platform::EncodingChoice encoding);
 
 }  // namespace tintra

@@ -1,6 +1,9 @@
 // tintra-colorize run as a program: files and pipes in, markup and messages out.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -304,6 +307,102 @@ TEST_F(ColorizeProgram, ClosedStandardStreamsGiveCleanErrors) {
   run = Run({"a.c"}, closed_output);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, FileMessage("标准输出", "写入时出错！ (错误的文件描述符)\n"));
+
+  // Whatever was meant for a closed standard output is an error, never a silent success.
+  const std::vector<std::string> meant_for_standard_output[] = {
+      {"-o", "/dev/stdout", "a.c"}, {"-o", "/dev/fd/1", "-d", "a.c"}, {"--help"}, {"--version"}};
+  for (const auto& arguments : meant_for_standard_output) {
+    run = Run(arguments, closed_output);
+    EXPECT_EQ(run.exit_code, 1) << arguments[0];
+    EXPECT_EQ(run.err, FileMessage("标准输出", "写入时出错！ (错误的文件描述符)\n"));
+  }
+}
+
+// A standard output that refuses what is written (a full disk) is reported and fails the run.
+TEST_F(ColorizeProgram, FailingStandardOutputIsAnError) {
+  folder_.Write("a.c", "int x;");
+  const std::string err = folder_ / "err.txt";
+  const std::string program = TINTRA_COLORIZE_PATH;
+  const std::string commands[] = {"--help", "--version", "--stx-dir stx a.c"};
+  for (const std::string& command : commands) {
+    const std::string line =
+        "cd '" + folder_.Path() + "' && env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE '" +
+        program + "' " + command + " >/dev/full 2>err.txt";
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+    EXPECT_EQ(ReadBytes(err), FileMessage("标准输出", "写入时出错！ (设备上没有空间)\n"));
+  }
+}
+
+// How sources are read: judged by default, else as --encoding or Tintra.ini's Source_Encoding
+// says, the option first.
+TEST_F(ColorizeProgram, EncodingComesFromTheOptionOrTheSettingsFile) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::vector<std::string> options;
+    std::string tintra_ini;  // empty: none
+    std::string charset;
+  };
+  const std::string study = "// \xD1\xA7\xCF\xB0\n";  // 学习 in GB2312, valid UTF-8 too
+  const std::string cafe = "// caf\xC3\xA9\n";
+  const Case cases[] = {
+      {"JudgedGb2312", study, {}, "", "gb2312"},
+      {"JudgedUtf8", cafe, {}, "", "utf-8"},
+      {"OptionUtf8", study, {"--encoding", "utf-8"}, "", "utf-8"},
+      {"OptionGbk", cafe, {"--encoding=GBK"}, "", "gb2312"},
+      {"SettingsUtf8", study, {}, "[MISC]\nSource_Encoding=utf-8\n", "utf-8"},
+      {"OptionOverSettings",
+       study,
+       {"--encoding", "gbk"},
+       "[MISC]\nSource_Encoding=utf-8\n",
+       "gb2312"},
+      {"AutoOptionLeavesTheSettings",
+       cafe,
+       {"--encoding", "auto"},
+       "[MISC]\nSource_Encoding=gbk\n",
+       "gb2312"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder_ / "Tintra.ini");
+    if (!c.tintra_ini.empty()) folder_.Write("Tintra.ini", c.tintra_ini);
+    folder_.Write("a.c", c.source);
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"-d", "a.c"});
+    const ProgramRun run = Run(arguments);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.out.find("charset=" + c.charset + "\""), std::string::npos) << run.out;
+  }
+  const ProgramRun run = Run({"--encoding", "latin1", "a.c"});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("unknown encoding 'latin1'"), std::string::npos) << run.err;
+}
+
+// A settings file saved with a byte-order mark, in the current folder or named, is read as its
+// text says.
+TEST_F(ColorizeProgram, SettingsFilesWithAByteOrderMarkAreRead) {
+  using namespace std::string_literals;
+  folder_.Write("a.c", "int x;");
+  const std::string forms[] = {
+      "\xEF\xBB\xBF[COLORS]\r\nKeyword=00ff00\r\n",
+      "\xFF\xFE[\0C\0O\0L\0O\0R\0S\0]\0\n\0K\0e\0y\0w\0o\0r\0d\0=\0"
+      "0\0000\0f\0f\0000\0000\0"s,
+      "\xFE\xFF\0[\0C\0O\0L\0O\0R\0S\0]\0\n\0K\0e\0y\0w\0o\0r\0d\0="
+      "\0000\0000\0f\0f\0000\0000"s,
+  };
+  for (const std::string& form : forms) {
+    folder_.Write("Tintra.ini", form);
+    folder_.Write("mine.ini", form);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"a.c"}, {"--settings", "mine.ini", "a.c"}}) {
+      const ProgramRun run = Run(arguments);
+      ASSERT_EQ(run.exit_code, 0) << run.err;
+      EXPECT_NE(run.out.find("#00FF00"), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(ReadBytes(folder_ / "Tintra.ini"), form) << "never written";
+  }
 }
 
 TEST_F(ColorizeProgram, HelpAndVersion) {
@@ -331,6 +430,12 @@ TEST_F(ColorizeProgram, FilesAndPipesReachTheEngineWithCrLfLinesAndTheirEncoding
       {"gbk", "// \xB4\xFA\x81[\n", "// \xB4\xFA\x81[\r\n", TextEncoding::CodePage},
       {"utf8", "// \xE4\xB8\xAD\nint x;", "// \xE4\xB8\xAD\r\nint x;", TextEncoding::Utf8},
       {"bom", "\xEF\xBB\xBFint\n", "int\r\n", TextEncoding::Utf8},
+      // Old Mac files end their lines with a lone CR.
+      {"cr", "int a; // x\rint b;\r", "int a; // x\r\nint b;\r\n", TextEncoding::CodePage},
+      // 学习 in GB2312 is valid UTF-8 too ("ѧϰ"), and stays Chinese.
+      {"gb2312_valid_utf8", "// \xD1\xA7\xCF\xB0\n", "// \xD1\xA7\xCF\xB0\r\n",
+       TextEncoding::CodePage},
+      {"accented_utf8", "// caf\xC3\xA9\n", "// caf\xC3\xA9\r\n", TextEncoding::Utf8},
   };
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "cli/convert_file.h"
 #include "engine/conversion_settings.h"
@@ -180,6 +182,48 @@ TEST_F(HostileInput, MarkupLargerThanTheDiskFailsThatFileOnly) {
             FileMessage("tabs.c.htm", text::CreateFileError("tabs.c.htm")) + " (文件过大)\n");
   EXPECT_EQ(ReadBytes(folder_ / "tabs.c.htm"), "old content");
   EXPECT_EQ(ReadBytes(folder_ / "b.c.htm"), "<font color=#0000FF>int</font>&nbsp;b;");
+}
+
+// Under a file-size limit with nothing to catch the signal it sends, each file that passes the
+// limit fails as on a full disk, leaving nothing behind, and the batch goes on.
+TEST_F(HostileInput, FileSizeLimitFailsEachFileThatPassesItAndTheBatchGoesOn) {
+  folder_.Write("a.c", std::string(20000, 'x'));
+  folder_.Write("a.c.htm", "old content");
+  folder_.Write("b.c", "int b;");
+  folder_.Write("c.c", std::string(30000, 'y'));
+  folder_.Write("d.c", "int d;");
+  ProgramRun run = RunLimited("ulimit -f 16", {"-q", "-j", "1", "a.c", "b.c", "c.c", "d.c"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, text::CreateFileError("a.c.htm") + " (File too large)\n" +
+                         text::CreateFileError("c.c.htm") + " (File too large)\n");
+  EXPECT_EQ(ReadBytes(folder_ / "a.c.htm"), "old content");
+  EXPECT_EQ(ReadBytes(folder_ / "b.c.htm"), "<font color=#0000FF>int</font>&nbsp;b;");
+  EXPECT_EQ(ReadBytes(folder_ / "d.c.htm"), "<font color=#0000FF>int</font>&nbsp;d;");
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "c.c.htm"));
+  EXPECT_EQ(folder_.EntryCount(), 10u) << "stx, four sources, three pages, .out and .err only";
+}
+
+// Another program rewrites the source in place while it is converted: the page would be half
+// the old text and half the new, so the file is refused and its old page stays.
+TEST_F(HostileInput, SourceRewrittenWhileConvertedIsRefused) {
+  const std::string path = folder_.Write("a.c", std::string(64 << 20, 'x'));
+  folder_.Write("a.c.htm", "old content");
+  std::atomic<bool> done = false;
+  std::thread rewriter([&] {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    for (long second = 1; !done; ++second) {
+      if (::pwrite(fd, second % 2 == 0 ? "x" : "y", 1, 0) != 1) break;
+      const timespec times[2] = {{0, UTIME_OMIT}, {second, 0}};
+      ::futimens(fd, times);
+    }
+    ::close(fd);
+  });
+  ProgramRun run = Run({"-q", "a.c"});
+  done = true;
+  rewriter.join();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, text::ReadError("a.c") + " (文件在读取时被修改)\n");
+  EXPECT_EQ(ReadBytes(folder_ / "a.c.htm"), "old content");
 }
 
 // A source with LF line ends is copied to get its CR LF, which can take more memory than there

@@ -1,9 +1,11 @@
 #include "platform/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <thread>
@@ -138,6 +140,44 @@ TEST(WriteFileReplacing, FolderTargetAndMissingFolderAreErrors) {
   error = WriteFileReplacing("", "x");
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->errnum, ENOENT);
+}
+
+}  // namespace
+}  // namespace tintra::platform
+
+namespace tintra::platform {
+namespace {
+
+// Another program rewrites the file in place while it is read whole (the dialog's way of reading
+// a source): the read is refused rather than giving half the old text and half the new.
+TEST(ReadWholeFile, AFileRewrittenWhileReadIsRefused) {
+  testing::TempFolder folder;
+  const std::string path = folder.Write("a.c", std::string(64 << 20, 'x'));
+  std::atomic<bool> changing = false;
+  std::atomic<bool> done = false;
+  std::thread rewriter([&] {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    for (long second = 1; !done; ++second) {
+      if (::pwrite(fd, second % 2 == 0 ? "x" : "y", 1, 0) != 1) break;
+      const timespec times[2] = {{0, UTIME_OMIT}, {second, 0}};
+      ::futimens(fd, times);
+      changing = true;
+    }
+    changing = true;
+    ::close(fd);
+  });
+  // Read only once the file is changing, so that the read overlaps changes.
+  while (!changing) std::this_thread::yield();
+  std::string bytes;
+  const auto error = ReadWholeFile(path, bytes);
+  done = true;
+  rewriter.join();
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->what, kChangedWhileRead);
+  EXPECT_EQ(bytes, "");
+  // Left alone, the same file reads whole.
+  EXPECT_EQ(ReadWholeFile(path, bytes), std::nullopt);
+  EXPECT_EQ(bytes.size(), std::size_t{64} << 20);
 }
 
 }  // namespace

@@ -69,6 +69,15 @@ TEST(SourceFile, PipesAndEmptySeemingFilesAreReadWithinTheLimit) {
   EXPECT_FALSE(from_proc.Mapped());
   EXPECT_NE(from_proc.Prepare().text.find("Name:"), std::string_view::npos);
 
+  // /sys files say they hold 4096 bytes and cannot be mapped; they are read like /proc ones.
+  const char kSysFile[] = "/sys/kernel/mm/transparent_hugepage/enabled";
+  if (::access(kSysFile, R_OK) == 0) {
+    SourceFile from_sys;
+    ASSERT_EQ(from_sys.Open(kSysFile, 1 << 20), std::nullopt);
+    EXPECT_FALSE(from_sys.Mapped());
+    EXPECT_NE(from_sys.Prepare().text.find("never"), std::string_view::npos);
+  }
+
   SourceFile too_long;
   const auto error = too_long.Open("/dev/zero", 4096);
   ASSERT_TRUE(error.has_value());
@@ -91,6 +100,67 @@ TEST(SourceFile, AFileThatShrinksWhileMappedReadsAsNulAndSaysSo) {
   EXPECT_EQ(text.text[0], 'a');
   EXPECT_EQ(text.text[(1 << 20) - 1], '\0');
   EXPECT_TRUE(source.Shrank());
+}
+
+}  // namespace
+}  // namespace tintra::platform
+
+namespace tintra::platform {
+namespace {
+
+// What another program does to the file between the open and the end of the scan.
+struct ChangeCase {
+  const char* name;
+  void (*change)(const std::string& path);
+  bool changed;
+};
+
+void Nothing(const std::string&) {}
+
+void RewriteInPlaceWithANewTime(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "int y;", 6, 0), 6);
+  const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 5}};
+  ASSERT_EQ(::futimens(fd, times), 0);
+  ::close(fd);
+}
+
+void Grow(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "\nint z;", 7), 7);
+  const timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
+  ::futimens(fd, times);
+  ::close(fd);
+}
+
+// An editor that saves into a new file and renames it leaves the file being read whole.
+void ReplaceByRename(const std::string& path) {
+  const std::string other = path + ".new";
+  const int fd = ::open(other.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "int longer_name;", 16), 16);
+  ::close(fd);
+  ASSERT_EQ(::rename(other.c_str(), path.c_str()), 0);
+}
+
+TEST(SourceFile, AFileRewrittenWhileReadSaysSo) {
+  const ChangeCase cases[] = {
+      {"Untouched", Nothing, false},
+      {"RewrittenInPlace", RewriteInPlaceWithANewTime, true},
+      {"Grown", Grow, true},
+      {"ReplacedByRename", ReplaceByRename, false},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.Write("a.c", "int x;");
+    SourceFile source;
+    ASSERT_EQ(source.Open(path, 1 << 20), std::nullopt);
+    c.change(path);
+    EXPECT_EQ(source.ChangedSinceOpened(), c.changed);
+  }
 }
 
 }  // namespace

@@ -41,11 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
     LineEnds, PreparedSource,
     ::testing::Values(SourceCase{"LoneLf", "a\nb", "a\r\nb", kCodePage},
                       SourceCase{"CrLfUnchanged", "a\r\nb\r\n", "a\r\nb\r\n", kCodePage},
-                      SourceCase{"LoneCrUnchanged", "a\rb\r", "a\rb\r", kCodePage},
+                      SourceCase{"LoneCr", "a\rb\r", "a\r\nb\r\n", kCodePage},
                       SourceCase{"LeadingAndDoubleLf", "\n\n", "\r\n\r\n", kCodePage},
                       SourceCase{"CrLfThenLf", "\r\n\n", "\r\n\r\n", kCodePage},
-                      SourceCase{"CrCrLf", "\r\r\n", "\r\r\n", kCodePage},
-                      SourceCase{"Mixed", "a\r\nb\nc\rd\n", "a\r\nb\r\nc\rd\r\n", kCodePage},
+                      SourceCase{"CrCrLf", "\r\r\n", "\r\n\r\n", kCodePage},
+                      SourceCase{"LfCr", "\n\r", "\r\n\r\n", kCodePage},
+                      SourceCase{"Mixed", "a\r\nb\nc\rd\n", "a\r\nb\r\nc\r\nd\r\n", kCodePage},
                       SourceCase{"Empty", "", "", kCodePage}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -70,20 +71,29 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\xE4\xB8\xAD", kUtf8}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The plain rule, a byte at a time into a new string: a lone LF or a lone CR becomes CR LF.
+std::string WithLoneLineEndsAsCrLf(const std::string& bytes) {
+  std::string expanded;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const bool lone_lf = bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
+    const bool lone_cr = bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n');
+    if (lone_lf) expanded += '\r';
+    expanded += bytes[i];
+    if (lone_cr) expanded += '\n';
+  }
+  return expanded;
+}
+
 // The in-place expansion against the plain rule, on text made of line-end bytes and letters.
-TEST(ExpandLoneLineFeeds, AgreesWithTheRuleOnRandomText) {
+TEST(ExpandLoneLineEnds, AgreesWithTheRuleOnRandomText) {
   std::mt19937 random(7);
   const char alphabet[] = {'\r', '\n', 'a', '\xB4'};
   for (int round = 0; round < 500; ++round) {
     std::string bytes;
     const int length = static_cast<int>(random() % 40);
     for (int i = 0; i < length; ++i) bytes += alphabet[random() % 4];
-    std::string expected;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) expected += '\r';
-      expected += bytes[i];
-    }
-    ExpandLoneLineFeeds(bytes);
+    const std::string expected = WithLoneLineEndsAsCrLf(bytes);
+    ExpandLoneLineEnds(bytes);
     ASSERT_EQ(bytes, expected);
   }
 }
@@ -100,11 +110,7 @@ TEST(PrepareSourceText, AgreesWithThePlainRulesOnRandomText) {
     const int length = static_cast<int>(random() % 60);
     const unsigned kinds = random() % 2 == 0 ? 5 : 7;
     for (int i = 0; i < length; ++i) bytes += pieces[random() % kinds];
-    std::string expected;
-    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
-      if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) expected += '\r';
-      expected += bytes[i];
-    }
+    const std::string expected = WithLoneLineEndsAsCrLf(bytes.substr(0, bytes.find('\0')));
     const TextEncoding encoding = IsUtf8Text(expected) ? kUtf8 : kCodePage;
     std::string read = bytes;
     const SourceText prepared = PrepareSourceText(read);
@@ -124,7 +130,7 @@ TEST(PrepareMappedText, PiecesJudgeAsTheWholeDoes) {
   struct Case {
     const char* name;
     std::string bytes;
-    bool copied;  // only a text with a lone LF is copied
+    bool copied;  // only a text with a lone LF or CR is copied
   };
   std::string crlf_across(kPiece - 1, 'a');
   crlf_across += "\r\nb\r\n";
@@ -135,7 +141,8 @@ TEST(PrepareMappedText, PiecesJudgeAsTheWholeDoes) {
   const Case cases[] = {{"CrLfAcrossPieces", crlf_across, false},
                         {"Utf8AcrossPieces", utf8_across, false},
                         {"NulInALaterPiece", nul_later, false},
-                        {"LoneLfAfterTheFirstPiece", crlf_across + "\n", true}};
+                        {"LoneLfAfterTheFirstPiece", crlf_across + "\n", true},
+                        {"LoneCrEndingAPiece", std::string(kPiece - 1, 'a') + "\rb", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string whole = c.bytes;

@@ -1,6 +1,6 @@
 // The reader-test fixtures: how each one is decoded and which character set its page declares.
-// A source that is valid UTF-8 with non-ASCII bytes gets a UTF-8 page; everything else a page
-// labelled gb2312, which browsers decode with their GBK decoder.
+// A UTF-8 source with non-ASCII bytes gets a UTF-8 page; everything else (also GB2312 text that
+// happens to be valid UTF-8) a page labelled gb2312, which browsers decode with their GBK decoder.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -12,6 +12,7 @@ export const fixtures = [
   { name: 'utf8_comments.c', encoding: 'utf-8', page: 'UTF-8' },
   { name: 'utf8_bom.c', encoding: 'utf-8', page: 'UTF-8' },
   { name: 'gbk_comments.c', encoding: 'gb18030', page: 'GBK' },
+  { name: 'gb2312_short.c', encoding: 'gb18030', page: 'GBK' },
   { name: 'lf_code.asm', encoding: 'utf-8', page: 'GBK' },
 ];
 

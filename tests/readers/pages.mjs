@@ -54,10 +54,7 @@ async function checkPage(report, page, where, fixture, file, numbered) {
   report.check(where, `${TITLE_PREFIX}${file}]`, shown.title, 'title');
   report.check(where, 0, shown.headings, 'headings the page did not have');
   report.check(where, shown.bodyColor, shown.lastColor, 'colour of the last line');
-  const expected = expectedLines(fixturePath(fixture), fixture.encoding, {
-    numbered,
-    loneCr: 'blank',
-  });
+  const expected = expectedLines(fixturePath(fixture), fixture.encoding, { numbered });
   report.compareLines(where, expected, shownLines(shown.text));
 }
 

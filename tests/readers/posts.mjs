@@ -87,10 +87,7 @@ try {
   for (const fixture of fixtures) {
     for (const numbered of [false, true]) {
       const post = ubbOf(fixture, folder, numbered).replace(/\r\n?/g, '\n');
-      const expected = expectedLines(fixturePath(fixture), fixture.encoding, {
-        numbered,
-        loneCr: 'line end',
-      });
+      const expected = expectedLines(fixturePath(fixture), fixture.encoding, { numbered });
       for (const [name, render] of Object.entries(renderers)) {
         const where = `${fixture.name} (${name}, ${numbered ? 'line numbers' : 'no line numbers'})`;
         await page.setContent(

@@ -1,7 +1,6 @@
 // What a reader should see for a source file: its text line by line, as the source's own editor
-// shows it. A lone LF or CR LF ends a line; a tab is exactly `tabSpace` blanks (no tab stops);
-// a byte-order mark is not text. A lone CR stays in its line: a browser shows it as one blank
-// (the fixtures keep lone CRs between visible characters), a forum's text box makes it a line end.
+// shows it. CR LF, a lone LF and a lone CR (old Mac files) each end a line; a tab is exactly
+// `tabSpace` blanks (no tab stops); a byte-order mark is not text.
 import { readFileSync } from 'node:fs';
 
 export const TAB_SPACE = 4;
@@ -12,18 +11,16 @@ export function decode(bytes, encoding) {
   return new TextDecoder(encoding, { fatal: true, ignoreBOM: true }).decode(bytes);
 }
 
-// loneCr: 'blank' (browser) or 'line end' (forum text box).
-export function expectedLines(file, encoding, { numbered, loneCr }) {
+export function expectedLines(file, encoding, { numbered }) {
   const text = decode(readFileSync(file), encoding).replace(/^\uFEFF/, '');
-  let lines = text.split(/\r\n|\n/).map((line) => line.replaceAll('\t', ' '.repeat(TAB_SPACE)));
+  let lines = text.split(/\r\n|\n|\r/).map((line) => line.replaceAll('\t', ' '.repeat(TAB_SPACE)));
   if (numbered) {
     const width = String(lines.length).length;
     lines = lines.map((line, i) => {
       return String(i + 1).padStart(width, '0') + ' '.repeat(LINE_NUM_INDENT) + line;
     });
   }
-  if (loneCr === 'line end') return lines.flatMap((line) => line.split('\r'));
-  return lines.map((line) => line.replaceAll('\r', ' '));
+  return lines;
 }
 
 // A browser's innerText as lines, U+00A0 (&nbsp;) read as the blank it shows.

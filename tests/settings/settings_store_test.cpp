@@ -236,3 +236,85 @@ TEST(SettingsStore, FileInAFolderThatTakesNoNewFileIsKeptWhole) {
 
 }  // namespace
 }  // namespace tintra
+
+namespace tintra {
+namespace {
+
+// The text in UTF-16, each unit in the given byte order; the text is ASCII and Chinese.
+std::string Utf16(std::u16string_view text, bool big_endian) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += big_endian ? high : low;
+    bytes += big_endian ? low : high;
+  }
+  return bytes;
+}
+
+struct FormCase {
+  const char* name;
+  std::string before;  // the file as an editor saved it
+  std::string after;   // the file once the keyword colour was changed and all saved
+};
+
+// A file with a byte-order mark is read as its text says, and saved back in its own form with
+// its mark: its colours are found, no second [COLORS] is appended, and every other line stays.
+TEST(SettingsStore, FilesWithAByteOrderMarkAreReadAndWrittenInTheirOwnForm) {
+  const std::u16string before = u"; 我的颜色\r\n[COLORS]\r\nKeyword=0000FF\r\n";
+  const std::u16string after = u"; 我的颜色\r\n[COLORS]\r\nKeyword=00FF00\r\n";
+  const std::string plain_before = "; \xCE\xD2\r\n[COLORS]\r\nKeyword=0000FF\r\n";
+  const std::string plain_after = "; \xCE\xD2\r\n[COLORS]\r\nKeyword=00FF00\r\n";
+  const std::string utf8_before = "\xEF\xBB\xBF; \xE6\x88\x91\r\n[COLORS]\r\nKeyword=0000FF\r\n";
+  const std::string utf8_after = "\xEF\xBB\xBF; \xE6\x88\x91\r\n[COLORS]\r\nKeyword=00FF00\r\n";
+  const FormCase cases[] = {
+      {"Plain", plain_before, plain_after},
+      {"Utf8WithMark", utf8_before, utf8_after},
+      {"Utf16LittleEndian", "\xFF\xFE" + Utf16(before, false), "\xFF\xFE" + Utf16(after, false)},
+      {"Utf16BigEndian", "\xFE\xFF" + Utf16(before, true), "\xFE\xFF" + Utf16(after, true)},
+  };
+  TempFolder folder;
+  for (const FormCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Write("Tintra.ini", c.before);
+    ConversionSettings settings = LoadSettings(path);
+    EXPECT_EQ(settings.m_clrKeyword, 0xFF) << "the file's own colour, not the default";
+    settings.m_clrKeyword = 0xFF00;
+    ASSERT_EQ(SaveSettings(path, settings), std::nullopt);
+    const std::string saved = ReadBytes(path);
+    // The other ten keys are added behind the one that stood, in the file's form.
+    ASSERT_TRUE(saved.starts_with(c.after)) << saved;
+    EXPECT_EQ(LoadSettings(path), settings);
+    ASSERT_EQ(SaveSettings(path, settings), std::nullopt);
+    EXPECT_EQ(ReadBytes(path), saved) << "a second save changes nothing";
+  }
+}
+
+TEST(SettingsStore, SourceEncodingIsKeptBesideTheElevenValues) {
+  TempFolder folder;
+  const std::string path = folder.Write("Tintra.ini", "; mine\n[MISC]\nTAB_SPACE=8\n");
+  EXPECT_EQ(ReadSettings(path).encoding, platform::EncodingChoice::Auto) << "missing";
+  ConversionSettings settings = LoadSettings(path);
+  ASSERT_EQ(SaveSettings(path, settings, platform::EncodingChoice::Gbk), std::nullopt);
+  const std::string saved = ReadBytes(path);
+  EXPECT_TRUE(saved.starts_with("; mine\n[MISC]\nTAB_SPACE=8\n")) << saved;
+  EXPECT_NE(saved.find("LINE_NUM_INDENT=2\nSource_Encoding=gbk\n[COLORS]\n"), std::string::npos)
+      << saved;
+  EXPECT_EQ(ReadSettings(path).encoding, platform::EncodingChoice::Gbk);
+  // The eleven-value save leaves the key as it stands.
+  ASSERT_EQ(SaveSettings(path, settings), std::nullopt);
+  EXPECT_EQ(ReadBytes(path), saved);
+
+  const std::pair<const char*, platform::EncodingChoice> values[] = {
+      {"utf-8", platform::EncodingChoice::Utf8},
+      {"UTF-8", platform::EncodingChoice::Utf8},
+      {"auto", platform::EncodingChoice::Auto},
+      {"latin1", platform::EncodingChoice::Auto},
+      {"", platform::EncodingChoice::Auto}};
+  for (const auto& [text, choice] : values) {
+    folder.Write("Tintra.ini", std::string("[MISC]\nSource_Encoding=") + text + "\n");
+    EXPECT_EQ(ReadSettings(path).encoding, choice) << text;
+  }
+}
+
+}  // namespace
+}  // namespace tintra
