@@ -154,8 +154,7 @@ bool ConvertAndDeliver(const ConversionJob& job, std::string_view type,
   }
   if (source.ChangedSinceOpened()) {
     // Rewritten in place while it was read: the page may be half the old text, half the new.
-    Report(context.messages, text::ReadError(job.input),
-           platform::IoError{EIO, std::string(platform::kChangedWhileRead)});
+    Report(context.messages, message::CannotRead(job.input, message::ChangedWhileRead()));
     return false;
   }
   if (auto error = output.Finish()) {

@@ -3,6 +3,7 @@
 #include "cli/message_language.h"
 #include "cli/options.h"
 #include "cli/system_reason.h"
+#include "platform/file_io.h"
 #include "engine/messages.h"
 
 namespace tintra::cli::message {
@@ -137,6 +138,11 @@ std::string Progress(std::size_t finished, std::size_t total) {
 
 std::string ShrankWhileRead() {
   return InChinese() ? "读取期间文件变短了" : "the file became shorter while it was read";
+}
+
+std::string ChangedWhileRead() {
+  return InChinese() ? std::string(platform::kChangedWhileRead)
+                     : "the file changed while it was read";
 }
 
 std::string UsageError(std::string_view what) {

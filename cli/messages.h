@@ -40,6 +40,7 @@ std::string Progress(std::size_t finished, std::size_t total);
 
 // A reason of our own, to go where the system's reason goes.
 std::string ShrankWhileRead();
+std::string ChangedWhileRead();
 
 // A wrong command line: "tintra-colorize: what", then where to read more.
 std::string UsageError(std::string_view what);

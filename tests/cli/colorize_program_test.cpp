@@ -377,7 +377,7 @@ TEST_F(ColorizeProgram, EncodingComesFromTheOptionOrTheSettingsFile) {
   }
   const ProgramRun run = Run({"--encoding", "latin1", "a.c"});
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_NE(run.err.find("unknown encoding 'latin1'"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("未知的编码 'latin1'"), std::string::npos) << run.err;
 }
 
 // A settings file saved with a byte-order mark, in the current folder or named, is read as its

@@ -194,8 +194,8 @@ TEST_F(HostileInput, FileSizeLimitFailsEachFileThatPassesItAndTheBatchGoesOn) {
   folder_.Write("d.c", "int d;");
   ProgramRun run = RunLimited("ulimit -f 16", {"-q", "-j", "1", "a.c", "b.c", "c.c", "d.c"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, text::CreateFileError("a.c.htm") + " (File too large)\n" +
-                         text::CreateFileError("c.c.htm") + " (File too large)\n");
+  EXPECT_EQ(run.err, FileMessage("a.c.htm", text::CreateFileError("a.c.htm")) + " (文件过大)\n" +
+                         FileMessage("c.c.htm", text::CreateFileError("c.c.htm")) + " (文件过大)\n");
   EXPECT_EQ(ReadBytes(folder_ / "a.c.htm"), "old content");
   EXPECT_EQ(ReadBytes(folder_ / "b.c.htm"), "<font color=#0000FF>int</font>&nbsp;b;");
   EXPECT_EQ(ReadBytes(folder_ / "d.c.htm"), "<font color=#0000FF>int</font>&nbsp;d;");
@@ -222,7 +222,7 @@ TEST_F(HostileInput, SourceRewrittenWhileConvertedIsRefused) {
   done = true;
   rewriter.join();
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, text::ReadError("a.c") + " (文件在读取时被修改)\n");
+  EXPECT_EQ(run.err, FileMessage("a.c", text::ReadError("a.c")) + " (文件在读取时被修改)\n");
   EXPECT_EQ(ReadBytes(folder_ / "a.c.htm"), "old content");
 }
 

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Evidence adds up over the text: many Chinese words outweigh one Cyrillic-looking one.
         JudgedCase{"MoreWordsDecide",
                    "// \xD0\xA1\xCA\xB1\n// \xD1\xA7\xCF\xB0\n// \xD0\xB4\xD0\xB0\n", kCodePage}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The acceptance figures: 100,000 random comments of each kind in code, judged one source each.
 // The GB2312 ones hold 1 to 8 level-1 characters, so about 3 % of them are valid UTF-8 too.

@@ -432,7 +432,7 @@ std::string WriteRoomCases(const std::string& where) {
   };
   struct statvfs room_left {};
   if (::statvfs(where.c_str(), &room_left) != 0) return "cannot see the room left";
-  const double room = static_cast<double>(room_left.f_bavail) * room_left.f_frsize;
+  const double room = static_cast<double>(room_left.f_bavail) * static_cast<double>(room_left.f_frsize);
   for (TemporaryKind kind : {TemporaryKind::Unnamed, TemporaryKind::Named}) {
     for (const RoomCase& c : cases) {
       std::string wrong = WriteAndCheck(where, kind, static_cast<std::uint64_t>(c.estimate * room),

@@ -39,7 +39,7 @@ inline std::string Gb2312CommentLine(std::mt19937& random) {
   const int word_before = random() % 4 == 0 ? static_cast<int>(random() % characters) : -1;
   for (int i = 0; i < characters; ++i) {
     if (i == word_before) line += " " + AsciiWords()[random() % AsciiWords().size()] + " ";
-    const unsigned index = random() % 3755;
+    const auto index = static_cast<unsigned>(random() % 3755);
     line += static_cast<char>(0xB0 + index / 94);
     line += static_cast<char>(0xA1 + index % 94);
   }

@@ -38,11 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PlatformCase{"xcb", false, false, PlatformChoice::kKeep},
                       PlatformCase{"offscreen", false, false, PlatformChoice::kKeep},
                       PlatformCase{"", false, false, PlatformChoice::kKeep}),
-    [](const ::testing::TestParamInfo<PlatformCase>& info) {
+    [](const ::testing::TestParamInfo<PlatformCase>& row) {
       std::string label = "asks_";
-      for (const char* c = info.param.requested; *c; ++c) label += std::isalnum(*c) ? *c : '_';
-      return label + (info.param.display_set ? "_display" : "") +
-             (info.param.plugin_installed ? "_plugin" : "") + "_" + std::to_string(info.index);
+      for (const char* c = row.param.requested; *c; ++c) label += std::isalnum(*c) ? *c : '_';
+      return label + (row.param.display_set ? "_display" : "") +
+             (row.param.plugin_installed ? "_plugin" : "") + "_" + std::to_string(row.index);
     });
 
 TEST(WaylandPluginTest, LooksInThePlatformsFolderOfEachPluginFolder) {
