@@ -6,6 +6,7 @@
 // `--list-types` prints it). Most are found by their extension or file name; `type` is passed
 // as `--type` where neither can say the language (a .m file is Objective-C unless told).
 import { execFileSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -80,16 +81,37 @@ export function typeArguments(fixture) {
   return fixture.type ? ['--type', fixture.type] : [];
 }
 
-// The exit status ctest reads as "skipped".
-export const SKIPPED = 77;
+// The syntax files with lexical rules of their own (a [Language] section) are the languages
+// that need a fixture; one without a fixture, or a fixture of no such language, is a failure.
+const stxDir = path.join(fixtureDir, '..', '..', '..', 'stx');
+
+function checkEveryLanguageHasAFixture(chosen) {
+  const languages = readdirSync(stxDir)
+    .filter((file) => file.endsWith('.stx'))
+    .filter((file) => /^\[Language\]\r?$/m.test(readFileSync(path.join(stxDir, file), 'utf8')))
+    .map((file) => file.slice(0, -'.stx'.length));
+  const covered = new Set(chosen.map((fixture) => fixture.language));
+  const missing = languages.filter((language) => !covered.has(language));
+  const unknown = [...covered].filter((language) => !languages.includes(language));
+  if (missing.length || unknown.length) {
+    console.log(`FAIL languages without a fixture: ${missing.join(' ') || 'none'}; ` +
+      `fixtures of no syntax file: ${unknown.join(' ') || 'none'}`);
+    process.exit(1);
+  }
+}
+
+// The exit status ctest reads as "skipped" (SKIP_RETURN_CODE in CMakeLists.txt).
+const SKIPPED = 77;
 
 // Until the command line knows some language of the fixtures, their tests cannot say anything
 // about them and are skipped, saying why. Once it knows one, every language fixture runs, so a
 // language it still refuses is a failure.
 export function skipUnlessLanguagesKnown(colorize, chosen) {
+  checkEveryLanguageHasAFixture(chosen);
   const known = execFileSync(colorize, ['--list-types'], { encoding: 'utf8' }).split(/\s+/);
   if (chosen.some((fixture) => fixture.language && known.includes(fixture.language))) return;
-  console.log(`SKIP: tintra-colorize knows none of the fixtures' languages (it lists: ${known.join(' ').trim()})`);
+  const listed = known.join(' ').trim();
+  console.log(`SKIP: tintra-colorize knows none of the fixtures' languages (it lists: ${listed})`);
   process.exit(SKIPPED);
 }
 
@@ -99,7 +121,7 @@ export function runOrReport(report, where, program, args, options) {
   try {
     return execFileSync(program, args, { stdio: 'pipe', ...options });
   } catch (error) {
-    const said = String(error.stderr ?? '').trim() || error.message;
+    const said = String(error.stderr ?? '').trim().replaceAll('\n', ' | ') || error.message;
     report.fail(where, `${path.basename(program)} failed: ${said}`);
     return null;
   }

@@ -82,14 +82,22 @@ function withoutTrailingEmptyLines(lines) {
   return lines.slice(0, end);
 }
 
-// The post's text, or null when the command line refused the fixture.
+// The post's text, or null when the command line refused the fixture or cut a character.
 function ubbOf(report, where, fixture, folder, numbered) {
   const args = ['--dialect', 'ubb', ...typeArguments(fixture)];
   if (numbered) args.push('--line-numbers');
   const bytes = runOrReport(report, where, colorize, [...args, fixturePath(fixture)], {
     cwd: folder,
   });
-  return bytes && decode(bytes, fixture.encoding === 'gb18030' ? 'gb18030' : 'utf-8');
+  if (!bytes) return null;
+  const encoding = fixture.encoding === 'gb18030' ? 'gb18030' : 'utf-8';
+  try {
+    return decode(bytes, encoding);
+  } catch {
+    // A character cut in two by the markup reads as no text at all.
+    report.fail(where, `the post is not valid ${encoding}`);
+    return null;
+  }
 }
 
 const report = new Report();
