@@ -2,27 +2,42 @@
 // (and, when its path is given, the dialog's file mode), the page is loaded in headless
 // Chromium, and its rendered text must be the source's text, line by line, with line numbers off
 // and on. The page must also be decoded with the character set its text is in, carry the right
-// title (also for a path that holds markup), and a comment must not colour the code after it.
+// title (also for a path that holds markup), and a comment must not colour the code after it. A
+// fixture the dialog cannot be told the language of (it takes the language from the file's name)
+// is checked on the command line only.
 //
-//   node pages.mjs --colorize PATH [--dialog PATH]
-import { execFileSync } from 'node:child_process';
+//   node pages.mjs --colorize PATH [--dialog PATH] [--languages]
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { pathToFileURL } from 'node:url';
 import { launchBrowser } from './browser.mjs';
-import { fixtures, fixturePath } from './fixtures.mjs';
+import {
+  fixturePath,
+  fixturesOf,
+  runOrReport,
+  skipUnlessLanguagesKnown,
+  typeArguments,
+} from './fixtures.mjs';
 import { Report } from './report.mjs';
 import { expectedLines, shownLines } from './source_lines.mjs';
 
 const { values: options } = parseArgs({
-  options: { colorize: { type: 'string' }, dialog: { type: 'string' } },
+  options: {
+    colorize: { type: 'string' },
+    dialog: { type: 'string' },
+    languages: { type: 'boolean', default: false },
+  },
 });
-if (!options.colorize) throw new Error('usage: node pages.mjs --colorize PATH [--dialog PATH]');
+if (!options.colorize) {
+  throw new Error('usage: node pages.mjs --colorize PATH [--dialog PATH] [--languages]');
+}
 // The programs run in a folder of their own, so paths given relative to here are made absolute.
 const colorize = path.resolve(options.colorize);
 const dialog = options.dialog && path.resolve(options.dialog);
+const fixtures = fixturesOf(options.languages);
+if (options.languages) skipUnlessLanguagesKnown(colorize, fixtures);
 
 const TITLE_PREFIX = 'Tintra代码着色器 www.orvel.net - [';
 
@@ -58,19 +73,19 @@ async function checkPage(report, page, where, fixture, file, numbered) {
   report.compareLines(where, expected, shownLines(shown.text));
 }
 
-// Both programs read Tintra.ini from the current folder: a fresh one gives the defaults.
-function colorizeDocument(folder, source, output, numbered) {
-  const args = ['--document', '-o', output];
+// Both programs read Tintra.ini from the current folder: a fresh one gives the defaults. Each
+// says whether it wrote the page.
+function colorizeDocument(report, where, folder, fixture, output, numbered) {
+  const args = ['--document', ...typeArguments(fixture), '-o', output];
   if (numbered) args.push('--line-numbers');
-  execFileSync(colorize, [...args, source], { cwd: folder, stdio: 'pipe' });
+  return runOrReport(report, where, colorize, [...args, fixturePath(fixture)], { cwd: folder });
 }
 
-function dialogDocument(folder, source, output, numbered) {
-  const args = [source, output];
+function dialogDocument(report, where, folder, fixture, output, numbered) {
+  const args = [fixturePath(fixture), output];
   if (numbered) args.push('--line-numbers');
-  execFileSync(dialog, args, {
+  return runOrReport(report, where, dialog, args, {
     cwd: folder,
-    stdio: 'pipe',
     env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
   });
 }
@@ -83,20 +98,22 @@ try {
   for (const fixture of fixtures) {
     for (const numbered of [false, true]) {
       const mode = numbered ? 'line numbers' : 'no line numbers';
-      const output = path.join(folder, `${fixture.name}.htm`);
-      colorizeDocument(folder, fixturePath(fixture), output, numbered);
-      await checkPage(report, page, `${fixture.name} (${mode})`, fixture, output, numbered);
-      if (!dialog) continue;
+      // A fixture may lie in a folder of its own (a makefile is known by its name alone).
+      const output = path.join(folder, `${path.basename(fixture.name)}.htm`);
+      const where = `${fixture.name} (${mode})`;
+      if (!colorizeDocument(report, where, folder, fixture, output, numbered)) continue;
+      await checkPage(report, page, where, fixture, output, numbered);
+      if (!dialog || fixture.type) continue;
 
       // The same output path, so the titles agree and the two pages must match byte for byte;
       // the first page goes first, so a dialog that writes nothing cannot pass on its bytes.
       const fromCommandLine = readFileSync(output);
       rmSync(output);
-      dialogDocument(folder, fixturePath(fixture), output, numbered);
-      const where = `${fixture.name} (dialog, ${mode})`;
-      await checkPage(report, page, where, fixture, output, numbered);
+      const fromDialog = `${fixture.name} (dialog, ${mode})`;
+      if (!dialogDocument(report, fromDialog, folder, fixture, output, numbered)) continue;
+      await checkPage(report, page, fromDialog, fixture, output, numbered);
       if (!fromCommandLine.equals(readFileSync(output))) {
-        report.fail(where, 'the dialog wrote other bytes than tintra-colorize');
+        report.fail(fromDialog, 'the dialog wrote other bytes than tintra-colorize');
       }
     }
   }
@@ -105,8 +122,10 @@ try {
   const fixture = fixtures[0];
   const marked = path.join(folder, '</title><h1>x', 'a&amp;b<c>.htm');
   mkdirSync(path.dirname(marked), { recursive: true });
-  colorizeDocument(folder, fixturePath(fixture), marked, false);
-  await checkPage(report, page, `${fixture.name} (markup in the path)`, fixture, marked, false);
+  const where = `${fixture.name} (markup in the path)`;
+  if (colorizeDocument(report, where, folder, fixture, marked, false)) {
+    await checkPage(report, page, where, fixture, marked, false);
+  }
 } finally {
   await close();
   rmSync(folder, { recursive: true, force: true });

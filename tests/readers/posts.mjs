@@ -5,7 +5,7 @@
 // its text must be the source's text, line by line, and no part of it may turn bold, italic,
 // underlined or struck through.
 //
-//   node posts.mjs --colorize PATH
+//   node posts.mjs --colorize PATH [--languages]
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
@@ -15,14 +15,24 @@ import { parseArgs } from 'node:util';
 import html from '@bbob/html';
 import preset from '@bbob/preset-html5';
 import { launchBrowser } from './browser.mjs';
-import { fixtures, fixturePath } from './fixtures.mjs';
+import {
+  fixturePath,
+  fixturesOf,
+  runOrReport,
+  skipUnlessLanguagesKnown,
+  typeArguments,
+} from './fixtures.mjs';
 import { Report } from './report.mjs';
 import { decode, expectedLines, shownLines } from './source_lines.mjs';
 
-const { values: options } = parseArgs({ options: { colorize: { type: 'string' } } });
-if (!options.colorize) throw new Error('usage: node posts.mjs --colorize PATH');
+const { values: options } = parseArgs({
+  options: { colorize: { type: 'string' }, languages: { type: 'boolean', default: false } },
+});
+if (!options.colorize) throw new Error('usage: node posts.mjs --colorize PATH [--languages]');
 // The program runs in a folder of its own, so a path given relative to here is made absolute.
 const colorize = path.resolve(options.colorize);
+const fixtures = fixturesOf(options.languages);
+if (options.languages) skipUnlessLanguagesKnown(colorize, fixtures);
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -72,11 +82,22 @@ function withoutTrailingEmptyLines(lines) {
   return lines.slice(0, end);
 }
 
-function ubbOf(fixture, folder, numbered) {
-  const args = ['--dialect', 'ubb'];
+// The post's text, or null when the command line refused the fixture or cut a character.
+function ubbOf(report, where, fixture, folder, numbered) {
+  const args = ['--dialect', 'ubb', ...typeArguments(fixture)];
   if (numbered) args.push('--line-numbers');
-  const bytes = execFileSync(colorize, [...args, fixturePath(fixture)], { cwd: folder });
-  return decode(bytes, fixture.encoding === 'gb18030' ? 'gb18030' : 'utf-8');
+  const bytes = runOrReport(report, where, colorize, [...args, fixturePath(fixture)], {
+    cwd: folder,
+  });
+  if (!bytes) return null;
+  const encoding = fixture.encoding === 'gb18030' ? 'gb18030' : 'utf-8';
+  try {
+    return decode(bytes, encoding);
+  } catch {
+    // A character cut in two by the markup reads as no text at all.
+    report.fail(where, `the post is not valid ${encoding}`);
+    return null;
+  }
 }
 
 const report = new Report();
@@ -86,10 +107,13 @@ try {
   const page = await browser.newPage();
   for (const fixture of fixtures) {
     for (const numbered of [false, true]) {
-      const post = ubbOf(fixture, folder, numbered).replace(/\r\n?/g, '\n');
+      const mode = numbered ? 'line numbers' : 'no line numbers';
+      const ubb = ubbOf(report, `${fixture.name} (${mode})`, fixture, folder, numbered);
+      if (ubb === null) continue;
+      const post = ubb.replace(/\r\n?/g, '\n');
       const expected = expectedLines(fixturePath(fixture), fixture.encoding, { numbered });
       for (const [name, render] of Object.entries(renderers)) {
-        const where = `${fixture.name} (${name}, ${numbered ? 'line numbers' : 'no line numbers'})`;
+        const where = `${fixture.name} (${name}, ${mode})`;
         await page.setContent(
           '<!DOCTYPE html><meta charset="utf-8">' +
             `<div id="post" style="white-space: pre-wrap">${render(post)}</div>`,
