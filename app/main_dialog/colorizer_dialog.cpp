@@ -1,5 +1,6 @@
 #include "app/main_dialog/colorizer_dialog.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -76,6 +77,7 @@ void CColorizerDlg::OnInitDialog() {
   LoadedSettings loaded = ReadSettings(m_strIniPath);
   m_settings = loaded.settings;
   m_settingsReadError = loaded.error;
+  m_sourceEncoding = m_sourceEncodingRead = loaded.encoding;
 }
 
 void CColorizerDlg::showEvent(QShowEvent* event) {
@@ -148,7 +150,27 @@ void CColorizerDlg::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   menu.addAction(FromUtf8(text::kAboutMenuEntry), this, &CColorizerDlg::OnAbout);
   menu.addAction(FromUtf8(text::kPreviewMenuEntry), this, &CColorizerDlg::OnPreview);
+  AddSourceEncodingMenu(menu);
   menu.exec(event->globalPos());
+}
+
+void CColorizerDlg::AddSourceEncodingMenu(QMenu& menu) {
+  QMenu* choices = menu.addMenu(FromUtf8(text::kSourceEncodingMenu));
+  auto* group = new QActionGroup(choices);
+  const struct {
+    std::string_view label;
+    platform::EncodingChoice choice;
+  } entries[] = {{text::kEncodingJudged, platform::EncodingChoice::Auto},
+                 {text::kEncodingGbk, platform::EncodingChoice::Gbk},
+                 {text::kEncodingUtf8, platform::EncodingChoice::Utf8}};
+  for (const auto& entry : entries) {
+    QAction* action = choices->addAction(FromUtf8(entry.label));
+    action->setCheckable(true);
+    action->setChecked(entry.choice == m_sourceEncoding);
+    action->setActionGroup(group);
+    connect(action, &QAction::triggered, this,
+            [this, choice = entry.choice] { m_sourceEncoding = choice; });
+  }
 }
 
 void CColorizerDlg::done(int result) {
@@ -159,7 +181,11 @@ void CColorizerDlg::done(int result) {
 void CColorizerDlg::SaveSettingsOnce() {
   if (m_bSettingsSaved || m_strIniPath.empty() || m_settingsReadError) return;
   m_bSettingsSaved = true;
-  if (auto error = SaveSettings(m_strIniPath, m_settings)) {
+  const std::optional<platform::IoError> error =
+      m_sourceEncoding == m_sourceEncodingRead
+          ? SaveSettings(m_strIniPath, m_settings)
+          : SaveSettings(m_strIniPath, m_settings, m_sourceEncoding);
+  if (error) {
     // The window is gone by now; the box stands on its own.
     platform::Service<platform::MessageBoxes>::Get().Show(
         nullptr, FromUtf8(text::WithReason(text::SaveSettingsError(m_strIniPath), error->what)),

@@ -30,9 +30,11 @@
 #include "engine/syntax_tables.h"
 #include "platform/file_io.h"
 #include "platform/qt/message_boxes.h"
+#include "platform/source_text.h"
 
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 class QVariantAnimation;
 
@@ -59,6 +61,9 @@ class CColorizerDlg : public QDialog {
   void OpenSourceFile(const QString& path);
 
   const ConversionSettings& Settings() const { return m_settings; }
+  // How file mode reads its sources: judged, or as the user chose in the context menu.
+  platform::EncodingChoice SourceEncoding() const { return m_sourceEncoding; }
+  void SetSourceEncoding(platform::EncodingChoice choice) { m_sourceEncoding = choice; }
   const std::string& IniPath() const { return m_strIniPath; }
   const QString& TypeString() const { return m_strType; }
   const QString& SourcePath() const { return m_strSourcePath; }
@@ -100,6 +105,8 @@ class CColorizerDlg : public QDialog {
   void OnModeDirect();
   void OnModeFile();
   void OnPreview();
+  // The context menu's choice of how file mode reads its sources.
+  void AddSourceEncodingMenu(QMenu& menu);
 
   // The preview window and the ways to it (preview_command.cpp).
   void SetUpPreview();
@@ -150,6 +157,10 @@ class CColorizerDlg : public QDialog {
   // Why Tintra.ini could not be read at start; such a file is never written over at exit, since
   // the values held are the defaults and not the user's.
   std::optional<platform::IoError> m_settingsReadError;
+  // Kept in Tintra.ini as "Source_Encoding"; written only once it differs from what was read,
+  // so a file that never had the key keeps its eleven values alone.
+  platform::EncodingChoice m_sourceEncoding = platform::EncodingChoice::Auto;
+  platform::EncodingChoice m_sourceEncodingRead = platform::EncodingChoice::Auto;
 
   QComboBox* m_comboType = nullptr;
   QRadioButton* m_radioModeFile = nullptr;

@@ -87,8 +87,8 @@ void CColorizerDlg::ConvertFile() {
     Inform(FromUtf8(text::UnsupportedType(ToUtf8(m_strType))), MessageIcon::Information);
     return;
   }
-  // Read as the command line reads it: LF line ends as CR LF, UTF-8 recognised.
-  const platform::SourceText source = platform::PrepareSourceText(bytes);
+  // Read as the command line reads it: lone line ends as CR LF, the encoding judged or chosen.
+  const platform::SourceText source = platform::PrepareSourceText(bytes, m_sourceEncoding);
   RunColorizer(kind, source.text, source.encoding);
 }
 

@@ -10,6 +10,11 @@ namespace tintra::text {
 inline constexpr std::string_view kMainDialogTitle = "Tintra代码着色器 :: v" TINTRA_VERSION;
 // String 101: the About entry the window offers besides its buttons.
 inline constexpr std::string_view kAboutMenuEntry = "关于 Tintra代码着色器(&A)...";
+// The context menu's choice of how file mode reads a source's bytes.
+inline constexpr std::string_view kSourceEncodingMenu = "源文件编码(&E)";
+inline constexpr std::string_view kEncodingJudged = "自动判断(&J)";
+inline constexpr std::string_view kEncodingGbk = "GBK / GB2312(&G)";
+inline constexpr std::string_view kEncodingUtf8 = "UTF-8(&U)";
 
 inline constexpr std::string_view kSourceFileLabel = "源 文 件：";
 inline constexpr std::string_view kOutputFileLabel = "输出文件：";

@@ -87,6 +87,35 @@ class ConvertCommandTest : public QObject {
     QVERIFY(run.Box()->toPlainText().contains(QStringLiteral("//&nbsp;中</font><br>")));
   }
 
+  // GB2312 whose only Chinese (学习) is valid UTF-8 as well: judged GB2312, read as UTF-8 when
+  // Tintra.ini says so; a choice made in the dialog is kept at exit, an untouched one adds no key.
+  void SourceEncodingIsJudgedOrAsTheSettingsSay() {
+    RunningDialog run;
+    const QString source = run.Source(QStringLiteral("a.c"), "// \xD1\xA7\xCF\xB0\n");
+    const auto charset_of_page = [&] {
+      run.Choose(source);
+      run.Click(ControlId::Convert);
+      const QByteArray page = ReadBytes(source + ".htm");
+      return page.contains("charset=utf-8")    ? "utf-8"
+             : page.contains("charset=gb2312") ? "gb2312"
+                                               : "?";
+    };
+    QCOMPARE(charset_of_page(), "gb2312");
+    run.End();
+    QVERIFY(!ReadBytes(run.cwd.FilePath(QStringLiteral("Tintra.ini"))).contains("Source_Encoding"));
+
+    QVERIFY(WriteBytes(run.cwd.FilePath(QStringLiteral("Tintra.ini")),
+                       "[MISC]\r\nSource_Encoding=utf-8\r\n"));
+    run.Start();
+    QCOMPARE(run.dialog->SourceEncoding(), tintra::platform::EncodingChoice::Utf8);
+    QCOMPARE(charset_of_page(), "utf-8");
+    run.dialog->SetSourceEncoding(tintra::platform::EncodingChoice::Gbk);
+    QCOMPARE(charset_of_page(), "gb2312");
+    run.End();
+    QVERIFY(
+        ReadBytes(run.cwd.FilePath(QStringLiteral("Tintra.ini"))).contains("Source_Encoding=gbk"));
+  }
+
   void OutputPathWithChineseIsTitledInTheCodePage() {
     RunningDialog run;
     const QString source = run.Source(QStringLiteral("a.c"), "char c;");
