@@ -35,7 +35,8 @@ namespace {
 
 QPalette ThemePalette(const QString& theme) {
   if (theme == "dark") return DarkPalette();
-  return QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  return fusion->standardPalette();
 }
 
 // How to read and replace the text a control shows; none for controls without text.
