@@ -16,21 +16,10 @@
 #include "app/preview/preview_window.h"
 #include "dark_palette.h"
 #include "main_dialog_support.h"
+#include "window_picture.h"
 
 using namespace tintra::testing;
 using tintra::main_dialog::ControlId;
-
-namespace {
-
-bool Save(QWidget& window, const QDir& folder, const QString& name) {
-  QApplication::processEvents();
-  const QString path = folder.filePath(name);
-  const bool saved = window.grab().save(path);
-  QTextStream(saved ? stdout : stderr) << (saved ? "wrote " : "cannot write ") << path << "\n";
-  return saved;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -60,12 +49,14 @@ int main(int argc, char** argv) {
   QWidget* convert = FindControl<QWidget>(&dialog, ControlId::Convert);
   convert->setFocus(Qt::TabFocusReason);
   dialog.setAttribute(Qt::WA_KeyboardFocusChange);
-  const bool main_saved = Save(dialog, folder, QStringLiteral("dark-main-dialog.png"));
-  const bool preview_saved = Save(*preview, folder, QStringLiteral("dark-preview.png"));
+  const bool main_saved = SaveWindowPicture(dialog, folder, QStringLiteral("dark-main-dialog.png"));
+  const bool preview_saved =
+      SaveWindowPicture(*preview, folder, QStringLiteral("dark-preview.png"));
   tintra::CAboutDlg about;
   about.show();
   if (!QTest::qWaitForWindowExposed(&about)) return 1;
   QTest::keyClick(about.focusWidget(), Qt::Key_Tab);  // the keyboard on the first link
-  const bool about_saved = Save(about, folder, QStringLiteral("dark-about-dialog.png"));
+  const bool about_saved =
+      SaveWindowPicture(about, folder, QStringLiteral("dark-about-dialog.png"));
   return main_saved && preview_saved && about_saved ? 0 : 1;
 }

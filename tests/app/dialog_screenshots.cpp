@@ -8,15 +8,13 @@
 
 #include "app/about_dialog.h"
 #include "app/settings_dialog.h"
+#include "window_picture.h"
 
 namespace {
 
 bool Save(QWidget& dialog, const QDir& folder, const QString& name) {
   dialog.show();
-  QApplication::processEvents();
-  const QString path = folder.filePath(name);
-  const bool saved = dialog.grab().save(path);
-  QTextStream(saved ? stdout : stderr) << (saved ? "wrote " : "cannot write ") << path << "\n";
+  const bool saved = tintra::testing::SaveWindowPicture(dialog, folder, name);
   dialog.hide();
   return saved;
 }

@@ -13,21 +13,10 @@
 #include "app/main_dialog/colorizer_dialog.h"
 #include "app/preview/preview_window.h"
 #include "main_dialog_support.h"
+#include "window_picture.h"
 
 using namespace tintra::testing;
 using tintra::main_dialog::ControlId;
-
-namespace {
-
-bool Save(QWidget& window, const QDir& folder, const QString& name) {
-  QApplication::processEvents();
-  const QString path = folder.filePath(name);
-  const bool saved = window.grab().save(path);
-  QTextStream(saved ? stdout : stderr) << (saved ? "wrote " : "cannot write ") << path << "\n";
-  return saved;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -50,10 +39,10 @@ int main(int argc, char** argv) {
   QTest::keyClick(&dialog, Qt::Key_F5);
   auto* preview = dialog.findChild<tintra::CPreviewWnd*>();
   if (desktop.boxes.shown.size() != 1 || !QTest::qWaitForWindowExposed(preview)) return 1;
-  const bool html_saved = Save(*preview, folder, QStringLiteral("preview-html.png"));
+  const bool html_saved = SaveWindowPicture(*preview, folder, QStringLiteral("preview-html.png"));
   ClickControl(FindControl<QWidget>(&dialog, ControlId::LineNumbers));
   ClickControl(FindControl<QWidget>(&dialog, ControlId::DialectUbb));
   ClickControl(FindControl<QWidget>(&dialog, ControlId::Convert));
-  const bool ubb_saved = Save(*preview, folder, QStringLiteral("preview-ubb.png"));
+  const bool ubb_saved = SaveWindowPicture(*preview, folder, QStringLiteral("preview-ubb.png"));
   return html_saved && ubb_saved ? 0 : 1;
 }
