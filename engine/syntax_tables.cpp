@@ -48,9 +48,10 @@ FoldedWord Fold(std::string_view word, std::size_t readable) {
   return {head, FinishLongHash(hash, word.size())};
 }
 
-bool CanMatchAWord(std::string_view entry) {
-  return !entry.empty() && std::all_of(entry.begin(), entry.end(), [](char c) {
-    return IsWordChar(static_cast<unsigned char>(c));
+bool CanMatchAWord(std::string_view entry, const std::array<bool, 256>* word_bytes) {
+  return !entry.empty() && std::all_of(entry.begin(), entry.end(), [word_bytes](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return word_bytes ? (*word_bytes)[byte] && byte > ' ' && byte < 0x7F : IsWordChar(byte);
   });
 }
 
@@ -66,10 +67,17 @@ void SyntaxTables::Clear() {
   *this = SyntaxTables();
 }
 
-void SyntaxTables::BuildIndex() {
+void SyntaxTables::IndexWordsOf(const std::array<bool, 256>& word_bytes) {
+  BuildIndex(&word_bytes);
+}
+
+void SyntaxTables::BuildIndex(const std::array<bool, 256>* word_bytes) {
+  auto can_match = [word_bytes](const std::string& entry) {
+    return CanMatchAWord(entry, word_bytes);
+  };
   std::size_t indexable = 0;
   for (const auto* list : {&keywords_, &macros_, &registers_}) {
-    indexable += std::count_if(list->begin(), list->end(), CanMatchAWord);
+    indexable += std::count_if(list->begin(), list->end(), can_match);
   }
   heads_.clear();
   short_classes_.clear();
@@ -91,7 +99,7 @@ void SyntaxTables::BuildIndex() {
       {&registers_, WordClass::Register}};
   for (const auto& [list, word_class] : lists) {
     for (const std::string& entry : *list) {
-      if (CanMatchAWord(entry)) Insert(entry, word_class);
+      if (can_match(entry)) Insert(entry, word_class);
     }
   }
 }

@@ -1,0 +1,360 @@
+// One pass over the text. The top level stops at every word byte, at every byte that may begin
+// a comment or string, and at CR; everything between goes to the writer as one stretch. Inside a
+// comment or string the stretch stops only at the first byte of its closer (and of a nested
+// opener), at its escape byte and at CR. Every stop first asks whether the byte is the second of
+// a double-byte character: such a byte is part of its character and means nothing on its own.
+#include "engine/data_scanner.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tintra {
+namespace {
+
+enum class OpenerKind : std::uint8_t { Line, Block, String };
+
+struct Opener {
+  std::string_view text;
+  OpenerKind kind;
+  std::size_t form;  // index into the rules' list of its kind
+  bool word_like;    // made of word bytes only (REM): must end where the word ends
+};
+
+// A match of an opener at a position: its form and how many bytes it takes (prefix included).
+struct OpenerMatch {
+  const Opener* opener = nullptr;
+  std::size_t length = 0;
+};
+
+char FoldAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+class RuleScanner {
+ public:
+  RuleScanner(std::string_view text, MarkupWriter& writer, const SyntaxTables& tables,
+              const LanguageRules& rules)
+      : begin_(text.data()),
+        end_(text.data() + text.size()),
+        writer_(writer),
+        tables_(tables),
+        rules_(rules),
+        word_bytes_(rules.word_bytes),
+        next_report_(writer.Sink() ? MarkupSink::kPassedSourceStep : SIZE_MAX),
+        block_sets_(rules.block_comments.size()),
+        string_sets_(rules.strings.size()) {
+    CollectOpeners();
+    std::vector<unsigned char> stops;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      if (opener_first_[byte]) stops.push_back(static_cast<unsigned char>(byte));
+    }
+    top_level_ = writer_.StretchKinds(stops, &word_bytes_);
+    to_line_end_ = writer_.StretchKinds({});
+    if (rules_.case_sensitive) CollectExactWords();
+  }
+
+  void Scan() {
+    const char* at = begin_;
+    while (at < end_) {
+      if (static_cast<std::size_t>(at - begin_) >= next_report_) ReportProgress(at);
+      at = writer_.Expand(at, end_, top_level_);
+      if (at == end_) break;
+      at = AtTopLevelStop(at);
+    }
+  }
+
+ private:
+  void CollectOpeners() {
+    auto add = [this](std::string_view text, OpenerKind kind, std::size_t form) {
+      const bool word_like = std::all_of(text.begin(), text.end(), [this](char c) {
+        return word_bytes_[static_cast<unsigned char>(c)];
+      });
+      openers_.push_back({text, kind, form, word_like});
+      opener_first_[static_cast<unsigned char>(text[0])] = true;
+      if (word_like && !rules_.case_sensitive) {
+        const char folded = FoldAscii(text[0]);
+        opener_first_[static_cast<unsigned char>(folded)] = true;
+        opener_first_[static_cast<unsigned char>(folded >= 'a' && folded <= 'z' ? folded - 32
+                                                                                : folded)] = true;
+      }
+    };
+    for (std::size_t i = 0; i < rules_.line_comments.size(); ++i)
+      add(rules_.line_comments[i].marker, OpenerKind::Line, i);
+    for (std::size_t i = 0; i < rules_.block_comments.size(); ++i)
+      add(rules_.block_comments[i].opener, OpenerKind::Block, i);
+    for (std::size_t i = 0; i < rules_.strings.size(); ++i) {
+      add(rules_.strings[i].opener, OpenerKind::String, i);
+      for (char c : rules_.strings[i].prefix) opener_first_[static_cast<unsigned char>(c)] = true;
+    }
+  }
+
+  // Each word in the case of its list entry, for the languages whose words keep their case: the
+  // folded index finds the candidates, this decides.
+  void CollectExactWords() {
+    const std::pair<const std::vector<std::string>*, WordClass> lists[] = {
+        {&tables_.Keywords(), WordClass::Keyword},
+        {&tables_.Macros(), WordClass::Macro},
+        {&tables_.Registers(), WordClass::Register}};
+    for (const auto& [list, word_class] : lists) {
+      for (const std::string& entry : *list) exact_words_.emplace(entry, word_class);
+    }
+  }
+
+  void ReportProgress(const char* at) {
+    const auto offset = static_cast<std::size_t>(at - begin_);
+    writer_.Sink()->PassedSource(offset);
+    next_report_ = offset + MarkupSink::kPassedSourceStep;
+  }
+
+  bool IsWordByte(const char* at) const { return word_bytes_[static_cast<unsigned char>(*at)]; }
+  bool IsLineBreak(const char* at) const { return *at == '\r' && at + 1 < end_ && at[1] == '\n'; }
+
+  // Writes [at, at + length) through the byte rewrites; the range holds no CR.
+  void Emit(const char* at, std::size_t length) { writer_.Expand(at, at + length, to_line_end_); }
+
+  template <bool (MarkupWriter::*kLineBreak)()>
+  const char* CarriageReturn(const char* at) {
+    if (!IsLineBreak(at)) {
+      writer_.Copy('\r');
+      return at + 1;
+    }
+    return at + ((writer_.*kLineBreak)() ? 2 : 1);
+  }
+
+  const char* AtTopLevelStop(const char* at) {
+    if (writer_.SecondOfPair(at)) {
+      writer_.Copy(*at);
+      return at + 1;
+    }
+    const OpenerMatch match = MatchOpener(at);
+    if (match.opener) {
+      switch (match.opener->kind) {
+        case OpenerKind::Line:
+          return LineComment(at, match.length);
+        case OpenerKind::Block:
+          return BlockComment(at, match.opener->form);
+        case OpenerKind::String:
+          return QuotedString(at, match.length, match.opener->form);
+      }
+    }
+    if (IsWordByte(at)) return Word(at);
+    if (*at == '\r') return CarriageReturn<&MarkupWriter::LineBreak>(at);
+    Emit(at, 1);
+    return at + 1;
+  }
+
+  bool MatchesAt(const char* at, std::string_view marker, bool fold) const {
+    if (static_cast<std::size_t>(end_ - at) < marker.size()) return false;
+    for (std::size_t i = 0; i < marker.size(); ++i) {
+      if (fold ? FoldAscii(at[i]) != FoldAscii(marker[i]) : at[i] != marker[i]) return false;
+    }
+    return true;
+  }
+
+  bool PlaceAllows(const char* at, MarkerPlace place) const {
+    if (place == MarkerPlace::Anywhere || at == begin_ || at[-1] == '\n') return true;
+    return place == MarkerPlace::AfterBlank && (at[-1] == ' ' || at[-1] == '\t');
+  }
+
+  // The longest opener at `at`, which is a word start or a byte outside any word.
+  OpenerMatch MatchOpener(const char* at) const {
+    OpenerMatch best;
+    for (const Opener& opener : openers_) {
+      for (std::size_t length : CandidateLengths(at, opener)) {
+        if (length > best.length) best = {&opener, length};
+      }
+    }
+    return best;
+  }
+
+  // The lengths (0 for none) of `opener` at `at`, bare and after a prefix.
+  std::array<std::size_t, 2> CandidateLengths(const char* at, const Opener& opener) const {
+    std::array<std::size_t, 2> lengths{};
+    const bool fold = opener.word_like && !rules_.case_sensitive;
+    if (MatchesAt(at, opener.text, fold) && Allowed(at, opener, opener.text.size())) {
+      lengths[0] = opener.text.size();
+    }
+    if (opener.kind == OpenerKind::String) {
+      const std::string& prefix = rules_.strings[opener.form].prefix;
+      std::size_t run = 0;
+      while (at + run < end_ && run < kMaxMarkerBytes && !prefix.empty() &&
+             prefix.find(at[run]) != std::string::npos) {
+        ++run;
+      }
+      // The prefix is the whole word before the opener: "buf" before a quote is no prefix "b".
+      if (run > 0 && MatchesAt(at + run, opener.text, false)) {
+        lengths[1] = run + opener.text.size();
+      }
+    }
+    return lengths;
+  }
+
+  bool Allowed(const char* at, const Opener& opener, std::size_t length) const {
+    if (opener.kind == OpenerKind::Line && !PlaceAllows(at, rules_.line_comments[opener.form].place))
+      return false;
+    // A word-like marker is a whole word: "REMARK" is a word, "REM X" a comment.
+    return !opener.word_like || at + length == end_ || !IsWordByte(at + length);
+  }
+
+  const char* Word(const char* at) {
+    const char* next = at;
+    while (next < end_ && IsWordByte(next)) ++next;
+    const std::string_view word(at, static_cast<std::size_t>(next - at));
+    const auto readable = static_cast<std::size_t>(end_ - at);
+    WordClass word_class = tables_.ClassifyWord(word, readable);
+    if (word_class != WordClass::None && rules_.case_sensitive) {
+      const auto found = exact_words_.find(word);
+      word_class = found == exact_words_.end() ? WordClass::None : found->second;
+    }
+    writer_.Word(word_class, word, readable);
+    return next;
+  }
+
+  const char* LineComment(const char* at, std::size_t marker_length) {
+    writer_.Open(RunClass::Comment);
+    Emit(at, marker_length);
+    at += marker_length;
+    while (true) {
+      at = writer_.Expand(at, end_, to_line_end_);
+      if (at == end_ || IsLineBreak(at)) break;
+      writer_.Copy('\r');  // a lone CR is part of the comment
+      ++at;
+    }
+    writer_.Close();
+    return at;
+  }
+
+  const ByteSet& BlockSet(std::size_t form) {
+    if (!block_sets_[form]) {
+      const BlockCommentForm& block = rules_.block_comments[form];
+      std::vector<unsigned char> stops{static_cast<unsigned char>(block.closer[0])};
+      if (rules_.nested_comments) stops.push_back(static_cast<unsigned char>(block.opener[0]));
+      block_sets_[form] = std::make_unique<ByteSet>(writer_.StretchKinds(stops, nullptr));
+    }
+    return *block_sets_[form];
+  }
+
+  // From the opener to its closer; with nesting, an opener inside opens one more level. An
+  // unterminated comment is closed at the end of the text.
+  const char* BlockComment(const char* at, std::size_t form) {
+    const BlockCommentForm& block = rules_.block_comments[form];
+    const ByteSet& stops = BlockSet(form);
+    writer_.Open(RunClass::Comment);
+    Emit(at, block.opener.size());
+    at += block.opener.size();
+    std::size_t depth = 1;
+    while (true) {
+      at = writer_.Expand(at, end_, stops);
+      if (at == end_) break;
+      if (writer_.SecondOfPair(at)) {
+        writer_.Copy(*at++);
+      } else if (MatchesAt(at, block.closer, false)) {
+        Emit(at, block.closer.size());
+        at += block.closer.size();
+        if (--depth == 0) {
+          writer_.Close();
+          return at;
+        }
+      } else if (rules_.nested_comments && MatchesAt(at, block.opener, false)) {
+        Emit(at, block.opener.size());
+        at += block.opener.size();
+        ++depth;
+      } else if (*at == '\r') {
+        at = CarriageReturn<&MarkupWriter::LineBreakInBlockComment>(at);
+      } else {
+        Emit(at++, 1);
+      }
+    }
+    writer_.Close();
+    return at;
+  }
+
+  const ByteSet& StringSet(std::size_t form) {
+    if (!string_sets_[form]) {
+      const StringForm& string = rules_.strings[form];
+      std::vector<unsigned char> stops{static_cast<unsigned char>(string.closer[0])};
+      if (string.escapes) stops.push_back(string.escape);
+      string_sets_[form] = std::make_unique<ByteSet>(writer_.StretchKinds(stops, nullptr));
+    }
+    return *string_sets_[form];
+  }
+
+  // From the opener (with its prefix) to the closer. A string that may not run past its line
+  // ends before the line break, which is left to the top level; an escaped line break keeps any
+  // string open. An unterminated string is closed at the end of the text.
+  const char* QuotedString(const char* at, std::size_t opener_length, std::size_t form) {
+    const StringForm& string = rules_.strings[form];
+    const ByteSet& stops = StringSet(form);
+    const bool escape_first = string.escapes && string.escape != string.closer[0];
+    writer_.Open(RunClass::Quotation);
+    Emit(at, opener_length);
+    at += opener_length;
+    while (true) {
+      at = writer_.Expand(at, end_, stops);
+      if (at == end_) break;
+      if (writer_.SecondOfPair(at)) {
+        writer_.Copy(*at++);
+      } else if (escape_first && static_cast<unsigned char>(*at) == string.escape) {
+        at = Escaped(at);
+      } else if (MatchesAt(at, string.closer, false)) {
+        const std::size_t size = string.closer.size();
+        if (string.doubled && MatchesAt(at + size, string.closer, false)) {
+          Emit(at, 2 * size);
+          at += 2 * size;
+          continue;
+        }
+        Emit(at, size);
+        writer_.Close();
+        return at + size;
+      } else if (string.escapes && static_cast<unsigned char>(*at) == string.escape) {
+        at = Escaped(at);
+      } else if (*at == '\r') {
+        if (IsLineBreak(at) && !string.multiline) break;
+        at = CarriageReturn<&MarkupWriter::LineBreak>(at);
+      } else {
+        Emit(at++, 1);
+      }
+    }
+    writer_.Close();
+    return at;
+  }
+
+  // The escape byte at `at` and the byte it protects (a line break stays a line break).
+  const char* Escaped(const char* at) {
+    Emit(at++, 1);
+    if (at == end_) return at;
+    if (*at == '\r') return CarriageReturn<&MarkupWriter::LineBreak>(at);
+    Emit(at, 1);
+    return at + 1;
+  }
+
+  const char* begin_;
+  const char* end_;
+  MarkupWriter& writer_;
+  const SyntaxTables& tables_;
+  const LanguageRules& rules_;
+  const std::array<bool, 256>& word_bytes_;
+  std::size_t next_report_;
+  std::vector<Opener> openers_;
+  std::array<bool, 256> opener_first_{};
+  ByteSet top_level_{};
+  ByteSet to_line_end_{};
+  std::vector<std::unique_ptr<ByteSet>> block_sets_;
+  std::vector<std::unique_ptr<ByteSet>> string_sets_;
+  std::unordered_map<std::string_view, WordClass> exact_words_;
+};
+
+}  // namespace
+
+void ScanWithRules(std::string_view text, MarkupWriter& writer, const SyntaxTables& tables,
+                   const LanguageRules& rules) {
+  RuleScanner scanner(text, writer, tables, rules);
+  scanner.Scan();
+}
+
+}  // namespace tintra
