@@ -14,8 +14,8 @@ bool WritesMarkup(SourceKind kind, const ColorizeOptions& options) {
          (kind != SourceKind::Rules || options.rules);
 }
 
-void Scan(MarkupWriter& writer, SourceKind kind, std::string_view text,
-          const SyntaxTables& tables, const ColorizeOptions& options) {
+void Scan(MarkupWriter& writer, SourceKind kind, std::string_view text, const SyntaxTables& tables,
+          const ColorizeOptions& options) {
   writer.BeginText();
   if (kind == SourceKind::Rules) {
     ScanWithRules(text, writer, tables, *options.rules);

@@ -195,7 +195,8 @@ class RuleScanner {
   }
 
   bool Allowed(const char* at, const Opener& opener, std::size_t length) const {
-    if (opener.kind == OpenerKind::Line && !PlaceAllows(at, rules_.line_comments[opener.form].place))
+    if (opener.kind == OpenerKind::Line &&
+        !PlaceAllows(at, rules_.line_comments[opener.form].place))
       return false;
     // A word-like marker is a whole word: "REMARK" is a word, "REM X" a comment.
     return !opener.word_like || at + length == end_ || !IsWordByte(at + length);

@@ -45,8 +45,8 @@ std::string ReadHead(const std::filesystem::path& path) {
   while (head.size() < kMaxSyntaxFileBytes && std::getline(in, line)) {
     head += line;
     head += '\n';
-    if (line == "[Keyword]" || line == "[Keyword]\r" || line == "[Macro]" ||
-        line == "[Macro]\r" || line == "[Register]" || line == "[Register]\r") {
+    if (line == "[Keyword]" || line == "[Keyword]\r" || line == "[Macro]" || line == "[Macro]\r" ||
+        line == "[Register]" || line == "[Register]\r") {
       break;
     }
   }
