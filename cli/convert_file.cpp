@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cli/languages.h"
 #include "cli/messages.h"
 #include "engine/colorizer.h"
 #include "engine/html_document.h"
@@ -207,7 +208,8 @@ bool ConvertOne(const ConversionJob& job, const ConversionContext& context) {
   const Language* language =
       context.options.type ? languages.ForType(type) : languages.ForPath(job.input);
   if (!language) {
-    Report(context.messages, message::UnsupportedType(job.input, type));
+    Report(context.messages,
+           message::UnsupportedType(job.input, type, KnownTypes(context.options)));
     return false;
   }
   if (WouldOverwriteInput(job.input, job.output)) {

@@ -73,10 +73,11 @@ std::string CannotCreateFolder(std::string_view folder, std::string_view reason)
                                        : "cannot create the folder: " + std::string(reason));
 }
 
-std::string UnsupportedType(std::string_view file, std::string_view type) {
+std::string UnsupportedType(std::string_view file, std::string_view type,
+                            const std::vector<std::string>& types) {
   return AboutFile(file, InChinese() ? text::UnsupportedType(type)
                                      : "files of type *." + std::string(type) +
-                                           " are not supported (" + Listed(KnownTypes()) + ")");
+                                           " are not supported (" + Listed(types) + ")");
 }
 
 std::string NoSourceFile() {

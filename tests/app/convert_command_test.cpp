@@ -214,8 +214,9 @@ class ConvertCommandTest : public QObject {
                             << "dir:d.asm"
                             << read_error.arg("@/d.asm", QStringLiteral("Is a directory"))
                             << MessageIcon::Error << "asm";
-    QTest::newRow("header") << "x.h"
-                            << "x.h" << unsupported.arg("h") << MessageIcon::Information << "h";
+    QTest::newRow("no language") << "x.txt"
+                                 << "x.txt" << unsupported.arg("txt") << MessageIcon::Information
+                                 << "txt";
     QTest::newRow("dot in folder only")
         << "my.dir/file"
         << "my.dir/file" << unsupported.arg("dir/file") << MessageIcon::Information << "dir/file";

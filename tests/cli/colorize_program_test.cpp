@@ -125,22 +125,22 @@ TEST_F(ColorizeProgram, MissingFileReportsTheReadErrorEvenWithAnUnsupportedExten
 }
 
 TEST_F(ColorizeProgram, TypeComesFromTheExtensionAsTyped) {
-  folder_.Write("x.h", "int x;");
+  folder_.Write("x.txt", "int x;");
   folder_.Write("my.dir.c", "");
   std::filesystem::create_directory(folder_ / "my.dir");
   folder_.Write("my.dir/file", "int x;");
   folder_.Write("X.CPP", "int x;");
 
-  ProgramRun run = Run({"x.h"});
+  ProgramRun run = Run({"x.txt"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, FileMessage("x.h", text::UnsupportedType("h")) + "\n");
+  EXPECT_EQ(run.err, FileMessage("x.txt", text::UnsupportedType("txt")) + "\n");
   run = Run({"my.dir/file"});
   EXPECT_EQ(run.err, FileMessage("my.dir/file", text::UnsupportedType("dir/file")) + "\n");
   run = Run({"X.CPP"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.out.find(kKeywordColor), std::string::npos) << "CPP finds cpp.stx";
   // --type overrides the extension.
-  run = Run({"--type", "c", "x.h"});
+  run = Run({"--type", "c", "x.txt"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
 }
 
@@ -325,9 +325,9 @@ TEST_F(ColorizeProgram, FailingStandardOutputIsAnError) {
   const std::string program = TINTRA_COLORIZE_PATH;
   const std::string commands[] = {"--help", "--version", "--stx-dir stx a.c"};
   for (const std::string& command : commands) {
-    const std::string line =
-        "cd '" + folder_.Path() + "' && env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE '" +
-        program + "' " + command + " >/dev/full 2>err.txt";
+    const std::string line = "cd '" + folder_.Path() +
+                             "' && env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE '" + program +
+                             "' " + command + " >/dev/full 2>err.txt";
     const int status = std::system(line.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     EXPECT_EQ(WEXITSTATUS(status), 1) << command;
