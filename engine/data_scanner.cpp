@@ -71,9 +71,12 @@ class RuleScanner {
  private:
   void CollectOpeners() {
     auto add = [this](std::string_view text, OpenerKind kind, std::size_t form) {
-      const bool word_like = std::all_of(text.begin(), text.end(), [this](char c) {
-        return word_bytes_[static_cast<unsigned char>(c)];
-      });
+      // Only a comment marker can be a word (REM); a string opener of word bytes (Haskell's
+      // "'" where "'" is a word byte) opens wherever a word could start.
+      const bool word_like =
+          kind != OpenerKind::String && std::all_of(text.begin(), text.end(), [this](char c) {
+            return word_bytes_[static_cast<unsigned char>(c)];
+          });
       openers_.push_back({text, kind, form, word_like});
       opener_first_[static_cast<unsigned char>(text[0])] = true;
       if (word_like && !rules_.case_sensitive) {
