@@ -78,13 +78,6 @@ class RuleScanner {
             return word_bytes_[static_cast<unsigned char>(c)];
           });
       openers_.push_back({text, kind, form, word_like});
-      opener_first_[static_cast<unsigned char>(text[0])] = true;
-      if (word_like && !rules_.case_sensitive) {
-        const char folded = FoldAscii(text[0]);
-        opener_first_[static_cast<unsigned char>(folded)] = true;
-        opener_first_[static_cast<unsigned char>(folded >= 'a' && folded <= 'z' ? folded - 32
-                                                                                : folded)] = true;
-      }
     };
     for (std::size_t i = 0; i < rules_.line_comments.size(); ++i)
       add(rules_.line_comments[i].marker, OpenerKind::Line, i);
@@ -92,7 +85,28 @@ class RuleScanner {
       add(rules_.block_comments[i].opener, OpenerKind::Block, i);
     for (std::size_t i = 0; i < rules_.strings.size(); ++i) {
       add(rules_.strings[i].opener, OpenerKind::String, i);
-      for (char c : rules_.strings[i].prefix) opener_first_[static_cast<unsigned char>(c)] = true;
+    }
+    // Per first byte, the openers that may match there: most bytes have none, so a word
+    // start tries nothing.
+    for (const Opener& opener : openers_) {
+      const auto index = static_cast<std::uint16_t>(&opener - openers_.data());
+      auto mark = [&](unsigned char byte, bool leads) {
+        std::vector<std::uint16_t>& list = candidates_[byte];
+        if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
+        opener_first_[byte] = true;
+        if (leads && word_bytes_[byte]) word_led_[byte] = true;
+      };
+      const auto first = static_cast<unsigned char>(opener.text[0]);
+      mark(first, true);
+      if (opener.word_like && !rules_.case_sensitive) {
+        const char folded = FoldAscii(opener.text[0]);
+        mark(static_cast<unsigned char>(folded), true);
+        if (folded >= 'a' && folded <= 'z') mark(static_cast<unsigned char>(folded - 32), true);
+      }
+      if (opener.kind == OpenerKind::String) {
+        for (char c : rules_.strings[opener.form].prefix)
+          mark(static_cast<unsigned char>(c), false);
+      }
     }
   }
 
@@ -134,21 +148,45 @@ class RuleScanner {
       writer_.Copy(*at);
       return at + 1;
     }
-    const OpenerMatch match = MatchOpener(at);
-    if (match.opener) {
-      switch (match.opener->kind) {
-        case OpenerKind::Line:
-          return LineComment(at, match.length);
-        case OpenerKind::Block:
-          return BlockComment(at, match.opener->form);
-        case OpenerKind::String:
-          return QuotedString(at, match.length, match.opener->form);
+    const auto byte = static_cast<unsigned char>(*at);
+    if (word_bytes_[byte]) {
+      const char* const word_end = WordEnd(at);
+      // A word opens something only when an opener starts with its first byte and either that
+      // opener is made of word bytes or the word is a prefix glued to an opener after it.
+      if (opener_first_[byte] &&
+          (word_led_[byte] ||
+           (word_end < end_ && opener_first_[static_cast<unsigned char>(*word_end)]))) {
+        if (const char* after = Opened(at)) return after;
       }
+      return Word(at, word_end);
     }
-    if (IsWordByte(at)) return Word(at);
-    if (*at == '\r') return CarriageReturn<&MarkupWriter::LineBreak>(at);
+    if (opener_first_[byte]) {
+      if (const char* after = Opened(at)) return after;
+    }
+    if (byte == '\r') return CarriageReturn<&MarkupWriter::LineBreak>(at);
     Emit(at, 1);
     return at + 1;
+  }
+
+  // The comment or string that opens at `at`, written; null when none does.
+  const char* Opened(const char* at) {
+    const OpenerMatch match = MatchOpener(at);
+    if (!match.opener) return nullptr;
+    switch (match.opener->kind) {
+      case OpenerKind::Line:
+        return LineComment(at, match.length);
+      case OpenerKind::Block:
+        return BlockComment(at, match.opener->form);
+      case OpenerKind::String:
+        return QuotedString(at, match.length, match.opener->form);
+    }
+    return nullptr;
+  }
+
+  const char* WordEnd(const char* at) const {
+    const char* next = at + 1;
+    while (next < end_ && IsWordByte(next)) ++next;
+    return next;
   }
 
   bool MatchesAt(const char* at, std::string_view marker, bool fold) const {
@@ -167,7 +205,8 @@ class RuleScanner {
   // The longest opener at `at`, which is a word start or a byte outside any word.
   OpenerMatch MatchOpener(const char* at) const {
     OpenerMatch best;
-    for (const Opener& opener : openers_) {
+    for (std::uint16_t index : candidates_[static_cast<unsigned char>(*at)]) {
+      const Opener& opener = openers_[index];
       for (std::size_t length : CandidateLengths(at, opener)) {
         if (length > best.length) best = {&opener, length};
       }
@@ -205,9 +244,7 @@ class RuleScanner {
     return !opener.word_like || at + length == end_ || !IsWordByte(at + length);
   }
 
-  const char* Word(const char* at) {
-    const char* next = at;
-    while (next < end_ && IsWordByte(next)) ++next;
+  const char* Word(const char* at, const char* next) {
     const std::string_view word(at, static_cast<std::size_t>(next - at));
     const auto readable = static_cast<std::size_t>(end_ - at);
     WordClass word_class = tables_.ClassifyWord(word, readable);
@@ -346,6 +383,9 @@ class RuleScanner {
   std::size_t next_report_;
   std::vector<Opener> openers_;
   std::array<bool, 256> opener_first_{};
+  std::array<std::vector<std::uint16_t>, 256> candidates_;
+  // Word bytes that begin an opener themselves (REM, E'), not only as a prefix.
+  std::array<bool, 256> word_led_{};
   ByteSet top_level_{};
   ByteSet to_line_end_{};
   std::vector<std::unique_ptr<ByteSet>> block_sets_;
