@@ -5,8 +5,13 @@
 // a double-byte character: such a byte is part of its character and means nothing on its own.
 #include "engine/data_scanner.h"
 
+#include "engine/swar.h"
+#include "engine/word_bytes.h"
+
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +54,7 @@ class RuleScanner {
         block_sets_(rules.block_comments.size()),
         string_sets_(rules.strings.size()) {
     CollectOpeners();
+    PlanWordMask();
     std::vector<unsigned char> stops;
     for (unsigned byte = 0; byte < 256; ++byte) {
       if (opener_first_[byte]) stops.push_back(static_cast<unsigned char>(byte));
@@ -118,7 +124,53 @@ class RuleScanner {
         {&tables_.Macros(), WordClass::Macro},
         {&tables_.Registers(), WordClass::Register}};
     for (const auto& [list, word_class] : lists) {
-      for (const std::string& entry : *list) exact_words_.emplace(entry, word_class);
+      for (const std::string& entry : *list) {
+        if (entry.empty()) continue;
+        if (entry.size() > 8) {
+          exact_words_.emplace(entry, word_class);
+          continue;
+        }
+        short_count_ += 1;
+        short_entries_.push_back({entry, word_class});
+      }
+    }
+    // Words of at most eight bytes, the usual keyword, by their bytes as one number: an open
+    // table at most a quarter full, first entry of a word winning.
+    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(short_count_ * 4, 8));
+    short_heads_.assign(slots, 0);
+    short_classes_.assign(slots, WordClass::None);
+    short_shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
+    for (const auto& [entry, word_class] : short_entries_) {
+      const std::uint64_t head = HeadOf(entry.data(), entry.size());
+      for (std::size_t i = SlotOf(head);; i = (i + 1) & (slots - 1)) {
+        if (short_heads_[i] == head) break;
+        if (short_heads_[i] == 0) {
+          short_heads_[i] = head;
+          short_classes_[i] = word_class;
+          break;
+        }
+      }
+    }
+  }
+
+  static std::uint64_t HeadOf(const char* bytes, std::size_t size) {
+    std::uint64_t head = 0;
+    std::memcpy(&head, bytes, size);
+    return head;
+  }
+  std::size_t SlotOf(std::uint64_t head) const {
+    return static_cast<std::size_t>((head * 0x9E3779B97F4A7C15ULL) >> short_shift_);
+  }
+  WordClass ExactClass(std::string_view word) const {
+    if (word.size() > 8) {
+      const auto found = exact_words_.find(word);
+      return found == exact_words_.end() ? WordClass::None : found->second;
+    }
+    const std::uint64_t head = HeadOf(word.data(), word.size());
+    const std::size_t mask = short_heads_.size() - 1;
+    for (std::size_t i = SlotOf(head);; i = (i + 1) & mask) {
+      if (short_heads_[i] == head) return short_classes_[i];
+      if (short_heads_[i] == 0) return WordClass::None;
     }
   }
 
@@ -183,10 +235,41 @@ class RuleScanner {
     return nullptr;
   }
 
+  // Eight bytes at a time where the language's word bytes differ from the built-in rule's by
+  // a few bytes (its mask, with those bytes added or taken out), else byte by byte.
   const char* WordEnd(const char* at) const {
     const char* next = at + 1;
+    if constexpr (std::endian::native == std::endian::little) {
+      if (word_mask_by_swar_) {
+        while (end_ - next >= 8) {
+          const std::uint64_t others = ~WordMask(swar::Load(next)) & swar::kHigh;
+          if (others != 0) return next + std::countr_zero(others) / 8;
+          next += 8;
+        }
+      }
+    }
     while (next < end_ && IsWordByte(next)) ++next;
     return next;
+  }
+
+  std::uint64_t WordMask(std::uint64_t bytes) const {
+    std::uint64_t mask = WordByteMask(bytes);
+    const std::uint64_t low7 = bytes & ~swar::kHigh;
+    const std::uint64_t ascii = ~bytes & swar::kHigh;
+    for (unsigned char byte : word_mask_removed_) mask &= ~swar::Equal7(low7, byte);
+    for (unsigned char byte : word_mask_added_) mask |= swar::Equal7(low7, byte) & ascii;
+    return mask;
+  }
+
+  void PlanWordMask() {
+    for (unsigned byte = 0; byte < 0x80; ++byte) {
+      const bool built_in = IsWordChar(static_cast<unsigned char>(byte));
+      if (built_in && !word_bytes_[byte])
+        word_mask_removed_.push_back(static_cast<unsigned char>(byte));
+      if (!built_in && word_bytes_[byte])
+        word_mask_added_.push_back(static_cast<unsigned char>(byte));
+    }
+    word_mask_by_swar_ = word_mask_removed_.size() + word_mask_added_.size() <= 6;
   }
 
   bool MatchesAt(const char* at, std::string_view marker, bool fold) const {
@@ -248,10 +331,7 @@ class RuleScanner {
     const std::string_view word(at, static_cast<std::size_t>(next - at));
     const auto readable = static_cast<std::size_t>(end_ - at);
     WordClass word_class = tables_.ClassifyWord(word, readable);
-    if (word_class != WordClass::None && rules_.case_sensitive) {
-      const auto found = exact_words_.find(word);
-      word_class = found == exact_words_.end() ? WordClass::None : found->second;
-    }
+    if (word_class != WordClass::None && rules_.case_sensitive) word_class = ExactClass(word);
     writer_.Word(word_class, word, readable);
     return next;
   }
@@ -384,13 +464,23 @@ class RuleScanner {
   std::vector<Opener> openers_;
   std::array<bool, 256> opener_first_{};
   std::array<std::vector<std::uint16_t>, 256> candidates_;
+  std::vector<unsigned char> word_mask_removed_;
+  std::vector<unsigned char> word_mask_added_;
+  bool word_mask_by_swar_ = false;
   // Word bytes that begin an opener themselves (REM, E'), not only as a prefix.
   std::array<bool, 256> word_led_{};
   ByteSet top_level_{};
   ByteSet to_line_end_{};
   std::vector<std::unique_ptr<ByteSet>> block_sets_;
   std::vector<std::unique_ptr<ByteSet>> string_sets_;
+  // The words of a case-sensitive language with their case: those of at most eight bytes in an
+  // open table by their bytes, longer ones in a map.
   std::unordered_map<std::string_view, WordClass> exact_words_;
+  std::vector<std::pair<std::string_view, WordClass>> short_entries_;
+  std::size_t short_count_ = 0;
+  std::vector<std::uint64_t> short_heads_;
+  std::vector<WordClass> short_classes_;
+  unsigned short_shift_ = 64;
 };
 
 }  // namespace
