@@ -6,7 +6,6 @@
 #include "engine/data_scanner.h"
 
 #include "engine/swar.h"
-#include "engine/word_bytes.h"
 
 #include <algorithm>
 #include <bit>
@@ -252,24 +251,26 @@ class RuleScanner {
     return next;
   }
 
+  // The top bit of each of eight bytes that is a word byte: letters, digits, "_" and the few
+  // bytes the language adds.
   std::uint64_t WordMask(std::uint64_t bytes) const {
-    std::uint64_t mask = WordByteMask(bytes);
     const std::uint64_t low7 = bytes & ~swar::kHigh;
     const std::uint64_t ascii = ~bytes & swar::kHigh;
-    for (unsigned char byte : word_mask_removed_) mask &= ~swar::Equal7(low7, byte);
-    for (unsigned char byte : word_mask_added_) mask |= swar::Equal7(low7, byte) & ascii;
-    return mask;
+    std::uint64_t mask = swar::InRange7(low7 | (0x20 * swar::kOnes), 'a', 'z') |
+                         swar::InRange7(low7, '0', '9') | swar::Equal7(low7, '_');
+    for (std::size_t i = 0; i < word_mask_added_count_; ++i) {
+      mask |= swar::Equal7(low7, word_mask_added_[i]);
+    }
+    return mask & ascii;
   }
 
   void PlanWordMask() {
-    for (unsigned byte = 0; byte < 0x80; ++byte) {
-      const bool built_in = IsWordChar(static_cast<unsigned char>(byte));
-      if (built_in && !word_bytes_[byte])
-        word_mask_removed_.push_back(static_cast<unsigned char>(byte));
-      if (!built_in && word_bytes_[byte])
-        word_mask_added_.push_back(static_cast<unsigned char>(byte));
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      if (!word_bytes_[byte] || plain_word_bytes_[byte]) continue;
+      if (word_mask_added_count_ == word_mask_added_.size()) return;  // byte by byte then
+      word_mask_added_[word_mask_added_count_++] = static_cast<unsigned char>(byte);
     }
-    word_mask_by_swar_ = word_mask_removed_.size() + word_mask_added_.size() <= 6;
+    word_mask_by_swar_ = true;
   }
 
   bool MatchesAt(const char* at, std::string_view marker, bool fold) const {
@@ -464,8 +465,10 @@ class RuleScanner {
   std::vector<Opener> openers_;
   std::array<bool, 256> opener_first_{};
   std::array<std::vector<std::uint16_t>, 256> candidates_;
-  std::vector<unsigned char> word_mask_removed_;
-  std::vector<unsigned char> word_mask_added_;
+  // Word bytes are letters, digits and "_" and these.
+  const std::array<bool, 256> plain_word_bytes_ = LanguageRules::DefaultWordBytes();
+  std::array<unsigned char, 6> word_mask_added_{};
+  std::size_t word_mask_added_count_ = 0;
   bool word_mask_by_swar_ = false;
   // Word bytes that begin an opener themselves (REM, E'), not only as a prefix.
   std::array<bool, 256> word_led_{};

@@ -82,13 +82,13 @@ LanguageRegistry LanguageRegistry::Read(const std::vector<std::string>& folders,
   for (const auto& [name, path] : SyntaxFiles(folders)) {
     if (IsBuiltInName(name)) continue;
     const ParsedLanguageSection parsed = ParseLanguageSection(ReadHead(path));
-    if (parsed.error) {
-      if (problems) problems->push_back({path.string(), *parsed.error});
-      continue;
-    }
+    if (parsed.error && problems) problems->push_back({path.string(), *parsed.error});
     if (!parsed.present) continue;
-    registry.languages_.push_back({name, parsed.section.label, parsed.section.extensions,
-                                   parsed.section.file_names, SourceKind::Rules});
+    // A broken file still names its language with what it said before the fault, so that its
+    // conversion reports the fault instead of refusing the file.
+    const std::string& label = parsed.section.label.empty() ? name : parsed.section.label;
+    registry.languages_.push_back(
+        {name, label, parsed.section.extensions, parsed.section.file_names, SourceKind::Rules});
   }
   return registry;
 }

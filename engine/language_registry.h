@@ -36,8 +36,9 @@ class LanguageRegistry {
   // The built-in rows alone: asm, cpp, c.
   static LanguageRegistry BuiltIn();
   // The built-in rows, then the languages of the syntax files in `folders` (a missing folder is
-  // none), data rows after them ordered by name. A file that breaks the format is left out and
-  // reported in `problems` when given.
+  // none), data rows after them ordered by name. A file that breaks the format keeps what it
+  // said before the fault (its label is its name when it gave none) and is reported in
+  // `problems` when given.
   static LanguageRegistry Read(const std::vector<std::string>& folders,
                                std::vector<RegistryProblem>* problems = nullptr);
 

@@ -109,11 +109,14 @@ TEST_F(Folders, TheUserFolderTakesThePlaceOfThePackagedFile) {
   EXPECT_EQ(SyntaxFileIn(Both(), "c"), (packaged_ / "c.stx").string());
 }
 
-TEST_F(Folders, ABrokenFileIsLeftOutAndReported) {
-  Write(packaged_ / "bad.stx", "[Language]\nLabel=Bad\nExtensions=bad\nColour=red\n");
+// Its conversion reports the fault, so the file keeps what it said before it.
+TEST_F(Folders, ABrokenFileKeepsItsNamesAndIsReported) {
+  Write(packaged_ / "bad.stx", "[Language]\nLabel=Bad\nExtensions=bad\nColour=red\nFileNames=B\n");
   std::vector<RegistryProblem> problems;
   const LanguageRegistry registry = LanguageRegistry::Read({packaged_.string()}, &problems);
-  EXPECT_EQ(registry.ForPath("a.bad"), nullptr);
+  ASSERT_NE(registry.ForPath("a.bad"), nullptr);
+  EXPECT_EQ(registry.ForPath("a.bad")->name, "bad");
+  EXPECT_EQ(registry.ForPath("B"), nullptr);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].path, (packaged_ / "bad.stx").string());
   EXPECT_EQ(problems[0].error.line, 4u);
