@@ -203,8 +203,8 @@ bool ConvertOne(const ConversionJob& job, const ConversionContext& context) {
   // The file is read before its type is judged, so a missing file always reports the read.
   // The type as typed, or the file's extension, is what messages show.
   std::string type(context.options.type ? *context.options.type : ExtensionOf(job.input));
-  static const LanguageRegistry kBuiltIn = LanguageRegistry::BuiltIn();
-  const LanguageRegistry& languages = context.languages ? *context.languages : kBuiltIn;
+  const LanguageRegistry& languages =
+      context.languages ? *context.languages : LanguageRegistry::BuiltIn();
   const Language* language =
       context.options.type ? languages.ForType(type) : languages.ForPath(job.input);
   if (!language) {

@@ -21,7 +21,7 @@ std::vector<std::string> SyntaxFolders(const Options& options) {
 }
 
 LanguageRegistry LanguagesFor(const Options& options) {
-  LanguageRegistry built_in = LanguageRegistry::BuiltIn();
+  const LanguageRegistry& built_in = LanguageRegistry::BuiltIn();
   const bool answered = options.type ? built_in.ForType(*options.type) != nullptr
                                      : std::all_of(options.inputs.begin(), options.inputs.end(),
                                                    [&](const std::string& input) {

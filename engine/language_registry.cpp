@@ -70,9 +70,12 @@ std::map<std::string, std::filesystem::path> SyntaxFiles(const std::vector<std::
 
 }  // namespace
 
-LanguageRegistry LanguageRegistry::BuiltIn() {
-  LanguageRegistry registry;
-  registry.languages_ = BuiltInRows();
+const LanguageRegistry& LanguageRegistry::BuiltIn() {
+  static const LanguageRegistry registry = [] {
+    LanguageRegistry rows;
+    rows.languages_ = BuiltInRows();
+    return rows;
+  }();
   return registry;
 }
 

@@ -34,7 +34,7 @@ struct RegistryProblem {
 class LanguageRegistry {
  public:
   // The built-in rows alone: asm, cpp, c.
-  static LanguageRegistry BuiltIn();
+  static const LanguageRegistry& BuiltIn();
   // The built-in rows, then the languages of the syntax files in `folders` (a missing folder is
   // none), data rows after them ordered by name. A file that breaks the format keeps what it
   // said before the fault (its label is its name when it gave none) and is reported in

@@ -49,9 +49,14 @@ FoldedWord Fold(std::string_view word, std::size_t readable) {
 }
 
 bool CanMatchAWord(std::string_view entry, const std::array<bool, 256>* word_bytes) {
-  return !entry.empty() && std::all_of(entry.begin(), entry.end(), [word_bytes](char c) {
+  if (entry.empty()) return false;
+  if (!word_bytes) {
+    return std::all_of(entry.begin(), entry.end(),
+                       [](char c) { return IsWordChar(static_cast<unsigned char>(c)); });
+  }
+  return std::all_of(entry.begin(), entry.end(), [word_bytes](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return word_bytes ? (*word_bytes)[byte] && byte > ' ' && byte < 0x7F : IsWordChar(byte);
+    return (*word_bytes)[byte] && byte > ' ' && byte < 0x7F;
   });
 }
 

@@ -77,8 +77,7 @@ QStringList CColorizerDlg::SourceFilters() const {
 }
 
 std::optional<Language> CColorizerDlg::LanguageOfFile(const std::string& path) const {
-  static const LanguageRegistry kBuiltIn = LanguageRegistry::BuiltIn();
-  if (const Language* built_in = kBuiltIn.ForPath(path)) return *built_in;
+  if (const Language* built_in = LanguageRegistry::BuiltIn().ForPath(path)) return *built_in;
   const LanguageRegistry registry = LanguageRegistry::Read(SyntaxFolders());
   if (const Language* language = registry.ForPath(path)) return *language;
   return std::nullopt;

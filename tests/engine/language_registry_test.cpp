@@ -25,8 +25,11 @@ class Folders : public ::testing::Test {
   }
   std::vector<std::string> Both() const { return {packaged_.string(), user_.string()}; }
 
+  // One folder per test: the tests of this suite may run at once in separate processes.
   const std::filesystem::path root_ =
-      std::filesystem::path(::testing::TempDir()) / "tintra_registry_test";
+      std::filesystem::path(::testing::TempDir()) /
+      (std::string("tintra_registry_") +
+       ::testing::UnitTest::GetInstance()->current_test_info()->name());
   const std::filesystem::path packaged_ = root_ / "packaged";
   const std::filesystem::path user_ = root_ / "user";
 };
