@@ -48,15 +48,17 @@ FoldedWord Fold(std::string_view word, std::size_t readable) {
   return {head, FinishLongHash(hash, word.size())};
 }
 
-bool CanMatchAWord(std::string_view entry, const std::array<bool, 256>* word_bytes) {
-  if (entry.empty()) return false;
-  if (!word_bytes) {
-    return std::all_of(entry.begin(), entry.end(),
-                       [](char c) { return IsWordChar(static_cast<unsigned char>(c)); });
-  }
-  return std::all_of(entry.begin(), entry.end(), [word_bytes](char c) {
+bool CanMatchAWord(std::string_view entry) {
+  return !entry.empty() && std::all_of(entry.begin(), entry.end(), [](char c) {
+    return IsWordChar(static_cast<unsigned char>(c));
+  });
+}
+
+// The same for a language whose words are made of `word_bytes` (printable ASCII only).
+bool CanMatchAWordOf(std::string_view entry, const std::array<bool, 256>& word_bytes) {
+  return !entry.empty() && std::all_of(entry.begin(), entry.end(), [&word_bytes](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return (*word_bytes)[byte] && byte > ' ' && byte < 0x7F;
+    return word_bytes[byte] && byte > ' ' && byte < 0x7F;
   });
 }
 
@@ -77,12 +79,13 @@ void SyntaxTables::IndexWordsOf(const std::array<bool, 256>& word_bytes) {
 }
 
 void SyntaxTables::BuildIndex(const std::array<bool, 256>* word_bytes) {
-  auto can_match = [word_bytes](const std::string& entry) {
-    return CanMatchAWord(entry, word_bytes);
-  };
   std::size_t indexable = 0;
   for (const auto* list : {&keywords_, &macros_, &registers_}) {
-    indexable += std::count_if(list->begin(), list->end(), can_match);
+    indexable += word_bytes ? std::count_if(list->begin(), list->end(),
+                                            [word_bytes](const std::string& entry) {
+                                              return CanMatchAWordOf(entry, *word_bytes);
+                                            })
+                            : std::count_if(list->begin(), list->end(), CanMatchAWord);
   }
   heads_.clear();
   short_classes_.clear();
@@ -104,7 +107,9 @@ void SyntaxTables::BuildIndex(const std::array<bool, 256>* word_bytes) {
       {&registers_, WordClass::Register}};
   for (const auto& [list, word_class] : lists) {
     for (const std::string& entry : *list) {
-      if (can_match(entry)) Insert(entry, word_class);
+      if (word_bytes ? CanMatchAWordOf(entry, *word_bytes) : CanMatchAWord(entry)) {
+        Insert(entry, word_class);
+      }
     }
   }
 }
