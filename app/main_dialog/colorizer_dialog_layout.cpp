@@ -1,6 +1,5 @@
 // The main dialog's controls, placed as its template lays them out in dialog units. They are
 // made in template order, which is also their tab order.
-#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -107,9 +106,6 @@ void CColorizerDlg::CreateChoiceRows() {
 
   m_comboType = PlaceWithId(new QComboBox(this), ControlId::SourceType, {243, 85, 41, 30});
   FillTypeList();
-  // The list shows whole labels, however narrow the closed box is.
-  m_comboType->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
-  m_comboType->view()->setMinimumWidth(m_comboType->view()->sizeHintForColumn(0) + 24);
   // The closed list is as high as its font needs; the template's height includes the drop-down.
   m_comboType->resize(m_comboType->width(), m_comboType->sizeHint().height());
   m_comboType->setEnabled(false);

@@ -16,12 +16,18 @@ bool IsBuiltIn(const Language& language) {
   return language.kind != SourceKind::Rules;
 }
 
-// The built-in rows keep their order; the rest follow by label, ignoring case.
+// The built-in rows keep their order; the rest follow by label, ignoring case, then by name.
 std::vector<Language> InListOrder(std::vector<Language> languages) {
-  std::stable_sort(languages.begin(), languages.end(), [](const Language& a, const Language& b) {
-    if (IsBuiltIn(a) || IsBuiltIn(b)) return IsBuiltIn(a) && !IsBuiltIn(b);
-    return QString::fromStdString(a.label).compare(QString::fromStdString(b.label),
-                                                   Qt::CaseInsensitive) < 0;
+  const std::vector<std::string> built_in = LanguageRegistry::BuiltIn().Names();
+  auto rank = [&built_in](const Language& language) {
+    const auto found = std::find(built_in.begin(), built_in.end(), language.name);
+    return IsBuiltIn(language) ? found - built_in.begin() : std::ssize(built_in);
+  };
+  std::sort(languages.begin(), languages.end(), [&rank](const Language& a, const Language& b) {
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    const int by_label = QString::fromStdString(a.label).compare(QString::fromStdString(b.label),
+                                                                 Qt::CaseInsensitive);
+    return by_label != 0 ? by_label < 0 : a.name < b.name;
   });
   return languages;
 }
