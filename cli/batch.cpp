@@ -118,8 +118,9 @@ class ParallelBatch {
   void Work() {
     for (std::size_t i = next_++; i < tasks_.size(); i = next_++) {
       std::ostringstream messages;
-      ConversionContext own{context_.options, context_.settings, context_.encoding,
-                            context_.stx_dir, context_.streams,  messages};
+      ConversionContext own{context_.options,   context_.settings,   context_.encoding,
+                            context_.stx_dir,   context_.streams,    messages,
+                            context_.languages, context_.stx_folders};
       const bool converted = RunTask(tasks_[i], own);
       std::lock_guard lock(mutex_);
       outcomes_[i] = Outcome{std::move(messages).str(), converted, true};

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cli/languages.h"
 #include "cli/messages.h"
 #include "engine/colorizer.h"
 #include "engine/html_document.h"
@@ -61,22 +62,44 @@ std::string TitlePath(const ConversionJob& job, TextEncoding encoding) {
   return platform::Gb18030FromUtf8(named).value_or(named);
 }
 
-// The word lists for `type`; without them the conversion goes on and colours no word.
-SyntaxTables LoadReportedSyntaxTables(std::string_view type, const ConversionContext& context) {
+// The syntax of one conversion: the word lists and, for a language described by its syntax
+// file, its rules.
+struct JobSyntax {
   SyntaxTables tables;
+  LanguageRules rules;
+};
+
+std::vector<std::string> FoldersOf(const ConversionContext& context) {
+  return context.stx_folders.empty() ? std::vector<std::string>{context.stx_dir}
+                                     : context.stx_folders;
+}
+
+// Without its file the conversion goes on and colours no word. A built-in language reads only
+// the word lists; another one whose section breaks the format cannot be known, and converts as
+// plain text.
+JobSyntax LoadReportedSyntax(const Language& language, const ConversionContext& context) {
+  JobSyntax syntax;
+  const std::string path = SyntaxFileIn(FoldersOf(context), language.name);
+  const bool described = language.kind == SourceKind::Rules;
+  ParsedLanguageSection section;
   std::string reason;
-  switch (LoadSyntaxTables(context.stx_dir, type, tables, &reason)) {
+  switch (LoadSyntaxFile(path, syntax.tables, described ? &section : nullptr, &reason)) {
     case SyntaxLoad::Loaded:
       break;
     case SyntaxLoad::CannotOpen:
-      Report(context.messages, message::SyntaxFileMissing(SyntaxFilePath(context.stx_dir, type)));
+      Report(context.messages, message::SyntaxFileMissing(path));
       break;
     case SyntaxLoad::CannotRead:
-      Report(context.messages,
-             message::CannotRead(SyntaxFilePath(context.stx_dir, type), message::Reason(reason)));
+      Report(context.messages, message::CannotRead(path, message::Reason(reason)));
       break;
   }
-  return tables;
+  if (section.error) {
+    Report(context.messages,
+           message::SyntaxFileFault(path, section.error->line, section.error->what));
+  } else if (section.present) {
+    syntax.rules = std::move(section.section.rules);
+  }
+  return syntax;
 }
 
 // Where one job's markup goes as it is made: the output file, which takes its name only once
@@ -131,12 +154,12 @@ void ReportOutputError(const ConversionJob& job, const ConversionContext& contex
 
 // Colours the prepared source into the job's output: the markup, or the HTML page around it,
 // streamed through a fixed block, so memory does not grow with the output.
-bool ConvertAndDeliver(const ConversionJob& job, std::string_view type,
+bool ConvertAndDeliver(const ConversionJob& job, const Language& language,
                        platform::SourceFile& source, const ConversionContext& context) {
   const platform::SourceText text = source.Prepare(context.encoding);
-  const SyntaxTables tables = LoadReportedSyntaxTables(type, context);
+  const JobSyntax syntax = LoadReportedSyntax(language, context);
   const ColorizeOptions options{context.options.dialect, context.options.line_numbers,
-                                text.encoding};
+                                text.encoding, &syntax.rules};
   JobOutput output(job, context, source);
   if (auto error = output.Open()) {
     ReportOutputError(job, context, *error);
@@ -144,7 +167,7 @@ bool ConvertAndDeliver(const ConversionJob& job, std::string_view type,
   }
   const bool document = context.options.document;
   if (document) output.Write(HtmlDocumentHead(TitlePath(job, text.encoding), text.encoding));
-  StreamColorized(output, KindOfType(type), text.text, context.settings, options, tables);
+  StreamColorized(output, language.kind, text.text, context.settings, options, syntax.tables);
   if (document) output.Write(kHtmlDocumentTail);
   if (source.Shrank()) {
     // Part of what was read is gone: the page would not be the source's. The file is not
@@ -178,16 +201,22 @@ bool ConvertOne(const ConversionJob& job, const ConversionContext& context) {
     return false;
   }
   // The file is read before its type is judged, so a missing file always reports the read.
+  // The type as typed, or the file's extension, is what messages show.
   std::string type(context.options.type ? *context.options.type : ExtensionOf(job.input));
-  if (KindOfType(type) == SourceKind::Unsupported) {
-    Report(context.messages, message::UnsupportedType(job.input, type));
+  const LanguageRegistry& languages =
+      context.languages ? *context.languages : LanguageRegistry::BuiltIn();
+  const Language* language =
+      context.options.type ? languages.ForType(type) : languages.ForPath(job.input);
+  if (!language) {
+    Report(context.messages,
+           message::UnsupportedType(job.input, type, KnownTypes(context.options)));
     return false;
   }
   if (WouldOverwriteInput(job.input, job.output)) {
     Report(context.messages, message::IsTheSourceItself(job.output.path));
     return false;
   }
-  return ConvertAndDeliver(job, type, source, context);
+  return ConvertAndDeliver(job, *language, source, context);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/options.h"
 #include "cli/output_naming.h"
 #include "cli/standard_streams.h"
 #include "engine/conversion_settings.h"
+#include "engine/language_registry.h"
 #include "platform/source_text.h"
 
 namespace tintra::cli {
@@ -20,6 +22,11 @@ struct ConversionContext {
   std::string stx_dir;
   StandardStreams streams;
   std::ostream& messages;  // standard error: the system's texts in UTF-8
+  // The languages known; without them, the built-in ones.
+  const LanguageRegistry* languages = nullptr;
+  // Where syntax files are looked for, a later folder's file taking the place of an earlier's;
+  // without them, stx_dir alone.
+  std::vector<std::string> stx_folders;
 };
 
 // False when the job failed; the reason has then been written to the messages. A missing

@@ -3,8 +3,8 @@
 #include "cli/message_language.h"
 #include "cli/options.h"
 #include "cli/system_reason.h"
-#include "platform/file_io.h"
 #include "engine/messages.h"
+#include "platform/file_io.h"
 
 namespace tintra::cli::message {
 
@@ -73,15 +73,22 @@ std::string CannotCreateFolder(std::string_view folder, std::string_view reason)
                                        : "cannot create the folder: " + std::string(reason));
 }
 
-std::string UnsupportedType(std::string_view file, std::string_view type) {
+std::string UnsupportedType(std::string_view file, std::string_view type,
+                            const std::vector<std::string>& types) {
   return AboutFile(file, InChinese() ? text::UnsupportedType(type)
                                      : "files of type *." + std::string(type) +
-                                           " are not supported (" + Listed(KnownTypes()) + ")");
+                                           " are not supported (" + Listed(types) + ")");
 }
 
 std::string NoSourceFile() {
   return Prefixed(InChinese() ? std::string(text::kNoSourceFile)
                               : "an empty FILE name names no source file");
+}
+
+std::string SyntaxFileFault(std::string_view syntax_file, std::size_t line, std::string_view what) {
+  const std::string rest = InChinese() ? "，按纯文本转换" : "; converted as plain text";
+  return Prefixed(std::string(syntax_file) + ":" + std::to_string(line) + ": " + std::string(what) +
+                  rest);
 }
 
 std::string SyntaxFileMissing(std::string_view syntax_file) {

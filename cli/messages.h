@@ -25,8 +25,12 @@ std::string CannotRead(std::string_view path, std::string_view reason);
 std::string CannotWrite(std::string_view path, std::string_view reason);
 std::string CannotWriteStandardOutput(std::string_view reason);
 std::string CannotCreateFolder(std::string_view folder, std::string_view reason);
-std::string UnsupportedType(std::string_view file, std::string_view type);
+// `types`: the languages known, as --list-types prints them.
+std::string UnsupportedType(std::string_view file, std::string_view type,
+                            const std::vector<std::string>& types);
 std::string NoSourceFile();
+// A syntax file whose language section breaks its format: "FILE:LINE: what".
+std::string SyntaxFileFault(std::string_view syntax_file, std::size_t line, std::string_view what);
 std::string SyntaxFileMissing(std::string_view syntax_file);
 std::string Written(std::string_view path);
 std::string IsTheSourceItself(std::string_view output);

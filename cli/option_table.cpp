@@ -6,8 +6,9 @@ namespace {
 
 constexpr OptionEntry kOptions[] = {
     {OptionId::Type, '\0', "type", "TYPE",
-     "the source type, in any case: asm, cpp or c (--list-types lists them); without it each "
-     "FILE's type is the text after its last \".\""},
+     "the source's language, in any case: its name (--list-types lists them) or an extension "
+     "it takes (h, py ...); without it each FILE's language is found by its name, then by the "
+     "text after its last \".\""},
     {OptionId::Dialect, '\0', "dialect", "DIALECT",
      "the markup dialect, in any case: html (the default) or ubb"},
     {OptionId::LineNumbers, 'n', "line-numbers", "", "number the lines"},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "cli/languages.h"
 #include "cli/messages.h"
 #include "cli/option_table.h"
 #include "engine/markup_dialect.h"
@@ -22,11 +23,15 @@ std::string Lowered(std::string_view text) {
 }
 
 // Each returns the usage error, or nothing when the value is taken.
+// The type is judged once the whole line is read, when the syntax folder is known.
 std::string SetType(Options& options, const std::string& value) {
-  if (KindOfType(value) == SourceKind::Unsupported)
-    return message::UnknownType(value, KnownTypes());
   options.type = value;
   return {};
+}
+
+bool KnowsType(const Options& options, const std::string& type) {
+  return LanguageRegistry::BuiltIn().ForType(type) ||
+         LanguageRegistry::Read(SyntaxFolders(options)).ForType(type);
 }
 
 std::string SetDialect(Options& options, const std::string& value) {
@@ -75,11 +80,15 @@ std::string CheckCombination(const Options& options) {
   if (options.document && !RulesOf(options.dialect).has_page) {
     return message::DocumentIsForHtml();
   }
+  if (options.type && !KnowsType(options, *options.type)) {
+    return message::UnknownType(*options.type, KnownTypes(options));
+  }
   if (options.output && options.output_dir) return message::OutputAndOutputDir();
   if (options.output && options.inputs.size() > 1) return message::OutputForOneFile();
   if (reads_standard_input && options.inputs.size() > 1) return message::StandardInputAlone();
   if (reads_standard_input && options.output_dir) return message::OutputDirNeedsFiles();
-  if (reads_standard_input && !options.type) return message::StandardInputNeedsType(KnownTypes());
+  if (reads_standard_input && !options.type)
+    return message::StandardInputNeedsType(KnownTypes(options));
   return {};
 }
 
@@ -224,11 +233,6 @@ class Parser {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return Parser(arguments).Parse();
-}
-
-// The types of today's engine; every one of them selects a colorizer.
-std::vector<std::string> KnownTypes() {
-  return {"asm", "cpp", "c"};
 }
 
 }  // namespace tintra::cli

@@ -15,7 +15,7 @@ inline constexpr std::string_view kProgramName = "tintra-colorize";
 inline constexpr std::string_view kStandardStream = "-";
 
 struct Options {
-  std::optional<std::string> type;  // "asm", "cpp" or "c" as typed; else each file's extension
+  std::optional<std::string> type;  // a language name or extension as typed; else by file name
   MarkupDialect dialect = MarkupDialect::HTML;
   bool line_numbers = false;
   bool document = false;  // the complete HTML page instead of the bare markup
@@ -44,7 +44,8 @@ struct ParsedCommandLine {
 // `arguments` leaves out the program name. Not thread-safe: it runs getopt.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// The type strings --type takes, as --list-types prints them.
+// The names of the languages --type takes, as --list-types prints them: those of the packaged
+// syntax folder beside the program and of the user's own folder.
 std::vector<std::string> KnownTypes();
 
 }  // namespace tintra::cli

@@ -13,6 +13,7 @@
 #include "cli/batch.h"
 #include "cli/convert_file.h"
 #include "cli/help_text.h"
+#include "cli/languages.h"
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output_naming.h"
@@ -31,9 +32,9 @@ int UsageError(std::ostream& messages, const std::string& what) {
   return kExitUsage;
 }
 
-std::string TypeList() {
+std::string TypeList(const Options& options) {
   std::string list;
-  for (const std::string& type : KnownTypes()) list += type + "\n";
+  for (const std::string& type : KnownTypes(options)) list += type + "\n";
   return list;
 }
 
@@ -109,12 +110,6 @@ int PrintToStandardOutput(std::string_view text, const StandardStreams& streams,
   return kExitConversionFailed;
 }
 
-std::string SyntaxFolder(const Options& options) {
-  if (options.stx_dir) return *options.stx_dir;
-  std::string folder = platform::ExecutableDirectory();
-  return folder.empty() ? "stx" : folder + "/stx";
-}
-
 bool ConvertAll(const Options& options, const ConversionContext& context) {
   std::vector<BatchTask> tasks;
   std::set<std::string> written;
@@ -145,7 +140,8 @@ int Run(const std::vector<std::string>& arguments, const StandardStreams& stream
     return PrintToStandardOutput(version, streams, messages);
   }
   if (command.action == Action::ListTypes) {
-    return platform::WriteAll(STDOUT_FILENO, TypeList()) ? kExitConversionFailed : kExitSuccess;
+    return platform::WriteAll(STDOUT_FILENO, TypeList(command.options)) ? kExitConversionFailed
+                                                                        : kExitSuccess;
   }
   std::optional<LoadedSettings> loaded = ResolveSettings(command.options, messages);
   if (!loaded) return kExitConversionFailed;
@@ -154,12 +150,15 @@ int Run(const std::vector<std::string>& arguments, const StandardStreams& stream
              << '\n';
     return kExitConversionFailed;
   }
+  const LanguageRegistry languages = LanguagesFor(command.options);
   ConversionContext context{command.options,
                             loaded->settings,
                             ResolveEncoding(command.options, *loaded),
-                            SyntaxFolder(command.options),
+                            PackagedSyntaxFolder(command.options),
                             streams,
-                            messages};
+                            messages,
+                            &languages,
+                            SyntaxFolders(command.options)};
   return ConvertAll(command.options, context) ? kExitSuccess : kExitConversionFailed;
 }
 

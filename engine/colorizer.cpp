@@ -2,6 +2,7 @@
 // the language's scan.
 #include "engine/colorizer.h"
 
+#include "engine/data_scanner.h"
 #include "engine/language_scanners.h"
 #include "engine/markup_writer.h"
 
@@ -9,12 +10,17 @@ namespace tintra {
 namespace {
 
 bool WritesMarkup(SourceKind kind, const ColorizeOptions& options) {
-  return options.dialect && kind != SourceKind::Unsupported;
+  return options.dialect && kind != SourceKind::Unsupported &&
+         (kind != SourceKind::Rules || options.rules);
 }
 
-void Scan(MarkupWriter& writer, SourceKind kind, std::string_view text,
-          const SyntaxTables& tables) {
+void Scan(MarkupWriter& writer, SourceKind kind, std::string_view text, const SyntaxTables& tables,
+          const ColorizeOptions& options) {
   writer.BeginText();
+  if (kind == SourceKind::Rules) {
+    ScanWithRules(text, writer, tables, *options.rules);
+    return;
+  }
   const bool assembly = kind == SourceKind::Asm;
   SourceScanner scanner(text, writer, tables, assembly ? kAsmCommentLead : kCppCommentLead);
   if (assembly) {
@@ -32,7 +38,7 @@ std::string Colorize(SourceKind kind, std::string_view text, const ConversionSet
   // Absurd counts from a hand-edited settings file must not build gigabyte-long texts.
   MarkupWriter writer(*options.dialect, WithBoundedCounts(settings), options.show_line_numbers,
                       text, options.encoding);
-  Scan(writer, kind, text, tables);
+  Scan(writer, kind, text, tables, options);
   return writer.Finish();
 }
 
@@ -42,7 +48,7 @@ void StreamColorized(MarkupSink& sink, SourceKind kind, std::string_view text,
   if (!WritesMarkup(kind, options)) return;
   MarkupWriter writer(*options.dialect, WithBoundedCounts(settings), options.show_line_numbers,
                       text, options.encoding, sink, block_size);
-  Scan(writer, kind, text, tables);
+  Scan(writer, kind, text, tables, options);
   writer.Finish();
 }
 

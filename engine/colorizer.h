@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/conversion_settings.h"
+#include "engine/language_rules.h"
 #include "engine/markup_dialect.h"
 #include "engine/markup_sink.h"
 #include "engine/source_type.h"
@@ -28,11 +29,13 @@ struct ColorizeOptions {
   // that is a "[" is not rewritten for bulletin boards, one that is a letter starts no word and
   // one that is a backslash protects no quote.
   TextEncoding encoding = TextEncoding::CodePage;
+  // The rules of a SourceKind::Rules conversion (which writes nothing without them).
+  const LanguageRules* rules = nullptr;
 };
 
 // The markup of `text` as a source of `kind`: C and C++ with block and line comments, x86
-// assembly with ";" comments; both with double-quoted strings, listed words and line numbers.
-// An unsupported kind gives no markup.
+// assembly with ";" comments; both with double-quoted strings, listed words and line numbers;
+// SourceKind::Rules as `options.rules` say. An unsupported kind gives no markup.
 std::string Colorize(SourceKind kind, std::string_view text, const ConversionSettings& settings,
                      const ColorizeOptions& options, const SyntaxTables& tables);
 

@@ -193,6 +193,25 @@ StretchRules MarkupWriter::ContextRules(std::initializer_list<unsigned char> sto
   return rules;
 }
 
+ByteSet MarkupWriter::StretchKinds(const std::vector<unsigned char>& stops,
+                                   const std::array<bool, 256>* word_bytes) const {
+  StretchRules rules = ContextRules({}, false);
+  for (unsigned char byte : stops) {
+    rules.kinds[byte] = StretchByte::Stop;
+    rules.packed[byte] = StretchRules::kHalt;
+    rules.special.Add(byte);
+  }
+  if (word_bytes) {
+    rules.words_stop = true;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      if (!(*word_bytes)[byte]) continue;
+      rules.kinds[byte] = StretchByte::Stop;
+      rules.packed[byte] = StretchRules::kHalt;
+    }
+  }
+  return ByteSet{rules, PlanStretch(rules, CurrentScanPath())};
+}
+
 ByteSet MarkupWriter::StretchKinds(std::initializer_list<unsigned char> stops,
                                    bool words_stop) const {
   const StretchRules rules = ContextRules(stops, words_stop);

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/conversion_settings.h"
 #include "engine/markup_dialect.h"
@@ -81,6 +82,10 @@ class MarkupWriter {
   // with the plan of the scan path new conversions run.
   ByteSet StretchKinds(std::initializer_list<unsigned char> stops, bool words_stop = false) const;
   StretchRules ContextRules(std::initializer_list<unsigned char> stops, bool words_stop) const;
+  // The same for a language whose rules are data: Stop at `stops`, at CR, and at every byte
+  // `word_bytes` marks (when given) instead of the built-in word bytes.
+  ByteSet StretchKinds(const std::vector<unsigned char>& stops,
+                       const std::array<bool, 256>* word_bytes) const;
 
   // `bytes` unchanged; `readable` bytes from bytes.data() on may be read (at least its size).
   void Copy(std::string_view bytes, std::size_t readable) {

@@ -14,7 +14,8 @@ namespace tintra {
 // regular files and needs no limit for them.
 inline constexpr std::size_t kMaxSourceBytes = std::size_t{128} << 20;
 
-enum class SourceKind { Cpp, Asm, Unsupported };
+// Rules: a language whose comments, strings and words its syntax file describes.
+enum class SourceKind { Cpp, Asm, Unsupported, Rules };
 
 // The text after the last "." of `path`, exactly as typed; the whole path when it has no ".".
 std::string_view ExtensionOf(std::string_view path);

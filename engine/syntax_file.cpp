@@ -108,8 +108,13 @@ std::string SyntaxFilePath(std::string_view folder, std::string_view type) {
 
 SyntaxLoad LoadSyntaxTables(std::string_view folder, std::string_view type, SyntaxTables& tables,
                             std::string* reason) {
+  return LoadSyntaxFile(SyntaxFilePath(folder, type), tables, nullptr, reason);
+}
+
+SyntaxLoad LoadSyntaxFile(const std::string& path, SyntaxTables& tables,
+                          ParsedLanguageSection* section, std::string* reason) {
   tables.Clear();
-  const std::string path = SyntaxFilePath(folder, type);
+  if (section) *section = ParsedLanguageSection{};
   // Judged before opening: an ifstream cannot open without blocking, and a FIFO would wait for a
   // writer for ever. Missing, a folder or no access: to the user a file that cannot be opened.
   std::error_code error;
@@ -123,7 +128,12 @@ SyntaxLoad LoadSyntaxTables(std::string_view folder, std::string_view type, Synt
   const std::string bytes = ReadAtMost(in, kMaxSyntaxFileBytes);
   if (in.bad()) return Refuse(reason, std::make_error_code(std::errc::io_error).message());
   if (bytes.size() > kMaxSyntaxFileBytes) return Refuse(reason, TooLargeReason());
+  if (section) {
+    *section = ParseLanguageSection(bytes);
+    if (section->error) return SyntaxLoad::Loaded;
+  }
   tables = ParseSyntaxText(bytes);
+  if (section && section->present) tables.IndexWordsOf(section->section.rules.word_bytes);
   return SyntaxLoad::Loaded;
 }
 

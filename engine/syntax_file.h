@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/language_section.h"
 #include "engine/syntax_tables.h"
 
 namespace tintra {
@@ -36,5 +37,11 @@ enum class SyntaxLoad {
 // Only a regular file is opened, so a FIFO or a device never blocks or floods the reader.
 SyntaxLoad LoadSyntaxTables(std::string_view folder, std::string_view type, SyntaxTables& tables,
                             std::string* reason = nullptr);
+
+// The same from the file at `path`, with its "[Language]" section read into `section` (when
+// given). A section that breaks the format leaves the lists empty: the language's rules cannot
+// be known, so neither are its words. A section's word bytes decide which entries can match.
+SyntaxLoad LoadSyntaxFile(const std::string& path, SyntaxTables& tables,
+                          ParsedLanguageSection* section, std::string* reason = nullptr);
 
 }  // namespace tintra

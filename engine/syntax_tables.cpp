@@ -54,6 +54,14 @@ bool CanMatchAWord(std::string_view entry) {
   });
 }
 
+// The same for a language whose words are made of `word_bytes` (printable ASCII only).
+bool CanMatchAWordOf(std::string_view entry, const std::array<bool, 256>& word_bytes) {
+  return !entry.empty() && std::all_of(entry.begin(), entry.end(), [&word_bytes](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return word_bytes[byte] && byte > ' ' && byte < 0x7F;
+  });
+}
+
 }  // namespace
 
 SyntaxTables::SyntaxTables(std::vector<std::string> keywords, std::vector<std::string> macros,
@@ -66,10 +74,18 @@ void SyntaxTables::Clear() {
   *this = SyntaxTables();
 }
 
-void SyntaxTables::BuildIndex() {
+void SyntaxTables::IndexWordsOf(const std::array<bool, 256>& word_bytes) {
+  BuildIndex(&word_bytes);
+}
+
+void SyntaxTables::BuildIndex(const std::array<bool, 256>* word_bytes) {
   std::size_t indexable = 0;
   for (const auto* list : {&keywords_, &macros_, &registers_}) {
-    indexable += std::count_if(list->begin(), list->end(), CanMatchAWord);
+    indexable += word_bytes ? std::count_if(list->begin(), list->end(),
+                                            [word_bytes](const std::string& entry) {
+                                              return CanMatchAWordOf(entry, *word_bytes);
+                                            })
+                            : std::count_if(list->begin(), list->end(), CanMatchAWord);
   }
   heads_.clear();
   short_classes_.clear();
@@ -91,7 +107,9 @@ void SyntaxTables::BuildIndex() {
       {&registers_, WordClass::Register}};
   for (const auto& [list, word_class] : lists) {
     for (const std::string& entry : *list) {
-      if (CanMatchAWord(entry)) Insert(entry, word_class);
+      if (word_bytes ? CanMatchAWordOf(entry, *word_bytes) : CanMatchAWord(entry)) {
+        Insert(entry, word_class);
+      }
     }
   }
 }

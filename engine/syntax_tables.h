@@ -6,6 +6,7 @@
 // holding a byte that cannot occur in a word never matches.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,10 @@ class SyntaxTables {
   bool Empty() const { return keywords_.empty() && macros_.empty() && registers_.empty(); }
 
   void Clear();
+
+  // Indexes again the entries made of the bytes `word_bytes` marks, for a language whose words
+  // are made of other bytes than the built-in rule's (printable ASCII only).
+  void IndexWordsOf(const std::array<bool, 256>& word_bytes);
 
   // `word` is a non-empty run of bytes for which IsWordChar holds.
   WordClass ClassifyWord(std::string_view word) const { return ClassifyWord(word, word.size()); }
@@ -146,7 +151,7 @@ class SyntaxTables {
       }
     }
   }
-  void BuildIndex();
+  void BuildIndex(const std::array<bool, 256>* word_bytes = nullptr);
   WordClass Probe(std::string_view word, std::size_t readable) const;
   // The probe of a word already folded into `head` and `hash`: the class of the entry equal to
   // it (None when there is none), and in `empty` the empty slot where the probe ended.

@@ -1,5 +1,7 @@
-// Both scanners on arbitrary bytes, with every option combination taken from the input's first
-// bytes. Checked on each run:
+// The built-in scanners and the rules scanner with a few rule sets, on arbitrary bytes, with
+// every option combination taken from the input's first bytes. The rule sets use no marker
+// made of the bytes of a UBB colour run ("[", "=", "#", "/", "]" and its letters), so that the
+// bracket text of the source stays inert there too. Checked on each run:
 // - the same input gives the same bytes again, from each form of the byte loops (shuffle, SSE2,
 //   scalar) where this build and processor have it, and no dialect gives no markup;
 // - every run the writer opens it closes; a run nests only as a line number inside a comment or
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "engine/colorizer.h"
+#include "engine/language_section.h"
 #include "engine/scan_path.h"
 #include "fuzz/fuzz_check.h"
 
@@ -87,6 +90,36 @@ const SyntaxTables& Tables() {
                                    {"NULL", "INT", "__FILE__", "mov eax"},
                                    {"eax", "al", "r8", "ds:"});
   return tables;
+}
+
+// Rule sets with each kind of rule: nesting, prefixes, escapes of their own, doubled closers,
+// word bytes, word-like markers and markers bound to their place.
+LanguageRules RulesOf(const char* section) {
+  const ParsedLanguageSection parsed =
+      ParseLanguageSection(std::string("[Language]\nLabel=Fuzz\n") + section);
+  FUZZ_CHECK(!parsed.error && parsed.present);
+  return parsed.section.rules;
+}
+
+std::string ColorizeNested(std::string_view text, const ConversionSettings& settings,
+                           const ColorizeOptions& options, const SyntaxTables& tables) {
+  static const LanguageRules rules = RulesOf(
+      "CaseSensitive=1\nLineComment=--\nBlockComment={- -}\nNestedComments=1\n"
+      "String=\"\"\" \"\"\" multiline prefix=bB\nString=' '\nString=\" \" escape=` doubled\n");
+  ColorizeOptions with_rules = options;
+  with_rules.rules = &rules;
+  return Colorize(SourceKind::Rules, text, settings, with_rules, tables);
+}
+
+std::string ColorizeWordy(std::string_view text, const ConversionSettings& settings,
+                          const ColorizeOptions& options, const SyntaxTables& tables) {
+  static const LanguageRules rules = RulesOf(
+      "WordBytes=$@\nLineComment=% afterblank\nLineComment=REM\nLineComment=; linestart\n"
+      "BlockComment=(* *)\nString=@\" \" noescape doubled multiline\n"
+      "String=' ' noescape doubled\nString=$( ) multiline\n");
+  ColorizeOptions with_rules = options;
+  with_rules.rules = &rules;
+  return Colorize(SourceKind::Rules, text, settings, with_rules, tables);
 }
 
 std::size_t Count(std::string_view text, std::string_view piece) {
@@ -391,5 +424,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view source(text.get(), length);
   tintra::CheckOne(&tintra::ColorizeCpp, source, setup);
   tintra::CheckOne(&tintra::ColorizeAsm, source, setup);
+  tintra::CheckOne(&tintra::ColorizeNested, source, setup);
+  tintra::CheckOne(&tintra::ColorizeWordy, source, setup);
   return 0;
 }

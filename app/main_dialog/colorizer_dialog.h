@@ -20,12 +20,15 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/colorizer.h"
 #include "engine/conversion_settings.h"
+#include "engine/language_registry.h"
 #include "engine/source_type.h"
 #include "engine/syntax_tables.h"
 #include "platform/file_io.h"
@@ -55,7 +58,8 @@ class CColorizerDlg : public QDialog {
   ~CColorizerDlg() override;
 
   // The folder the syntax files are read from; "stx" beside the executable unless set here.
-  void SetSyntaxFolder(const QString& folder) { m_strSyntaxFolder = folder; }
+  // The type list is filled again from that folder's languages.
+  void SetSyntaxFolder(const QString& folder);
 
   // Chooses `path` as a drop does, in file mode: the source and its output path are filled.
   void OpenSourceFile(const QString& path);
@@ -117,10 +121,22 @@ class CColorizerDlg : public QDialog {
   // The convert command (convert_command.cpp).
   void ConvertFile();
   void ConvertDirect();
-  void RunColorizer(SourceKind kind, std::string_view text, TextEncoding encoding);
+  void RunColorizer(const Language& language, std::string_view text, TextEncoding encoding);
   ColorizeOptions OptionsFromControls() const;
-  // Empties the word lists and refills them for m_strType (syntax_loader.cpp).
-  void LoadSyntaxFile();
+  // Empties the word lists and refills them from `language`'s syntax file, with its rules for
+  // a language the file describes (syntax_loader.cpp).
+  void LoadSyntaxFile(const Language& language);
+
+  // The languages (language_choice.cpp): the syntax folder, then the user's own; read afresh
+  // at every conversion, the built-in rows without reading any folder.
+  std::vector<std::string> SyntaxFolders() const;
+  // The type list: the built-in languages first, in their order, then the others by label.
+  void FillTypeList();
+  // The file dialog's filters, one per language, then all files.
+  QStringList SourceFilters() const;
+  // The language of a file by its name, then its extension; of a list entry by its name.
+  std::optional<Language> LanguageOfFile(const std::string& path) const;
+  std::optional<Language> LanguageNamed(const std::string& name) const;
   // Writes the document or reports success, then the markup goes into the edit box
   // (result_delivery.cpp). The markup is in the source's encoding.
   void DeliverResult(const std::string& markup, DialectChoice dialect, TextEncoding encoding);
@@ -153,6 +169,7 @@ class CColorizerDlg : public QDialog {
   QString m_strCaption;
   QString m_strSyntaxFolder;
   SyntaxTables m_tables;
+  LanguageRules m_rules;
   ConversionSettings m_settings;
   // Why Tintra.ini could not be read at start; such a file is never written over at exit, since
   // the values held are the defaults and not the user's.

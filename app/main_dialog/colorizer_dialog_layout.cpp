@@ -105,7 +105,7 @@ void CColorizerDlg::CreateChoiceRows() {
   PlaceLabel(this, text::kTypeLabel, {224, 88, 17, 8});
 
   m_comboType = PlaceWithId(new QComboBox(this), ControlId::SourceType, {243, 85, 41, 30});
-  m_comboType->addItems({QStringLiteral("ASM"), QStringLiteral("C++"), QStringLiteral("C")});
+  FillTypeList();
   // The closed list is as high as its font needs; the template's height includes the drop-down.
   m_comboType->resize(m_comboType->width(), m_comboType->sizeHint().height());
   m_comboType->setEnabled(false);

@@ -68,8 +68,7 @@ void CColorizerDlg::SetOutputControlsEnabled(bool enabled) {
 }
 
 void CColorizerDlg::OnBrowseSource() {
-  const QStringList filters{FromUtf8(text::kAsmFilter), FromUtf8(text::kCppFilter),
-                            FromUtf8(text::kAllFilter)};
+  const QStringList filters = SourceFilters();
   const std::optional<QString> chosen =
       platform::Service<platform::FileDialogs>::Get().OpenExistingFile(this, filters);
   if (chosen) SetSourceFile(*chosen);

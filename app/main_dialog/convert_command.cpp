@@ -15,6 +15,7 @@
 #include "app/main_dialog/main_dialog_texts.h"
 #include "app/text_edge.h"
 #include "controls/hover_button.h"
+#include "engine/language_registry.h"
 #include "engine/messages.h"
 #include "engine/source_type.h"
 #include "platform/file_io.h"
@@ -25,18 +26,6 @@ namespace tintra {
 namespace {
 
 using platform::MessageIcon;
-
-struct DirectChoice {
-  const char* type;
-  SourceKind kind;
-};
-
-// The entries of the type list, in list order.
-constexpr DirectChoice kDirectChoices[] = {
-    {"asm", SourceKind::Asm},
-    {"cpp", SourceKind::Cpp},
-    {"c", SourceKind::Cpp},
-};
 
 }  // namespace
 
@@ -82,29 +71,38 @@ void CColorizerDlg::ConvertFile() {
            MessageIcon::Error);
     return;
   }
-  const SourceKind kind = KindOfType(ToUtf8(m_strType));
-  if (kind == SourceKind::Unsupported) {
+  const std::optional<Language> language =
+      LanguageOfFile(QFile::encodeName(m_strSourcePath).toStdString());
+  if (!language) {
     Inform(FromUtf8(text::UnsupportedType(ToUtf8(m_strType))), MessageIcon::Information);
     return;
   }
   // Read as the command line reads it: lone line ends as CR LF, the encoding judged or chosen.
   const platform::SourceText source = platform::PrepareSourceText(bytes, m_sourceEncoding);
-  RunColorizer(kind, source.text, source.encoding);
+  RunColorizer(*language, source.text, source.encoding);
 }
 
 void CColorizerDlg::ConvertDirect() {
-  const int index = m_comboType->currentIndex();
-  if (index < 0 || index >= static_cast<int>(std::size(kDirectChoices))) return;
+  if (m_comboType->currentIndex() < 0) return;
+  const QString name = m_comboType->currentData().toString();
+  const std::optional<Language> language = LanguageNamed(ToUtf8(name));
+  if (!language) {
+    // Its syntax file went away since the list was filled.
+    Inform(FromUtf8(text::UnsupportedType(ToUtf8(name))), MessageIcon::Information);
+    return;
+  }
   const std::string text = m_editDirectText->CodePageText();
-  m_strType = QString::fromLatin1(kDirectChoices[index].type);
-  RunColorizer(kDirectChoices[index].kind, text, TextEncoding::CodePage);
+  m_strType = name;
+  RunColorizer(*language, text, TextEncoding::CodePage);
 }
 
-void CColorizerDlg::RunColorizer(SourceKind kind, std::string_view text, TextEncoding encoding) {
-  LoadSyntaxFile();
+void CColorizerDlg::RunColorizer(const Language& language, std::string_view text,
+                                 TextEncoding encoding) {
+  LoadSyntaxFile(language);
   ColorizeOptions options = OptionsFromControls();
   options.encoding = encoding;
-  const std::string markup = Colorize(kind, text, m_settings, options, m_tables);
+  options.rules = &m_rules;
+  const std::string markup = Colorize(language.kind, text, m_settings, options, m_tables);
   // The document and the box both read the one markup; a copy for each would cost as much
   // memory again for a big source.
   DeliverResult(markup, options.dialect, encoding);

@@ -243,8 +243,9 @@ class ConvertCommandTest : public QObject {
                             << "dir:d.asm"
                             << read_error.arg("@/d.asm", QStringLiteral("Is a directory"))
                             << MessageIcon::Error << "asm";
-    QTest::newRow("header") << "x.h"
-                            << "x.h" << unsupported.arg("h") << MessageIcon::Information << "h";
+    QTest::newRow("no language") << "x.txt"
+                                 << "x.txt" << unsupported.arg("txt") << MessageIcon::Information
+                                 << "txt";
     QTest::newRow("dot in folder only")
         << "my.dir/file"
         << "my.dir/file" << unsupported.arg("dir/file") << MessageIcon::Information << "dir/file";
@@ -294,6 +295,47 @@ class ConvertCommandTest : public QObject {
     QTest::newRow("X.CPP") << "X.CPP" << QByteArray("int") << QByteArray("#0000FF>int<");
     QTest::newRow("x.Asm") << "x.Asm" << QByteArray("eax") << QByteArray("#808000>eax<");
     QTest::newRow("y.C") << "y.C" << QByteArray("char") << QByteArray("#0000FF>char<");
+    // The C family's other names take the C++ or the assembly rules and word lists.
+    QTest::newRow("a.hpp") << "a.hpp" << QByteArray("int") << QByteArray("#0000FF>int<");
+    QTest::newRow("a.H") << "a.H" << QByteArray("int") << QByteArray("#0000FF>int<");
+    QTest::newRow("a.cc") << "a.cc" << QByteArray("int") << QByteArray("#0000FF>int<");
+    QTest::newRow("a.S") << "a.S" << QByteArray("eax") << QByteArray("#808000>eax<");
+    QTest::newRow("a.inc") << "a.inc" << QByteArray("eax") << QByteArray("#808000>eax<");
+  }
+
+  // A language of its syntax file: listed after the built-in ones by label, picked by its file
+  // name in file mode and by its entry in direct mode; a broken section is reported by line.
+  void LanguagesOfSyntaxFiles() {
+    RunningDialog run;
+    const QString folder = run.cwd.FilePath(QStringLiteral("stx"));
+    QDir().mkpath(folder);
+    WriteBytes(folder + QStringLiteral("/zeta.stx"),
+               "[Language]\nLabel=Alpha\nExtensions=zt\nFileNames=Zfile\nLineComment=%\n"
+               "[Keyword]\nsee\n");
+    WriteBytes(folder + QStringLiteral("/beta.stx"),
+               "[Language]\nLabel=Beta\nExtensions=bt\nColour=red\n[Keyword]\nsee\n");
+    run.dialog->SetSyntaxFolder(folder);
+    auto* types = run.Find<QComboBox>(ControlId::SourceType);
+    QStringList labels;
+    for (int i = 0; i < types->count(); ++i) labels.append(types->itemText(i));
+    QCOMPARE(labels, QStringList({"ASM", "C++", "C", "Alpha", "Beta"}));
+
+    run.Type(ControlId::SourcePath, run.Source(QStringLiteral("Zfile"), "see % x"));
+    run.Type(ControlId::OutputPath, run.cwd.FilePath("out.htm"));
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.desktop.boxes.shown.size(), 1);
+    QVERIFY(ReadBytes(run.cwd.FilePath("out.htm")).contains("#0000FF>see<"));
+    QVERIFY(ReadBytes(run.cwd.FilePath("out.htm")).contains("#008000>%&nbsp;x<"));
+
+    run.desktop.boxes.shown.clear();
+    run.Click(ControlId::ModeDirect);
+    types->setCurrentIndex(4);
+    RunningDialog::Enter(run.Box(), QStringLiteral("see % x"));
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.dialog->TypeString(), QStringLiteral("beta"));
+    QVERIFY(!run.desktop.boxes.shown.isEmpty());
+    QCOMPARE(run.desktop.boxes.shown.first().text,
+             folder + QStringLiteral("/beta.stx:4: unknown key \"Colour\""));
   }
 
   void TypeStringKeepsTheCaseTypedAndFindsTheSyntaxFile() {

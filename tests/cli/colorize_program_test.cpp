@@ -125,22 +125,22 @@ TEST_F(ColorizeProgram, MissingFileReportsTheReadErrorEvenWithAnUnsupportedExten
 }
 
 TEST_F(ColorizeProgram, TypeComesFromTheExtensionAsTyped) {
-  folder_.Write("x.h", "int x;");
+  folder_.Write("x.txt", "int x;");
   folder_.Write("my.dir.c", "");
   std::filesystem::create_directory(folder_ / "my.dir");
   folder_.Write("my.dir/file", "int x;");
   folder_.Write("X.CPP", "int x;");
 
-  ProgramRun run = Run({"x.h"});
+  ProgramRun run = Run({"x.txt"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, FileMessage("x.h", text::UnsupportedType("h")) + "\n");
+  EXPECT_EQ(run.err, FileMessage("x.txt", text::UnsupportedType("txt")) + "\n");
   run = Run({"my.dir/file"});
   EXPECT_EQ(run.err, FileMessage("my.dir/file", text::UnsupportedType("dir/file")) + "\n");
   run = Run({"X.CPP"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.out.find(kKeywordColor), std::string::npos) << "CPP finds cpp.stx";
   // --type overrides the extension.
-  run = Run({"--type", "c", "x.h"});
+  run = Run({"--type", "c", "x.txt"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
 }
 
@@ -325,9 +325,9 @@ TEST_F(ColorizeProgram, FailingStandardOutputIsAnError) {
   const std::string program = TINTRA_COLORIZE_PATH;
   const std::string commands[] = {"--help", "--version", "--stx-dir stx a.c"};
   for (const std::string& command : commands) {
-    const std::string line =
-        "cd '" + folder_.Path() + "' && env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE '" +
-        program + "' " + command + " >/dev/full 2>err.txt";
+    const std::string line = "cd '" + folder_.Path() +
+                             "' && env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE '" + program +
+                             "' " + command + " >/dev/full 2>err.txt";
     const int status = std::system(line.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     EXPECT_EQ(WEXITSTATUS(status), 1) << command;
@@ -455,6 +455,79 @@ TEST_F(ColorizeProgram, FilesAndPipesReachTheEngineWithCrLfLinesAndTheirEncoding
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, ExpectedMarkup(kCppSyntax, c.engine_text, false, options));
   }
+}
+
+// The C family's file names convert with the C++ rules and cpp.stx, the assembly ones with
+// asm.stx; the messages keep the extension as typed.
+TEST_F(ColorizeProgram, TheCFamilyExtensionsConvert) {
+  struct FamilyCase {
+    const char* file;
+    bool assembly;
+  };
+  const FamilyCase cases[] = {
+      {"a.h", false},   {"a.hh", false},  {"a.hpp", false}, {"a.hxx", false}, {"a.h++", false},
+      {"a.inl", false}, {"a.ipp", false}, {"a.tpp", false}, {"a.cc", false},  {"a.cxx", false},
+      {"a.c++", false}, {"a.cp", false},  {"a.HPP", false}, {"a.s", true},    {"a.S", true},
+      {"a.inc", true},  {"a.nasm", true},
+  };
+  const std::string asm_source = "mov eax, 1 ; \"one\"\r\n";
+  for (const FamilyCase& c : cases) {
+    folder_.Write(c.file, c.assembly ? asm_source : std::string(kCppSource));
+    const ProgramRun run = Run({"-o", "-", c.file});
+    EXPECT_EQ(run.exit_code, 0) << c.file << ": " << run.err;
+    EXPECT_EQ(run.out, c.assembly ? ExpectedMarkup(kAsmSyntax, asm_source, true)
+                                  : ExpectedMarkup(kCppSyntax, kCppSource, false))
+        << c.file;
+  }
+  // --type takes an extension too.
+  folder_.Write("snippet", kCppSource);
+  EXPECT_EQ(Run({"--type", "hpp", "-o", "-", "snippet"}).out,
+            ExpectedMarkup(kCppSyntax, kCppSource, false));
+}
+
+// A language of the user's own folder, and a user file in place of a packaged one.
+TEST_F(ColorizeProgram, TheUserFolderAddsAndReplacesLanguages) {
+  std::filesystem::create_directories(folder_ / "data/tintra/stx");
+  folder_.Write("stx/note.stx", "[Language]\nLabel=Note\nExtensions=note\nLineComment=#\n");
+  folder_.Write("data/tintra/stx/note.stx",
+                "[Language]\nLabel=Note\nExtensions=note\nLineComment=%\n[Keyword]\nsee\n");
+  folder_.Write("data/tintra/stx/cpp.stx", "[Keyword]\nmain\n");
+  folder_.Write("a.note", "see # x % y");
+  folder_.Write("a.cpp", "int main");
+  RunSetup setup;
+  setup.environment = {{"XDG_DATA_HOME", folder_ / "data"}};
+  ProgramRun run = Run({"-o", "-", "a.note"}, setup);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "<font color=" + FormatColor(ConversionSettings{}.m_clrKeyword) +
+                         ">see</font>&nbsp;#&nbsp;x&nbsp;<font color=" +
+                         FormatColor(ConversionSettings{}.m_clrComment) + ">%&nbsp;y</font>");
+  run = Run({"-o", "-", "a.cpp"}, setup);
+  EXPECT_EQ(run.out, ExpectedMarkup("[Keyword]\nmain\n", "int main", false));
+  run = Run({"--list-types"}, setup);
+  EXPECT_EQ(run.out, "asm\ncpp\nc\nnote\n");
+  // Without the user folder the packaged file's rules hold.
+  setup.environment = {{"XDG_DATA_HOME", folder_ / "elsewhere"}};
+  run = Run({"-o", "-", "a.note"}, setup);
+  EXPECT_EQ(run.out, "see&nbsp;<font color=" + FormatColor(ConversionSettings{}.m_clrComment) +
+                         ">#&nbsp;x&nbsp;%&nbsp;y</font>");
+}
+
+// A section that breaks the format names its file and line; the text converts as plain text.
+TEST_F(ColorizeProgram, ABrokenLanguageSectionIsReportedAndConvertsAsPlainText) {
+  folder_.Write("stx/note.stx",
+                "; a note\n[Language]\nLabel=Note\nExtensions=note\nColour=red\n[Keyword]\nsee\n");
+  folder_.Write("a.note", "see # x\n");
+  RunSetup setup;
+  setup.environment = {{"XDG_DATA_HOME", folder_ / "nothing"}};
+  const ProgramRun run = Run({"-n", "-o", "-", "a.note"}, setup);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.err.find("tintra-colorize: " + (folder_ / "stx/note.stx") +
+                         ":5: unknown key \"Colour\""),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out.find(kKeywordColor), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("see&nbsp;#&nbsp;x"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1</font>"), std::string::npos) << "line numbers stay: " << run.out;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The help, the man page and the bash completion tell the same story as the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,16 +121,30 @@ COMPREPLY=()
 _tintra_colorize "$program" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2>/dev/null
 [[ ${#COMPREPLY[@]} -gt 0 ]] && printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' '
 )");
+  // The types are the languages of the syntax files beside the program.
+  std::vector<std::string> names;
+  const std::filesystem::path stx =
+      std::filesystem::path(TINTRA_COLORIZE_PATH).parent_path() / "stx";
+  for (const auto& entry : std::filesystem::directory_iterator(stx)) {
+    if (entry.path().extension() == ".stx") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string all_types, types_with_c;
+  for (const std::string& name : names) {
+    all_types += name + " ";
+    if (name[0] == 'c') types_with_c += name + " ";
+  }
+  ASSERT_NE(all_types.find("python "), std::string::npos) << all_types;
   const CompletionCase cases[] = {
       {{"--ty"}, "--type= "},
       {{"--output"}, "--output-dir= --output= "},
       {{"--l"}, "--line-numbers --list-types "},
-      {{"--type", ""}, "asm c cpp "},
-      {{"--type", "c"}, "c cpp "},
+      {{"--type", ""}, all_types},
+      {{"--type", "c"}, types_with_c},
       {{"-n", "--dialect", ""}, "html ubb "},
       {{"--encoding", "u"}, "utf-8 "},
-      {{""}, "a.c b.CPP sub "},
-      {{"a.c", "-d", ""}, "a.c b.CPP sub "},
+      {{""}, "Tintra.ini a.c b.CPP sub "},
+      {{"a.c", "-d", ""}, "Tintra.ini a.c b.CPP sub "},
       {{"--settings", "T"}, "Tintra.ini "},
       {{"--output-dir", ""}, "sub "},
       {{"--jobs", ""}, ""},

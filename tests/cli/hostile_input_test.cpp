@@ -195,7 +195,8 @@ TEST_F(HostileInput, FileSizeLimitFailsEachFileThatPassesItAndTheBatchGoesOn) {
   ProgramRun run = RunLimited("ulimit -f 16", {"-q", "-j", "1", "a.c", "b.c", "c.c", "d.c"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, FileMessage("a.c.htm", text::CreateFileError("a.c.htm")) + " (文件过大)\n" +
-                         FileMessage("c.c.htm", text::CreateFileError("c.c.htm")) + " (文件过大)\n");
+                         FileMessage("c.c.htm", text::CreateFileError("c.c.htm")) +
+                         " (文件过大)\n");
   EXPECT_EQ(ReadBytes(folder_ / "a.c.htm"), "old content");
   EXPECT_EQ(ReadBytes(folder_ / "b.c.htm"), "<font color=#0000FF>int</font>&nbsp;b;");
   EXPECT_EQ(ReadBytes(folder_ / "d.c.htm"), "<font color=#0000FF>int</font>&nbsp;d;");

@@ -28,7 +28,7 @@ class Messages : public ::testing::Test {
     std::filesystem::create_directory(folder_ / "stx");
     folder_.Write("stx/c.stx", "[Keyword]\nint\n");
     folder_.Write("a.c", "int x;");
-    folder_.Write("x.h", "int x;");
+    folder_.Write("x.txt", "int x;");
     folder_.Write("plain", "");
   }
 
@@ -52,10 +52,10 @@ const MessageCase kCases[] = {
      1,
      "tintra-colorize: gone.c: 读取 gone.c 文件时出错！ (没有那个文件或目录)\n",
      "tintra-colorize: gone.c: cannot read: No such file or directory\n"},
-    {{"x.h"},
+    {{"x.txt"},
      1,
-     "tintra-colorize: x.h: 很抱歉！本软件的目前版本不支持 *.h 的文件！\n",
-     "tintra-colorize: x.h: files of type *.h are not supported (asm, cpp or c)\n"},
+     "tintra-colorize: x.txt: 很抱歉！本软件的目前版本不支持 *.txt 的文件！\n",
+     "tintra-colorize: x.txt: files of type *.txt are not supported (asm, cpp or c)\n"},
     {{"-o", "a.htm", "a.c"},
      0,
      "tintra-colorize: a.htm: 输出文件 a.htm 成功！\n",
@@ -93,10 +93,10 @@ const MessageCase kCases[] = {
      2,
      "tintra-colorize: 选项 '--type' 需要一个参数\n" + kTryChinese,
      "tintra-colorize: option '--type' requires an argument\n" + kTryEnglish},
-    {{"--type", "h", "a.c"},
+    {{"--type", "txt", "a.c"},
      2,
-     "tintra-colorize: 未知的类型 'h'（可用：asm、cpp、c）\n" + kTryChinese,
-     "tintra-colorize: unknown type 'h' (asm, cpp or c)\n" + kTryEnglish},
+     "tintra-colorize: 未知的类型 'txt'（可用：asm、cpp、c）\n" + kTryChinese,
+     "tintra-colorize: unknown type 'txt' (asm, cpp or c)\n" + kTryEnglish},
     {{"-"},
      2,
      "tintra-colorize: 标准输入需要 --type asm|cpp|c\n" + kTryChinese,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/languages.h"
 #include "cli/options.h"
 #include "engine/source_type.h"
 
@@ -107,7 +108,7 @@ TEST(ParseCommandLine, NamesWhatIsWrongWithAnOption) {
       {{"--encoding", "latin1", "a.c"}, {"'latin1'"}},
       {{"--encoding=", "a.c"}, {"''"}},
       {{"--type=", "a.c"}, {"''"}},
-      {{"--type", "h", "a.c"}, {"'h'", "asm", "cpp"}},
+      {{"--type", "txt", "a.c"}, {"'txt'", "asm", "cpp"}},
       {{"--dialect", "bbcode", "a.c"}, {"'bbcode'", "html", "ubb"}},
       {{"--output-dir=", "a.c"}, {"--output-dir"}},
   };
@@ -141,8 +142,10 @@ TEST(ParseCommandLine, PrefixesAndShortFormsOfTheActions) {
 // The list that completion and --list-types give out is what --type takes, in any case.
 TEST(KnownTypes, AreTheTypesTheEngineColours) {
   ASSERT_FALSE(KnownTypes().empty());
+  const LanguageRegistry languages = LanguageRegistry::Read(SyntaxFolders(Options{}));
   for (const std::string& type : KnownTypes()) {
-    EXPECT_NE(KindOfType(type), SourceKind::Unsupported) << type;
+    ASSERT_NE(languages.ForType(type), nullptr) << type;
+    EXPECT_NE(languages.ForType(type)->kind, SourceKind::Unsupported) << type;
     std::string upper = type;
     for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
     EXPECT_EQ(ParseCommandLine({"--type", upper, "-"}).usage_error, "") << upper;

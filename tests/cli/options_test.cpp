@@ -37,7 +37,7 @@ TEST(ParseCommandLine, NoFileMeansStandardInput) {
 
 TEST(ParseCommandLine, RejectsWhatCannotBeRun) {
   const std::vector<std::vector<std::string>> cases = {
-      {"a.c", "--type", "h"},        {"a.c", "--dialect", "bbcode"},
+      {"a.c", "--type", "txt"},      {"a.c", "--dialect", "bbcode"},
       {"a.c", "--output"},           {"a.c", "-x"},
       {"a.c", "--line-numbers=1"},   {"--document", "--dialect", "ubb", "a.c"},
       {"-o", "x.htm", "a.c", "b.c"}, {"-o", "x.htm", "--output-dir", "d", "a.c"},

@@ -42,11 +42,10 @@ check_files() {  # check_files DEB < expected list
   diff -u "$work/expected" "$work/files" ||
     fail "the files of $(basename "$1") differ (- expected, + packaged)"
 }
-check_files "$colorize_deb" <<'LIST'
+# Every language's syntax file of the source tree is packaged, and no other.
+check_files "$colorize_deb" <<LIST
 ./usr/bin/tintra-colorize -> ../lib/tintra/tintra-colorize
-./usr/lib/tintra/stx/asm.stx
-./usr/lib/tintra/stx/c.stx
-./usr/lib/tintra/stx/cpp.stx
+$(cd "$source/stx" && for f in *.stx; do echo "./usr/lib/tintra/stx/$f"; done)
 ./usr/lib/tintra/tintra-colorize
 ./usr/share/bash-completion/completions/tintra-colorize
 ./usr/share/doc/tintra-colorize/changelog.gz

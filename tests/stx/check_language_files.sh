@@ -44,7 +44,11 @@ for f in stx/*.stx; do
       else if (k == "casesensitive") { if (v != "0" && v != "1") problem("CaseSensitive is not 0 or 1"); cs = (v == "1") }
       else if (k == "nestedcomments") { if (v != "0" && v != "1") problem("NestedComments is not 0 or 1") }
       else if (k == "wordbytes") { extra = v; gsub(/[]\\^-]/, "\\\\&", extra) }
-      else if (k == "linecomment") { if (n != 1) problem("LineComment takes one marker"); marker(v) }
+      else if (k == "linecomment") {
+        if (n > 2 || (n == 2 && item[2] != "afterblank" && item[2] != "linestart"))
+          problem("LineComment takes one marker and afterblank or linestart")
+        marker(item[1])
+      }
       else if (k == "blockcomment") { if (n != 2) problem("BlockComment takes an opener and a closer"); marker(item[1]); marker(item[2]) }
       else if (k == "string") {
         if (n < 2) problem("String without a closer")

@@ -1,0 +1,42 @@
+#include "cli/languages.h"
+
+#include <algorithm>
+
+#include "platform/executable_dir.h"
+#include "platform/user_syntax_folder.h"
+
+namespace tintra::cli {
+
+std::string PackagedSyntaxFolder(const Options& options) {
+  if (options.stx_dir) return *options.stx_dir;
+  std::string folder = platform::ExecutableDirectory();
+  return folder.empty() ? "stx" : folder + "/stx";
+}
+
+std::vector<std::string> SyntaxFolders(const Options& options) {
+  std::vector<std::string> folders{PackagedSyntaxFolder(options)};
+  std::string user = platform::UserSyntaxFolder();
+  if (!user.empty()) folders.push_back(std::move(user));
+  return folders;
+}
+
+LanguageRegistry LanguagesFor(const Options& options) {
+  const LanguageRegistry& built_in = LanguageRegistry::BuiltIn();
+  const bool answered = options.type ? built_in.ForType(*options.type) != nullptr
+                                     : std::all_of(options.inputs.begin(), options.inputs.end(),
+                                                   [&](const std::string& input) {
+                                                     return input == kStandardStream ||
+                                                            built_in.ForPath(input) != nullptr;
+                                                   });
+  return answered ? built_in : LanguageRegistry::Read(SyntaxFolders(options));
+}
+
+std::vector<std::string> KnownTypes(const Options& options) {
+  return LanguageRegistry::Read(SyntaxFolders(options)).Names();
+}
+
+std::vector<std::string> KnownTypes() {
+  return KnownTypes(Options{});
+}
+
+}  // namespace tintra::cli

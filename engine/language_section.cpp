@@ -1,0 +1,200 @@
+#include "engine/language_section.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace tintra {
+namespace {
+
+constexpr std::string_view kSectionHeader = "[Language]";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> BlankSeparated(std::string_view text) {
+  std::vector<std::string_view> items;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    std::size_t end = at;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    if (end > at) items.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return items;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return lower;
+}
+
+bool IsWordListHeader(std::string_view line) {
+  return line == "[Keyword]" || line == "[Macro]" || line == "[Register]";
+}
+
+// One line's reading; a failure carries the reason, the caller adds the line.
+class SectionReader {
+ public:
+  explicit SectionReader(LanguageSection& section) : section_(section) {}
+
+  std::optional<std::string> Line(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return "expected Key=Value";
+    const std::string key = Lower(Trimmed(line.substr(0, equals)));
+    const std::string_view value = Trimmed(line.substr(equals + 1));
+    if (key == "label") return Label(value);
+    if (key == "extensions") return Names(value, section_.extensions);
+    if (key == "filenames") return Names(value, section_.file_names);
+    if (key == "casesensitive") return Flag(value, section_.rules.case_sensitive);
+    if (key == "nestedcomments") return Flag(value, section_.rules.nested_comments);
+    if (key == "wordbytes") return WordBytes(value);
+    if (key == "linecomment") return LineComment(value);
+    if (key == "blockcomment") return BlockComment(value);
+    if (key == "string") return String(value);
+    return "unknown key \"" + std::string(Trimmed(line.substr(0, equals))) + "\"";
+  }
+
+ private:
+  std::optional<std::string> Label(std::string_view value) {
+    if (value.empty()) return "empty label";
+    section_.label = value;
+    return std::nullopt;
+  }
+  static std::optional<std::string> Names(std::string_view value, std::vector<std::string>& to) {
+    for (std::string_view name : BlankSeparated(value)) to.emplace_back(name);
+    return std::nullopt;
+  }
+  static std::optional<std::string> Flag(std::string_view value, bool& to) {
+    if (value != "0" && value != "1") return "expected 0 or 1, not \"" + std::string(value) + "\"";
+    to = value == "1";
+    return std::nullopt;
+  }
+  std::optional<std::string> WordBytes(std::string_view value) {
+    for (char c : value) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte <= ' ' || byte >= 0x7F) return "word bytes must be printable ASCII";
+      section_.rules.word_bytes[byte] = true;
+    }
+    return std::nullopt;
+  }
+  static std::optional<std::string> Marker(std::string_view marker) {
+    if (marker.empty()) return "empty marker";
+    if (marker.size() > kMaxMarkerBytes) {
+      return "marker \"" + std::string(marker) + "\" longer than " +
+             std::to_string(kMaxMarkerBytes) + " bytes";
+    }
+    return std::nullopt;
+  }
+  std::optional<std::string> LineComment(std::string_view value) {
+    const std::vector<std::string_view> items = BlankSeparated(value);
+    if (items.empty()) return "empty marker";
+    if (auto error = Marker(items[0])) return error;
+    LineCommentForm form{std::string(items[0]), MarkerPlace::Anywhere};
+    for (std::size_t i = 1; i < items.size(); ++i) {
+      if (items[i] == "afterblank") {
+        form.place = MarkerPlace::AfterBlank;
+      } else if (items[i] == "linestart") {
+        form.place = MarkerPlace::LineStart;
+      } else {
+        return "unknown option \"" + std::string(items[i]) + "\"";
+      }
+    }
+    section_.rules.line_comments.push_back(std::move(form));
+    return std::nullopt;
+  }
+  std::optional<std::string> BlockComment(std::string_view value) {
+    const std::vector<std::string_view> items = BlankSeparated(value);
+    if (items.empty()) return "empty marker";
+    if (items.size() < 2) return "block comment without a closer";
+    if (items.size() > 2) return "unknown option \"" + std::string(items[2]) + "\"";
+    for (std::string_view marker : items) {
+      if (auto error = Marker(marker)) return error;
+    }
+    section_.rules.block_comments.push_back({std::string(items[0]), std::string(items[1])});
+    return std::nullopt;
+  }
+  std::optional<std::string> String(std::string_view value) {
+    const std::vector<std::string_view> items = BlankSeparated(value);
+    if (items.empty()) return "empty marker";
+    if (items.size() < 2) return "string without a closer";
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (auto error = Marker(items[i])) return error;
+    }
+    StringForm form;
+    form.opener = items[0];
+    form.closer = items[1];
+    for (std::size_t i = 2; i < items.size(); ++i) {
+      if (auto error = StringOption(items[i], form)) return error;
+    }
+    section_.rules.strings.push_back(std::move(form));
+    return std::nullopt;
+  }
+  static std::optional<std::string> StringOption(std::string_view option, StringForm& form) {
+    if (option == "noescape") {
+      form.escapes = false;
+    } else if (option == "multiline") {
+      form.multiline = true;
+    } else if (option == "doubled") {
+      form.doubled = true;
+    } else if (option.substr(0, 7) == "escape=" && option.size() == 8) {
+      form.escapes = true;
+      form.escape = static_cast<unsigned char>(option[7]);
+    } else if (option.substr(0, 7) == "prefix=" && option.size() > 7) {
+      form.prefix = option.substr(7);
+    } else {
+      return "unknown option \"" + std::string(option) + "\"";
+    }
+    return std::nullopt;
+  }
+
+  LanguageSection& section_;
+};
+
+}  // namespace
+
+ParsedLanguageSection ParseLanguageSection(std::string_view bytes) {
+  ParsedLanguageSection parsed;
+  SectionReader reader(parsed.section);
+  std::size_t number = 0;
+  std::size_t header_line = 0;
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    start = end + 1;
+    ++number;
+    if (IsWordListHeader(line)) break;
+    if (!parsed.present) {
+      if (line == kSectionHeader) {
+        parsed.present = true;
+        header_line = number;
+      }
+      continue;
+    }
+    const std::string_view content = Trimmed(line);
+    if (content.empty() || content.front() == ';') continue;
+    if (auto error = reader.Line(content)) {
+      parsed.error = SyntaxFileError{number, *error};
+      return parsed;
+    }
+  }
+  if (parsed.present && parsed.section.label.empty()) {
+    parsed.error = SyntaxFileError{header_line, "the section names no Label"};
+  }
+  return parsed;
+}
+
+}  // namespace tintra

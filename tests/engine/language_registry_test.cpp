@@ -1,0 +1,134 @@
+// The language registry: built-in rows without any folder, data rows from syntax files, a later
+// folder's file taking the place of an earlier one's, and the lookups by type and file name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/language_registry.h"
+
+namespace tintra {
+namespace {
+
+class Folders : public ::testing::Test {
+ protected:
+  Folders() {
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(packaged_);
+    std::filesystem::create_directories(user_);
+  }
+  ~Folders() override { std::filesystem::remove_all(root_); }
+
+  static void Write(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::vector<std::string> Both() const { return {packaged_.string(), user_.string()}; }
+
+  // One folder per test: the tests of this suite may run at once in separate processes.
+  const std::filesystem::path root_ =
+      std::filesystem::path(::testing::TempDir()) /
+      (std::string("tintra_registry_") +
+       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const std::filesystem::path packaged_ = root_ / "packaged";
+  const std::filesystem::path user_ = root_ / "user";
+};
+
+struct LookupCase {
+  const char* asked;
+  const char* language;  // nullptr: none
+};
+
+TEST(LanguageRegistry, BuiltInRowsTakeTheCFamily) {
+  const LanguageRegistry registry = LanguageRegistry::BuiltIn();
+  const LookupCase paths[] = {
+      {"a.c", "c"},          {"a.C", "c"},           {"a.cpp", "cpp"},  {"a.h", "cpp"},
+      {"a.hh", "cpp"},       {"a.HPP", "cpp"},       {"a.hxx", "cpp"},  {"a.h++", "cpp"},
+      {"a.inl", "cpp"},      {"a.ipp", "cpp"},       {"a.tpp", "cpp"},  {"a.cc", "cpp"},
+      {"a.cxx", "cpp"},      {"a.c++", "cpp"},       {"a.cp", "cpp"},   {"a.asm", "asm"},
+      {"a.s", "asm"},        {"a.S", "asm"},         {"a.inc", "asm"},  {"a.nasm", "asm"},
+      {"my.d/a.h", "cpp"},   {"my.h/file", nullptr}, {"a.py", nullptr}, {"a.", nullptr},
+      {"Makefile", nullptr},
+  };
+  for (const LookupCase& c : paths) {
+    const Language* found = registry.ForPath(c.asked);
+    if (!c.language) {
+      EXPECT_EQ(found, nullptr) << c.asked;
+    } else {
+      ASSERT_NE(found, nullptr) << c.asked;
+      EXPECT_EQ(found->name, c.language) << c.asked;
+    }
+  }
+  const LookupCase types[] = {{"CPP", "cpp"}, {"c", "c"},     {"h", "cpp"},
+                              {"S", "asm"},   {"Asm", "asm"}, {"py", nullptr}};
+  for (const LookupCase& c : types) {
+    const Language* found = registry.ForType(c.asked);
+    EXPECT_EQ(found ? found->name : "none", c.language ? c.language : "none") << c.asked;
+  }
+  EXPECT_EQ(registry.ForType("cpp")->kind, SourceKind::Cpp);
+  EXPECT_EQ(registry.ForType("c")->kind, SourceKind::Cpp);
+  EXPECT_EQ(registry.ForType("asm")->kind, SourceKind::Asm);
+}
+
+TEST_F(Folders, DataRowsByExtensionFileNameAndCase) {
+  Write(packaged_ / "python.stx", "[Language]\nLabel=Python\nExtensions=py pyw\n[Keyword]\nif\n");
+  Write(packaged_ / "make.stx", "[Language]\nLabel=Make\nExtensions=mk\nFileNames=Makefile\n");
+  Write(packaged_ / "objc.stx", "[Language]\nLabel=Objective-C\nExtensions=m\n");
+  Write(packaged_ / "matlab.stx", "[Language]\nLabel=MATLAB\nExtensions=M\n");
+  Write(packaged_ / "words.stx", "[Keyword]\nif\n");  // no section: no language
+  Write(packaged_ / "notes.txt", "[Language]\nLabel=Notes\nExtensions=txt\n");
+  const LanguageRegistry registry = LanguageRegistry::Read({packaged_.string()});
+  const LookupCase paths[] = {
+      {"a.py", "python"},       {"src/a.PYW", "python"}, {"Makefile", "make"},
+      {"x/y/Makefile", "make"}, {"makefile.mk", "make"}, {"a.m", "objc"},
+      {"a.M", "matlab"},        {"a.txt", nullptr},      {"a.words", nullptr},
+      {"a.h", "cpp"},
+  };
+  for (const LookupCase& c : paths) {
+    const Language* found = registry.ForPath(c.asked);
+    EXPECT_EQ(found ? found->name : "none", c.language ? c.language : "none") << c.asked;
+  }
+  EXPECT_EQ(registry.ForType("PYTHON")->name, "python");
+  EXPECT_EQ(registry.ForType("Py")->name, "python");
+  EXPECT_EQ(registry.ForType("words"), nullptr);
+  EXPECT_EQ(registry.Names(),
+            (std::vector<std::string>{"asm", "cpp", "c", "make", "matlab", "objc", "python"}));
+}
+
+TEST_F(Folders, TheUserFolderTakesThePlaceOfThePackagedFile) {
+  Write(packaged_ / "python.stx", "[Language]\nLabel=Python\nExtensions=py\n");
+  Write(user_ / "python.stx", "[Language]\nLabel=Snake\nExtensions=snk\n");
+  Write(user_ / "new.stx", "[Language]\nLabel=New\nExtensions=new\n");
+  // The built-in rows keep their rules whatever a file says.
+  Write(user_ / "cpp.stx", "[Language]\nLabel=Not C++\nExtensions=py\n");
+  const LanguageRegistry registry = LanguageRegistry::Read(Both());
+  ASSERT_NE(registry.ForType("python"), nullptr);
+  EXPECT_EQ(registry.ForType("python")->label, "Snake");
+  EXPECT_EQ(registry.ForPath("a.py"), nullptr);
+  EXPECT_EQ(registry.ForPath("a.snk")->name, "python");
+  EXPECT_EQ(registry.ForPath("a.new")->name, "new");
+  EXPECT_EQ(registry.ForType("cpp")->label, "C++");
+  EXPECT_EQ(SyntaxFileIn(Both(), "python"), (user_ / "python.stx").string());
+  EXPECT_EQ(SyntaxFileIn(Both(), "c"), (packaged_ / "c.stx").string());
+}
+
+// Its conversion reports the fault, so the file keeps what it said before it.
+TEST_F(Folders, ABrokenFileKeepsItsNamesAndIsReported) {
+  Write(packaged_ / "bad.stx", "[Language]\nLabel=Bad\nExtensions=bad\nColour=red\nFileNames=B\n");
+  std::vector<RegistryProblem> problems;
+  const LanguageRegistry registry = LanguageRegistry::Read({packaged_.string()}, &problems);
+  ASSERT_NE(registry.ForPath("a.bad"), nullptr);
+  EXPECT_EQ(registry.ForPath("a.bad")->name, "bad");
+  EXPECT_EQ(registry.ForPath("B"), nullptr);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].path, (packaged_ / "bad.stx").string());
+  EXPECT_EQ(problems[0].error.line, 4u);
+}
+
+TEST(LanguageRegistry, MissingFoldersLeaveTheBuiltInRows) {
+  const LanguageRegistry registry = LanguageRegistry::Read({"/nonexistent/stx", ""});
+  EXPECT_EQ(registry.Names(), (std::vector<std::string>{"asm", "cpp", "c"}));
+}
+
+}  // namespace
+}  // namespace tintra
