@@ -4,4 +4,13 @@
 set(TINTRA_SOURCE_MIME_TYPES
   text/x-csrc text/x-chdr text/x-c
   text/x-c++src text/x-c++hdr
-  text/x-asm)
+  text/x-asm
+  # The languages of the syntax files, by the names the shared MIME database gives them.
+  text/x-python text/x-python3 text/x-java application/javascript text/javascript
+  application/x-typescript text/x-csharp text/x-go text/rust text/x-kotlin text/x-swift
+  application/x-php text/x-php application/x-ruby text/x-lua application/x-perl text/x-perl
+  application/x-shellscript text/x-sh application/x-powershell application/sql text/x-sql
+  text/x-pascal
+  text/x-vb text/x-r text/x-scala text/x-haskell text/x-objcsrc text/x-matlab text/x-octave
+  text/x-cmake text/x-makefile text/x-dart application/toml application/x-yaml
+  text/x-ini)

@@ -9,7 +9,7 @@ namespace tintra::cli {
 
 namespace {
 
-constexpr std::string_view kSummary = "colour C, C++ and x86 assembly source as HTML or UBB markup";
+constexpr std::string_view kSummary = "colour source code as HTML or UBB markup";
 
 struct Section {
   std::string_view man_title;
@@ -25,7 +25,8 @@ const std::vector<Section>& Sections() {
       {"DESCRIPTION",
        "",
        true,
-       {"Colours C, C++ and x86 assembly source as HTML <font color> or UBB [color] markup. The "
+       {"Colours source code as HTML <font color> or UBB [color] markup: C, C++ and x86 assembly "
+        "by their built-in rules, every other language (--list-types) by its syntax file. The "
         "markup bytes are GB2312 text, like the source they come from."}},
       {"FILES AND OUTPUTS",
        "",

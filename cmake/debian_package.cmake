@@ -64,19 +64,22 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_COLORIZE_PACKAGE_NAME tintra-colorize)
 set(CPACK_DEBIAN_COLORIZE_DESCRIPTION
-    "code colorizer for the command line: C, C++ and x86 assembly as markup
-Tintra turns C, C++ and x86 assembly source into coloured markup for web
-pages (HTML font runs) and bulletin boards (UBB colour runs).
+    "code colorizer for the command line: source code as HTML or UBB markup
+Tintra turns source code into coloured markup for web pages (HTML font
+runs) and bulletin boards (UBB colour runs): C, C++ and x86 assembly, and
+some thirty more languages described by syntax files (Python, Java, Go,
+Rust, shell, SQL and others).
 .
 This package holds the command line tintra-colorize, for pipes and batches,
-and the word lists of keywords, macros and registers that both programs
-read. It needs no graphical libraries.")
+and the syntax files with the word lists that both programs read. It needs
+no graphical libraries.")
 
 set(CPACK_DEBIAN_DIALOG_PACKAGE_NAME tintra)
 set(CPACK_DEBIAN_DIALOG_DESCRIPTION
-    "code colorizer dialog: C, C++ and x86 assembly as HTML or UBB markup
-Tintra turns C, C++ and x86 assembly source into coloured markup for web
-pages (HTML font runs) and bulletin boards (UBB colour runs).
+    "code colorizer dialog: source code as HTML or UBB markup
+Tintra turns source code into coloured markup for web pages (HTML font
+runs) and bulletin boards (UBB colour runs): C, C++ and x86 assembly, and
+some thirty more languages described by syntax files.
 .
 This package holds the small Chinese dialog tintra: convert a file into an
 HTML page and open it in the browser, or paste code and copy the markup.

@@ -87,7 +87,7 @@ TEST(ManPage, SaysWhatTheHelpSays) {
 TEST(ManPage, HasTheNameLineThatAproposLists) {
   if (!HasCommand("lexgrog")) GTEST_SKIP() << "man-db is not installed";
   const std::string name = Output("lexgrog '" TINTRA_MAN_PAGE ".gz'");
-  EXPECT_NE(name.find(": \"tintra-colorize - colour C, C++ and x86 assembly source"),
+  EXPECT_NE(name.find(": \"tintra-colorize - colour source code as HTML or UBB markup"),
             std::string::npos)
       << name;
 }
@@ -143,8 +143,8 @@ _tintra_colorize "$program" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD
       {{"--type", "c"}, types_with_c},
       {{"-n", "--dialect", ""}, "html ubb "},
       {{"--encoding", "u"}, "utf-8 "},
-      {{""}, "Tintra.ini a.c b.CPP sub "},
-      {{"a.c", "-d", ""}, "Tintra.ini a.c b.CPP sub "},
+      {{""}, ".complete.sh Tintra.ini a.c b.CPP notes.txt sub "},
+      {{"a.c", "-d", ""}, ".complete.sh Tintra.ini a.c b.CPP notes.txt sub "},
       {{"--settings", "T"}, "Tintra.ini "},
       {{"--output-dir", ""}, "sub "},
       {{"--jobs", ""}, ""},

@@ -145,7 +145,7 @@ if command -v update-mime-database >/dev/null 2>&1 && command -v gio >/dev/null 
     env XDG_DATA_DIRS="$share" XDG_DATA_HOME="$work/no-data" XDG_CONFIG_HOME="$work/no-config" \
         XDG_CONFIG_DIRS="$work/no-config" PATH="$root/usr/bin:$PATH" "$@"
   }
-  for name in a.c a.h a.cpp a.cc a.hpp a.asm a.nas; do
+  for name in a.c a.h a.cpp a.cc a.hpp a.asm a.nas a.py a.rs a.sh a.sql a.hs Makefile; do
     printf 'int x;\n' >"$work/sources/$name"
     type=$(desktop gio info -a standard::content-type "$work/sources/$name" |
            sed -n 's/.*standard::content-type: //p')
