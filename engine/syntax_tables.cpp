@@ -50,7 +50,7 @@ FoldedWord Fold(std::string_view word, std::size_t readable) {
 
 bool CanMatchAWord(std::string_view entry) {
   return !entry.empty() && std::all_of(entry.begin(), entry.end(), [](char c) {
-    return IsWordChar(static_cast<unsigned char>(c));
+    return kWordByteTable[static_cast<unsigned char>(c)];
   });
 }
 
@@ -79,14 +79,9 @@ void SyntaxTables::IndexWordsOf(const std::array<bool, 256>& word_bytes) {
 }
 
 void SyntaxTables::BuildIndex(const std::array<bool, 256>* word_bytes) {
-  std::size_t indexable = 0;
-  for (const auto* list : {&keywords_, &macros_, &registers_}) {
-    indexable += word_bytes ? std::count_if(list->begin(), list->end(),
-                                            [word_bytes](const std::string& entry) {
-                                              return CanMatchAWordOf(entry, *word_bytes);
-                                            })
-                            : std::count_if(list->begin(), list->end(), CanMatchAWord);
-  }
+  // Every entry counts towards the size, also one that can never match: sizing by the entries
+  // that can would cost a second look at every byte of every list, and nearly all can.
+  const std::size_t indexable = keywords_.size() + macros_.size() + registers_.size();
   heads_.clear();
   short_classes_.clear();
   entries_.clear();
