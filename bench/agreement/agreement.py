@@ -126,13 +126,13 @@ BUILT_IN = ("c", "cpp", "asm")
 
 # --- real files ---------------------------------------------------------------------------
 
-def npm_folder(spec, cache, fetch):
+def npm_folder(package, cache, fetch):
     """Unpacks one npm package into the cache (once) and returns its folder, or None."""
-    folder = os.path.join(cache, re.sub(r"[^A-Za-z0-9@.-]", "_", spec))
+    folder = os.path.join(cache, re.sub(r"[^A-Za-z0-9@.-]", "_", package))
     if os.path.isdir(folder) or not fetch:
         return folder if os.path.isdir(folder) else None
     os.makedirs(cache, exist_ok=True)
-    run = subprocess.run(["npm", "pack", "--silent", spec], cwd=cache,
+    run = subprocess.run(["npm", "pack", "--silent", package], cwd=cache,
                          capture_output=True, text=True)
     if run.returncode != 0 or not run.stdout.strip():
         return None
@@ -167,8 +167,8 @@ def candidates(lang, cache, fetch):
     found = set()
     for pattern in lang.globs:
         found.update(expand(pattern if os.path.isabs(pattern) else os.path.join(ROOT, pattern)))
-    for spec, pattern in lang.npm:
-        folder = npm_folder(spec, cache, fetch)
+    for package, pattern in lang.npm:
+        folder = npm_folder(package, cache, fetch)
         if folder:
             found.update(expand(os.path.join(folder, pattern)))
     real = {}
