@@ -1,7 +1,9 @@
 // The languages as the dialog offers them: the type list, the file dialog's filters, and the
 // language of a file or of a list entry.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QStyle>
 #include <algorithm>
 
 #include "app/main_dialog/colorizer_dialog.h"
@@ -64,6 +66,11 @@ void CColorizerDlg::FillTypeList() {
   }
   const int again = m_comboType->findData(chosen);
   m_comboType->setCurrentIndex(again >= 0 ? again : 0);
+  // The closed box keeps its place and width in the dialog; the open list is as wide as its
+  // longest label, so "Shell (sh, Bash)" is read whole where the box shows "Shell (s".
+  QAbstractItemView* list = m_comboType->view();
+  list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                        list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 QStringList CColorizerDlg::SourceFilters() const {

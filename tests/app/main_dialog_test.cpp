@@ -2,6 +2,7 @@
 // ids, places and tab order, the hover buttons' set-up, the state of a fresh start, the settings
 // read at start and written once whichever way the dialog ends, the keyboard, and the About and
 // settings dialogs it opens.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -153,6 +154,12 @@ class MainDialogTest : public QObject {
     QVERIFY(types->count() >= 3);
     QCOMPARE(types->itemText(0) + types->itemText(1) + types->itemText(2),
              QStringLiteral("ASMC++C"));
+    // The open list shows every label whole, however narrow the closed box is.
+    int widest = 0;
+    for (int i = 0; i < types->count(); ++i) {
+      widest = std::max(widest, types->view()->fontMetrics().horizontalAdvance(types->itemText(i)));
+    }
+    QVERIFY(types->view()->minimumWidth() >= widest);
   }
 
   void PastedTabsStopEveryEightAverageCharacters() {
