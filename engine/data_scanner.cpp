@@ -341,12 +341,7 @@ class RuleScanner {
     writer_.Open(RunClass::Comment);
     Emit(at, marker_length);
     at += marker_length;
-    while (true) {
-      at = writer_.Expand(at, end_, to_line_end_);
-      if (at == end_ || IsLineBreak(at)) break;
-      writer_.Copy('\r');  // a lone CR is part of the comment
-      ++at;
-    }
+    at = writer_.ExpandToLineEnd(at, end_, to_line_end_);
     writer_.Close();
     return at;
   }

@@ -69,6 +69,17 @@ class MarkupWriter {
     }
     return ExpandLong(at, end, kinds);
   }
+  // A stretch to the end of its line, as a line comment runs: a CR that is not followed by LF is
+  // part of it. Returns the position of the CR LF that ends the line, or `end`. `kinds` stops
+  // at CR.
+  const char* ExpandToLineEnd(const char* at, const char* end, const ByteSet& kinds) {
+    while (true) {
+      at = Expand(at, end, kinds);
+      if (at == end || (*at == '\r' && at + 1 < end && at[1] == '\n')) return at;
+      Copy('\r');
+      ++at;
+    }
+  }
   // The rest of a stretch that the short loop of Expand did not finish.
   const char* ExpandLong(const char* at, const char* end, const ByteSet& kinds) {
     while (true) {

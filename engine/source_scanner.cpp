@@ -57,12 +57,7 @@ const char* SourceScanner::QuotedString(const char* at) {
 const char* SourceScanner::LineComment(const char* at) {
   writer_.Open(RunClass::Comment);
   writer_.Copy(*at++);
-  while (true) {
-    at = writer_.Expand(at, end_, line_comment_);
-    if (at == end_ || IsLineBreak(at)) break;
-    writer_.Copy('\r');  // a lone CR is part of the comment
-    ++at;
-  }
+  at = writer_.ExpandToLineEnd(at, end_, line_comment_);
   writer_.Close();
   return at;
 }
