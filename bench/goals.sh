@@ -11,7 +11,7 @@
 #   of that run's output size written through a 1 MiB buffer, no transform);
 # - the six-line paste to standard output beside /bin/true;
 # - peak memory of a page with line numbers from a source of about 100 MB (sqlite3 eleven
-#   times), with LF and with CR LF line ends.
+#   times), with LF, lone CR and CR LF line ends.
 # --against OLD runs a second build in the same rounds (floor, tintra, OLD, ...) and adds its
 # ratios and the old / new ratio: a before and after that holds on a loaded machine.
 # --earlier adds the goals of the earlier steps: highlight on sqlite3 in four modes and on the
@@ -116,11 +116,15 @@ measure_row "paste.crlf.c (six lines) to standard output, floor /bin/true" 1.2 /
   "" "$inputs/paste.crlf.c" ""
 runs=$saved_runs
 
-# Peak memory: a page with line numbers from a source of about 100 MB.
-for form in "" .crlf; do
+# Peak memory: a page with line numbers from a source of about 100 MB, with each kind of line
+# end (the lone CRs made from the LF form).
+for form in "" .cr .crlf; do
   big=$work/sqlite3x11$form.c
-  for _ in 1 2 3 4 5 6 7 8 9 10 11; do cat "$inputs/sqlite3$form.c"; done >"$big"
-  ends="LF"; [ -n "$form" ] && ends="CR LF"
+  case $form in
+    .cr) for _ in 1 2 3 4 5 6 7 8 9 10 11; do tr '\n' '\r' <"$inputs/sqlite3.c"; done >"$big" ;;
+    *) for _ in 1 2 3 4 5 6 7 8 9 10 11; do cat "$inputs/sqlite3$form.c"; done >"$big" ;;
+  esac
+  case $form in .cr) ends="CR" ;; .crlf) ends="CR LF" ;; *) ends="LF" ;; esac
   label="peak memory, \`-d -n\`, sqlite3 eleven times, $ends ($(($(stat -c %s "$big") / 1000000)) MB)"
   /usr/bin/time -f %M -o "$work/mem" "$tintra" -q -d -n -o "$work/m.htm" "$big"
   peak=$(awk '{printf "%.1f", $1 / 1024}' "$work/mem")

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -14,57 +16,63 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kHeaders = {"[Keyword]", "[Macro]", "[Register]"};
 
-// Lines as a text-mode reader returns them: split at LF, a CR directly before the LF dropped, a
-// last line without terminator kept. A trailing empty piece after the final LF is no line.
-std::vector<std::string_view> SplitTextLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) {
-      lines.push_back(bytes.substr(start));
-      break;
-    }
-    std::size_t line_end = (end > start && bytes[end - 1] == '\r') ? end - 1 : end;
-    lines.push_back(bytes.substr(start, line_end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // Index of the header a line equals exactly, or -1.
 int HeaderIndex(std::string_view line) {
+  if (line.empty() || line.front() != '[') return -1;
   for (std::size_t h = 0; h < kHeaders.size(); ++h) {
     if (line == kHeaders[h]) return static_cast<int>(h);
   }
   return -1;
 }
 
-// The entries of section `section`: the non-empty lines after its first header, up to a line
-// equal to one of the other headers. A repeated own header inside the stretch is an entry.
-std::vector<std::string> SectionEntries(const std::vector<std::string_view>& lines,
-                                        const std::vector<int>& headers, std::size_t first,
-                                        int section) {
-  std::vector<std::string> entries;
-  for (std::size_t i = first + 1; i < lines.size(); ++i) {
-    if (headers[i] >= 0 && headers[i] != section) break;
-    if (!lines[i].empty()) entries.emplace_back(lines[i]);
+// The three lists of `bytes`, as views into them, in one walk over the lines as a text-mode
+// reader returns them: split at LF, a CR directly before the LF dropped, a last line without
+// terminator kept. Each section's entries are the non-empty lines after its first header, up to
+// a line equal to one of the other headers; a repeated own header inside the stretch is an
+// entry, and a header whose stretch has ended starts none.
+std::array<std::vector<std::string_view>, 3> ListsOf(std::string_view bytes) {
+  std::array<std::vector<std::string_view>, 3> lists;
+  std::array<bool, 3> started = {false, false, false};
+  int current = -1;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const void* found = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
+    const std::size_t end =
+        found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
+              : bytes.size();
+    const std::size_t line_end = (found && end > start && bytes[end - 1] == '\r') ? end - 1 : end;
+    const std::string_view line = bytes.substr(start, line_end - start);
+    start = end + 1;
+    const int header = HeaderIndex(line);
+    if (current >= 0 && (header < 0 || header == current)) {
+      if (!line.empty()) lists[static_cast<std::size_t>(current)].push_back(line);
+      continue;
+    }
+    current = -1;
+    if (header >= 0 && !started[static_cast<std::size_t>(header)]) {
+      started[static_cast<std::size_t>(header)] = true;
+      current = header;
+    }
   }
-  return entries;
+  return lists;
 }
 
 // At most `limit` + 1 bytes, so that a file that grew past the limit after it was judged is
-// still told apart from one of exactly `limit` bytes.
-std::string ReadAtMost(std::ifstream& in, std::size_t limit) {
-  std::string bytes;
-  std::array<char, 1 << 16> chunk;
-  while (bytes.size() <= limit) {
-    const std::size_t wanted = std::min(chunk.size(), limit + 1 - bytes.size());
-    in.read(chunk.data(), static_cast<std::streamsize>(wanted));
-    if (in.gcount() <= 0) break;
-    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+// still told apart from one of exactly `limit` bytes; a file of the `expected` size is read in
+// one call. False when reading failed.
+bool ReadAtMost(std::FILE* file, std::size_t expected, std::size_t limit, std::string& bytes) {
+  std::size_t wanted = std::min(expected, limit) + 1;
+  std::size_t size = 0;
+  while (true) {
+    bytes.resize(size + wanted);
+    const std::size_t got = std::fread(bytes.data() + size, 1, wanted, file);
+    size += got;
+    if (got < wanted || size > limit) break;
+    // Grown since it was judged: read on, within the limit.
+    wanted = std::min(std::max<std::size_t>(size, 4096), limit + 1 - size);
   }
-  return bytes;
+  bytes.resize(size);
+  return std::ferror(file) == 0;
 }
 
 std::string TooLargeReason() {
@@ -80,22 +88,14 @@ SyntaxLoad Refuse(std::string* reason, std::string why) {
 }  // namespace
 
 SyntaxTables ParseSyntaxText(std::string_view bytes) {
-  const std::vector<std::string_view> lines = SplitTextLines(bytes);
-  std::vector<int> headers(lines.size());
-  std::array<std::size_t, 3> first = {lines.size(), lines.size(), lines.size()};
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    headers[i] = HeaderIndex(lines[i]);
-    if (headers[i] >= 0 && first[headers[i]] == lines.size()) first[headers[i]] = i;
-  }
-  // Each section's stretch ends at the next other header, so the stretches never overlap and
-  // the whole file is walked once.
-  std::array<std::vector<std::string>, 3> lists;
-  for (int section = 0; section < 3; ++section) {
-    if (first[section] < lines.size()) {
-      lists[section] = SectionEntries(lines, headers, first[section], section);
-    }
-  }
-  return SyntaxTables(std::move(lists[0]), std::move(lists[1]), std::move(lists[2]));
+  return ParseSyntaxBuffer(std::string(bytes));
+}
+
+SyntaxTables ParseSyntaxBuffer(std::string bytes, const std::array<bool, 256>* word_bytes) {
+  auto owned = std::make_shared<const std::string>(std::move(bytes));
+  auto lists = ListsOf(*owned);
+  return SyntaxTables(std::move(owned), std::move(lists[0]), std::move(lists[1]),
+                      std::move(lists[2]), word_bytes);
 }
 
 std::string SyntaxFilePath(std::string_view folder, std::string_view type) {
@@ -121,19 +121,25 @@ SyntaxLoad LoadSyntaxFile(const std::string& path, SyntaxTables& tables,
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (error || std::filesystem::is_directory(status)) return SyntaxLoad::CannotOpen;
   if (!std::filesystem::is_regular_file(status)) return Refuse(reason, "Not a regular file");
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > kMaxSyntaxFileBytes) return Refuse(reason, TooLargeReason());
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return SyntaxLoad::CannotOpen;
-  const std::string bytes = ReadAtMost(in, kMaxSyntaxFileBytes);
-  if (in.bad()) return Refuse(reason, std::make_error_code(std::errc::io_error).message());
+  std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) size = 0;
+  if (size > kMaxSyntaxFileBytes) return Refuse(reason, TooLargeReason());
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return SyntaxLoad::CannotOpen;
+  // Read in one call straight into the buffer, so the stream needs no buffer of its own.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  std::string bytes;
+  const bool read = ReadAtMost(file, static_cast<std::size_t>(size), kMaxSyntaxFileBytes, bytes);
+  std::fclose(file);
+  if (!read) return Refuse(reason, std::make_error_code(std::errc::io_error).message());
   if (bytes.size() > kMaxSyntaxFileBytes) return Refuse(reason, TooLargeReason());
+  const std::array<bool, 256>* word_bytes = nullptr;
   if (section) {
     *section = ParseLanguageSection(bytes);
     if (section->error) return SyntaxLoad::Loaded;
+    if (section->present) word_bytes = &section->section.rules.word_bytes;
   }
-  tables = ParseSyntaxText(bytes);
-  if (section && section->present) tables.IndexWordsOf(section->section.rules.word_bytes);
+  tables = ParseSyntaxBuffer(std::move(bytes), word_bytes);
   return SyntaxLoad::Loaded;
 }
 

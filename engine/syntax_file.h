@@ -5,6 +5,7 @@
 // same file the type names.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ namespace tintra {
 // The three lists of a syntax file's bytes, read as a text-mode reader would: lines end at LF,
 // a CR directly before the LF is dropped, the last line needs no terminator.
 SyntaxTables ParseSyntaxText(std::string_view bytes);
+// The same from bytes the tables then keep, so that the lists view them without a copy; with
+// `word_bytes`, indexed as SyntaxTables::IndexWordsOf would.
+SyntaxTables ParseSyntaxBuffer(std::string bytes,
+                               const std::array<bool, 256>* word_bytes = nullptr);
 
 // folder + "/" + type folded to ASCII lower case + ".stx".
 std::string SyntaxFilePath(std::string_view folder, std::string_view type);

@@ -1,16 +1,20 @@
 // The keyword, macro and register lists of one syntax file, and the lookup of a word in them.
 //
-// The lists keep every entry exactly as read, in file order, duplicates included. Lookup folds
+// The lists keep every entry exactly as read, in file order, duplicates included, as views into
+// one buffer the tables share (a syntax file's bytes are read once and never copied word by
+// word). Lookup folds
 // ASCII letter case and answers with the first list (keyword, macro, register) that holds the
 // word. An index is built when the lists are set, so a lookup never scans the lists; an entry
 // holding a byte that cannot occur in a word never matches.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +52,33 @@ inline std::uint64_t FinishLongHash(std::uint64_t hash, std::size_t length) {
   return hash ^ (hash >> 32);
 }
 
+// One list's entries in file order: views into the bytes the tables own.
+class WordList {
+ public:
+  using value_type = std::string_view;
+  using iterator = std::vector<std::string_view>::const_iterator;
+  using const_iterator = iterator;
+
+  WordList() = default;
+  explicit WordList(std::vector<std::string_view> entries) : entries_(std::move(entries)) {}
+
+  iterator begin() const { return entries_.begin(); }
+  iterator end() const { return entries_.end(); }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  std::string_view operator[](std::size_t i) const { return entries_[i]; }
+  std::string_view front() const { return entries_.front(); }
+  std::string_view back() const { return entries_.back(); }
+
+  friend bool operator==(const WordList& a, const WordList& b) { return a.entries_ == b.entries_; }
+  friend bool operator==(const WordList& a, const std::vector<std::string>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  }
+
+ private:
+  std::vector<std::string_view> entries_;
+};
+
 // A word found in the source: how long it is and what it is.
 struct WordMatch {
   std::size_t length;
@@ -57,12 +88,24 @@ struct WordMatch {
 class SyntaxTables {
  public:
   SyntaxTables() = default;
-  SyntaxTables(std::vector<std::string> keywords, std::vector<std::string> macros,
-               std::vector<std::string> registers);
+  SyntaxTables(const std::vector<std::string>& keywords, const std::vector<std::string>& macros,
+               const std::vector<std::string>& registers);
+  // Lists whose entries are views into `bytes`, which the tables keep. With `word_bytes`, as
+  // IndexWordsOf.
+  SyntaxTables(std::shared_ptr<const std::string> bytes, std::vector<std::string_view> keywords,
+               std::vector<std::string_view> macros, std::vector<std::string_view> registers,
+               const std::array<bool, 256>* word_bytes = nullptr);
 
-  const std::vector<std::string>& Keywords() const { return keywords_; }
-  const std::vector<std::string>& Macros() const { return macros_; }
-  const std::vector<std::string>& Registers() const { return registers_; }
+  // A copy shares the bytes and the index; a move leaves the source empty, never pointing into
+  // an index it no longer keeps.
+  SyntaxTables(const SyntaxTables&) = default;
+  SyntaxTables& operator=(const SyntaxTables&) = default;
+  SyntaxTables(SyntaxTables&& other) noexcept { *this = std::move(other); }
+  SyntaxTables& operator=(SyntaxTables&& other) noexcept;
+
+  const WordList& Keywords() const { return keywords_; }
+  const WordList& Macros() const { return macros_; }
+  const WordList& Registers() const { return registers_; }
   bool Empty() const { return keywords_.empty() && macros_.empty() && registers_.empty(); }
 
   void Clear();
@@ -76,7 +119,7 @@ class SyntaxTables {
   // The same, for a scanner that knows `readable` bytes from word.data() on may be read
   // (at least word.size()): the word is then loaded eight bytes at a time.
   WordClass ClassifyWord(std::string_view word, std::size_t readable) const {
-    if (heads_.empty() || (length_bits_ & LengthBit(word.size())) == 0) return WordClass::None;
+    if (slots_ == 0 || (length_bits_ & LengthBit(word.size())) == 0) return WordClass::None;
     if (word.size() <= 8 && readable >= 8) return ClassifyShort(word.data(), word.size());
     return Probe(word, readable);
   }
@@ -142,7 +185,7 @@ class SyntaxTables {
     const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * (length - 8));
     const std::uint64_t second = (bytes | kFoldedCase) & kept;
     const std::uint64_t hash = FinishLongHash(MixChunk(StartHash(head), second), length);
-    const std::size_t mask = heads_.size() - 1;
+    const std::size_t mask = slots_ - 1;
     for (std::size_t i = FirstSlot(hash);; i = (i + 1) & mask) {
       if (heads_[i] == 0) return {length, WordClass::None};
       const Entry& entry = entries_[i];
@@ -161,29 +204,39 @@ class SyntaxTables {
   // ClassifyHead.
   WordClass ClassifyShort(const char* word, std::size_t length) const;
 
-  std::vector<std::string> keywords_;
-  std::vector<std::string> macros_;
-  std::vector<std::string> registers_;
+  // The bytes the lists view; shared by copies, since neither changes once read.
+  std::shared_ptr<const std::string> bytes_;
+  WordList keywords_;
+  WordList macros_;
+  WordList registers_;
   // A case-folded open-addressing hash of every entry that can match a word; the first list
   // holding a word owns its slot, so a lookup is one probe sequence, never a scan of the lists.
   // The probe walks `heads_` alone (the first eight folded bytes, 0 for an empty slot), which
   // settles most lookups; the rest of an entry is compared only when its head matches. Probes
   // start at the first slot of a pair, so one look at two neighbours usually decides.
   // Twelve bytes: a syntax file is read up to a limit far below 4 GB, so lengths and offsets
-  // fit 32 bits, and the table an index zeroes at every load stays small.
+  // fit 32 bits, and the index stays small.
   struct Entry {
     std::uint32_t length = 0;
     std::uint32_t rest = 0;  // index into rest_ of the folded chunks after the first
     WordClass word_class = WordClass::None;
   };
-  void Insert(std::string_view entry, WordClass word_class);
+  // `readable` bytes from entry.data() on may be read (at least entry.size()).
+  void Insert(std::string_view entry, WordClass word_class, std::size_t readable);
 
-  std::vector<std::uint64_t> heads_;
+  // The index lives in one allocation, shared by copies (it never changes once built): the
+  // heads, the rest chunks, the entries and the short classes, one after the other. Only the
+  // heads are zeroed; an entry and a short class are read only in a slot whose head is set, and
+  // every set slot writes both.
+  std::shared_ptr<void> index_;
+  std::uint64_t* heads_ = nullptr;
   // Per slot: the class of an entry of at most eight bytes (whose head is the whole entry), else
   // None.
-  std::vector<WordClass> short_classes_;
-  std::vector<Entry> entries_;
-  std::vector<std::uint64_t> rest_;
+  WordClass* short_classes_ = nullptr;
+  Entry* entries_ = nullptr;
+  std::uint64_t* rest_ = nullptr;
+  std::size_t rest_size_ = 0;
+  std::size_t slots_ = 0;
   unsigned shift_ = 64;  // 64 minus the number of index bits
   // Bit n set: some indexed word has length n (63 stands for every length from 63 on), a cheap
   // refusal for the many source words no list holds.

@@ -175,6 +175,13 @@ void EncodingJudge::Read(std::size_t to) {
   code_page_settled_ = utf8_cost_ - code_page_cost_ > kDecisiveLead;
 }
 
+void EncodingJudge::PassAscii(std::size_t to) {
+  if (to <= utf8_at_) return;
+  ReadAscii(utf8_at_, to);
+  utf8_at_ = to;
+  code_page_at_ = to;
+}
+
 // Walks the code-page reading: ASCII, two-byte GBK characters and GB18030's four-byte forms.
 void EncodingJudge::ReadCodePage(std::size_t to) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());

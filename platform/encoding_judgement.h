@@ -30,6 +30,12 @@ class EncodingJudge {
   explicit EncodingJudge(std::string_view text) : text_(text) {}
 
   void Read(std::size_t to);
+  // Takes [0, to) as read, for a caller that has seen it is ASCII and has read nothing yet:
+  // ASCII costs the same in both readings, so only the word at its end matters.
+  void PassAscii(std::size_t to);
+  // The text ends at `size`, before anything read so far: a caller that learns where the text
+  // ends (its first NUL) only as it reads on.
+  void EndTextAt(std::size_t size) { text_ = text_.substr(0, size); }
   // False once the verdict is UTF-8 whatever follows: the text cannot be GB2312/GBK, or UTF-8
   // leads by far.
   bool NeedsMore() const { return code_page_possible_ && !utf8_settled_; }

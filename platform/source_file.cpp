@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -83,6 +84,9 @@ void Unguard(int slot) {
   g_guarded[static_cast<std::size_t>(slot)].end.store(0, std::memory_order_release);
 }
 
+// Regular files up to this size are read rather than mapped.
+constexpr std::size_t kReadRatherThanMapped = std::size_t{64} << 10;
+
 // The pages a released region keeps before the scan: enough for every look back it makes.
 constexpr std::size_t kReleaseMargin = std::size_t{1} << 20;
 // Smaller sources stay whole: reading a page again costs more than keeping it.
@@ -132,6 +136,11 @@ std::optional<IoError> SourceFile::Open(const std::string& path, std::size_t str
   opened_size_ = status.st_size;
   opened_modified_ns_ = ModifiedNanoseconds(status);
   const auto size = static_cast<std::size_t>(status.st_size);
+  // A short file is read: one read costs less than mapping it, guarding the mapping against
+  // SIGBUS and handing it back, which a pasted snippet would pay at every start.
+  if (size <= kReadRatherThanMapped) {
+    return ReadToEndAtMost(fd, owned_, std::max(stream_limit, size), size);
+  }
   void* mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
   // Files under /sys report a size of 4096 and cannot be mapped (ENODEV), yet read like any
   // other: what cannot be mapped is read as a stream from its start.

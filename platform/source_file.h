@@ -1,6 +1,6 @@
 // A source as the command line holds it: a regular file mapped rather than read (no copy, no
-// buffer to fault in and zero, no size limit), any other file or stream read to its end within
-// a limit, as before.
+// buffer to fault in and zero, no size limit) unless it is short, any other file or stream read
+// to its end within a limit, as before.
 //
 // A mapped file can shrink while it is mapped (another program truncates it); its pages past
 // the new end would then end the process with SIGBUS. Here such pages read as NUL bytes instead
@@ -28,11 +28,17 @@ class SourceFile {
   SourceFile& operator=(const SourceFile&) = delete;
   ~SourceFile();
 
-  // Maps `path` when it is a regular file that can be mapped; otherwise reads it to its end,
-  // refusing more than `stream_limit` bytes (EFBIG).
+  // Maps `path` when it is a regular file of more than 64 KiB that can be mapped; otherwise
+  // reads it to its end, refusing more than `stream_limit` bytes (EFBIG) unless it is a short
+  // regular file.
   std::optional<IoError> Open(const std::string& path, std::size_t stream_limit);
   // Reads the stream `fd` (standard input) to its end, at most `stream_limit` bytes.
   std::optional<IoError> ReadStream(int fd, std::size_t stream_limit);
+
+  // The bytes as mapped or read, before Prepare changes any of them.
+  std::string_view Bytes() const {
+    return mapping_ != nullptr ? std::string_view(mapping_, size_) : std::string_view(owned_);
+  }
 
   // The text for the engine (see PrepareSourceText): a view into the mapping where the file
   // needs no change, else into a prepared copy.

@@ -7,6 +7,7 @@
 
 #include "engine/source_type.h"
 #include "platform/ascii_skip.h"
+#include "platform/edge_pass.h"
 #include "platform/encoding_judgement.h"
 
 #if defined(__SSE2__)
@@ -17,32 +18,6 @@ namespace tintra::platform {
 namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-bool IsContinuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
-// The length of the valid UTF-8 sequence at `at`, or 0 when it is not one.
-std::size_t SequenceLength(const unsigned char* at, const unsigned char* end) {
-  const unsigned char lead = at[0];
-  const std::size_t left = static_cast<std::size_t>(end - at);
-  if (lead >= 0xC2 && lead <= 0xDF) return left >= 2 && IsContinuation(at[1]) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (left < 3 || !IsContinuation(at[1]) || !IsContinuation(at[2])) return 0;
-    if (lead == 0xE0 && at[1] < 0xA0) return 0;   // overlong
-    if (lead == 0xED && at[1] >= 0xA0) return 0;  // a surrogate
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (left < 4 || !IsContinuation(at[1]) || !IsContinuation(at[2]) || !IsContinuation(at[3])) {
-      return 0;
-    }
-    if (lead == 0xF0 && at[1] < 0x90) return 0;   // overlong
-    if (lead == 0xF4 && at[1] >= 0x90) return 0;  // above U+10FFFF
-    return 4;
-  }
-  return 0;
-}
 
 // The lone line ends at [from, to) of `bytes`: LFs no CR precedes and CRs no LF follows, many
 // bytes per test. A CR LF file has hundreds of thousands of line ends, and a search from one to
@@ -89,21 +64,6 @@ std::size_t CountLoneLineEnds(std::string_view bytes, std::size_t from, std::siz
 
 namespace {
 
-// Validates UTF-8 from `at` until at least `stop` (a sequence that begins before it is read
-// whole); false at the first byte that is not part of a valid sequence.
-bool ValidUtf8Until(const unsigned char*& at, const unsigned char* stop, const unsigned char* end,
-                    bool& any_high) {
-  while (at < stop) {
-    at = SkipAscii(at, stop);
-    if (at == stop) break;
-    const std::size_t length = SequenceLength(at, end);
-    if (length == 0) return false;
-    any_high = true;
-    at += length;
-  }
-  return true;
-}
-
 // The pieces in which the passes over a mapped text go, telling the caller after each how far
 // they have read.
 constexpr std::size_t kPassPiece = std::size_t{4} << 20;
@@ -112,57 +72,100 @@ std::size_t PieceEnd(std::size_t at, std::size_t size) {
   return std::min(size, at + kPassPiece);
 }
 
-// The encoding of valid UTF-8, judged as the passes go; the code page for text that is not.
-TextEncoding JudgeInPieces(std::string_view bytes, bool weigh, const PassedBytes& passed) {
-  const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* const end = begin + bytes.size();
-  const unsigned char* at = begin;
-  bool any_high = false;
-  EncodingJudge judge(bytes);
-  while (at < end) {
-    const std::size_t stop = PieceEnd(static_cast<std::size_t>(at - begin), bytes.size());
-    if (!ValidUtf8Until(at, begin + stop, end, any_high)) return TextEncoding::CodePage;
-    if (weigh && judge.NeedsMore()) judge.Read(static_cast<std::size_t>(at - begin));
-    if (passed) passed(static_cast<std::size_t>(at - begin));
-  }
-  if (!any_high) return TextEncoding::CodePage;
-  return weigh ? judge.Verdict() : TextEncoding::Utf8;
-}
+// What the one pass over a source finds: where the text ends, how many of its line ends are
+// lone, and the encoding when it is judged.
+struct EdgeFindings {
+  std::size_t text_size = 0;
+  std::size_t lone_line_ends = 0;
+  TextEncoding encoding = TextEncoding::CodePage;
+};
 
-bool IsUtf8TextInPieces(std::string_view bytes, const PassedBytes& passed) {
-  return JudgeInPieces(bytes, false, passed) == TextEncoding::Utf8;
-}
-
-std::string_view TextBeforeNulInPieces(std::string_view bytes, const PassedBytes& passed) {
-  for (std::size_t at = 0; at < bytes.size(); at = PieceEnd(at, bytes.size())) {
-    const std::size_t length = PieceEnd(at, bytes.size()) - at;
-    if (const void* nul = std::memchr(bytes.data() + at, '\0', length)) {
-      return bytes.substr(0,
-                          static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+// The judge looks a few bytes past what it is told to read, to finish a character or a word;
+// it must know whether the text ends there (a NUL the pass has not reached yet).
+std::size_t KnownTextEnd(std::string_view bytes, const EdgePass& pass, std::size_t judged_to) {
+  if (pass.FoundNul()) return pass.TextSize();
+  constexpr std::size_t kJudgeLooksAhead = 4;
+  const std::size_t from = pass.TextSize();
+  const std::size_t to = std::min(bytes.size(), std::max(from, judged_to) + kJudgeLooksAhead);
+  if (from < to) {
+    if (const void* nul = std::memchr(bytes.data() + from, '\0', to - from)) {
+      return static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
     }
-    if (passed) passed(at + length);
   }
-  return bytes;
+  return bytes.size();
 }
 
-std::size_t CountLoneLineEndsInPieces(std::string_view bytes, const PassedBytes& passed) {
-  std::size_t lone = 0;
-  for (std::size_t at = 0; at < bytes.size(); at = PieceEnd(at, bytes.size())) {
-    const std::size_t to = PieceEnd(at, bytes.size());
-    lone += CountLoneLineEnds(bytes, at, to);
-    if (passed) passed(to);
+// One pass in pieces: the first NUL, the lone line ends and, for `Auto`, the encoding. Valid
+// UTF-8 with a byte of 0x80 or above is weighed against its code-page reading (unless a
+// byte-order mark says what it is) as the pass goes, from its first such byte on.
+EdgeFindings LookAtEdge(std::string_view bytes, EncodingChoice choice, const PassedBytes& passed) {
+  const bool judged = choice == EncodingChoice::Auto;
+  const bool weigh = judged && !bytes.starts_with(kUtf8ByteOrderMark);
+  EdgePass pass(bytes, judged);
+  EncodingJudge judge(bytes);
+  bool weighing = false;
+  for (std::size_t at = 0; at < bytes.size() && !pass.FoundNul(); at = PieceEnd(at, bytes.size())) {
+    pass.Read(PieceEnd(at, bytes.size()));
+    if (weigh && pass.ValidUtf8() && pass.AnyHighByte() && judge.NeedsMore()) {
+      const std::size_t checked = pass.Utf8CheckedTo();
+      judge.EndTextAt(KnownTextEnd(bytes, pass, checked));
+      if (!weighing) judge.PassAscii(pass.FirstHighByte());
+      weighing = true;
+      judge.Read(checked);
+    }
+    if (passed) passed(pass.TextSize());
   }
-  return lone;
+  EdgeFindings findings{pass.TextSize(), pass.LoneLineEnds(), TextEncoding::CodePage};
+  if (judged && pass.ValidUtf8() && pass.AnyHighByte()) {
+    findings.encoding = weighing ? judge.Verdict() : TextEncoding::Utf8;
+  }
+  return findings;
 }
+
+// The text as the encoding says it is read: a UTF-8 text's byte-order mark is not text.
+SourceText WithEncoding(std::string_view text, EncodingChoice choice, TextEncoding judged) {
+  switch (choice) {
+    case EncodingChoice::Gbk:
+      return {text, TextEncoding::CodePage};
+    case EncodingChoice::Utf8:
+      judged = TextEncoding::Utf8;
+      break;
+    case EncodingChoice::Auto:
+      break;
+  }
+  if (judged == TextEncoding::Utf8 && text.starts_with(kUtf8ByteOrderMark)) {
+    text.remove_prefix(kUtf8ByteOrderMark.size());
+  }
+  return {text, judged};
+}
+
+// Every lone line end of `bytes`, `lone` of them, becomes CR LF in place.
+void ExpandCountedLoneLineEnds(std::string& bytes, std::size_t lone);
 
 }  // namespace
 
 bool IsUtf8Text(std::string_view bytes) {
-  return IsUtf8TextInPieces(bytes, nullptr);
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = at + bytes.size();
+  bool any_high = false;
+  while (at < end) {
+    at = SkipAscii(at, end);
+    if (at == end) break;
+    const std::size_t length = Utf8SequenceLength(at, end);
+    if (length == 0) return false;
+    any_high = true;
+    at += length;
+  }
+  return any_high;
 }
 
 void ExpandLoneLineEnds(std::string& bytes) {
-  std::size_t lone = CountLoneLineEnds(bytes, 0, bytes.size());
+  ExpandCountedLoneLineEnds(bytes, CountLoneLineEnds(bytes, 0, bytes.size()));
+}
+
+namespace {
+
+void ExpandCountedLoneLineEnds(std::string& bytes, std::size_t lone) {
   if (lone == 0) return;
   // From the back, so that every byte moves once and no second buffer is needed.
   std::size_t from = bytes.size();
@@ -205,30 +208,11 @@ void ExpandLoneLineEnds(std::string& bytes) {
   }
 }
 
+}  // namespace
+
 namespace {
 
 constexpr std::string_view kEncodingNames[] = {"auto", "gbk", "utf-8"};
-
-// The encoding of text whose line ends are already prepared, and the text without its mark.
-SourceText ChooseEncoding(std::string_view text, EncodingChoice choice,
-                          const PassedBytes& passed = {}) {
-  TextEncoding encoding = TextEncoding::CodePage;
-  switch (choice) {
-    case EncodingChoice::Gbk:
-      return {text, TextEncoding::CodePage};
-    case EncodingChoice::Utf8:
-      encoding = TextEncoding::Utf8;
-      break;
-    case EncodingChoice::Auto:
-      // A byte-order mark on valid UTF-8 says what the text is; nothing to weigh.
-      encoding = JudgeInPieces(text, !text.starts_with(kUtf8ByteOrderMark), passed);
-      break;
-  }
-  if (encoding == TextEncoding::Utf8 && text.starts_with(kUtf8ByteOrderMark)) {
-    text.remove_prefix(kUtf8ByteOrderMark.size());
-  }
-  return {text, encoding};
-}
 
 }  // namespace
 
@@ -248,22 +232,25 @@ std::string_view EncodingChoiceName(EncodingChoice choice) {
 }
 
 SourceText PrepareSourceText(std::string& bytes, EncodingChoice choice) {
-  bytes.resize(TextBeforeNul(bytes).size());
-  ExpandLoneLineEnds(bytes);
-  return ChooseEncoding(bytes, choice);
+  const EdgeFindings findings = LookAtEdge(bytes, choice, {});
+  bytes.resize(findings.text_size);
+  ExpandCountedLoneLineEnds(bytes, findings.lone_line_ends);
+  return WithEncoding(bytes, choice, findings.encoding);
 }
 
 SourceText PrepareMappedText(std::string_view bytes, std::string& copy, const PassedBytes& passed,
                              EncodingChoice choice) {
-  std::string_view text = TextBeforeNulInPieces(bytes, passed);
-  if (const std::size_t lone = CountLoneLineEndsInPieces(text, passed); lone != 0) {
-    copy.reserve(text.size() + lone);
-    copy.assign(text);
-    ExpandLoneLineEnds(copy);
-    // The copy is the process's own memory: nothing to hand back.
-    return ChooseEncoding(copy, choice);
-  }
-  return ChooseEncoding(text, choice, passed);
+  const EdgeFindings findings = LookAtEdge(bytes, choice, passed);
+  const std::string_view text = bytes.substr(0, findings.text_size);
+  if (findings.lone_line_ends == 0) return WithEncoding(text, choice, findings.encoding);
+  // Copied front to back in pieces, so that the mapped pages behind can be handed back while
+  // the copy grows; the copy is the process's own memory.
+  copy.clear();
+  copy.reserve(text.size() + findings.lone_line_ends);
+  AppendWithCrLf(text, copy, kPassPiece, [&passed](std::size_t offset) {
+    if (passed) passed(offset);
+  });
+  return WithEncoding(copy, choice, findings.encoding);
 }
 
 }  // namespace tintra::platform

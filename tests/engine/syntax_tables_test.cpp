@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/syntax_file.h"
 #include "engine/syntax_tables.h"
 
 namespace tintra {
@@ -124,6 +125,28 @@ TEST(SyntaxTables, MatchWordAgreesWithClassifyWordForEveryLength) {
     }
     EXPECT_NE(tables.ClassifyWord(upper), WordClass::None);
     EXPECT_EQ(tables.ClassifyWord(changed_last), WordClass::None);
+  }
+}
+
+// The lists view bytes the tables keep: a copy or a move outlives its source, and a moved-from
+// table is empty, not a view of freed bytes.
+TEST(SyntaxTables, CopiesAndMovesOutliveTheirSource) {
+  SyntaxTables copied;
+  SyntaxTables moved;
+  {
+    SyntaxTables source = ParseSyntaxBuffer("[Keyword]\nmov\nverylongword1\n[Register]\nEAX\n");
+    copied = source;
+    moved = std::move(source);
+    EXPECT_TRUE(source.Empty());
+    EXPECT_EQ(source.ClassifyWord("mov"), WordClass::None);
+  }
+  for (const SyntaxTables* tables : {&copied, &moved}) {
+    EXPECT_EQ(tables->Keywords(), (std::vector<std::string>{"mov", "verylongword1"}));
+    EXPECT_EQ(tables->Registers(), std::vector<std::string>{"EAX"});
+    EXPECT_EQ(tables->ClassifyWord("MOV"), WordClass::Keyword);
+    EXPECT_EQ(tables->ClassifyWord("VeryLongWord1"), WordClass::Keyword);
+    EXPECT_EQ(tables->ClassifyWord("eax"), WordClass::Register);
+    EXPECT_EQ(tables->ClassifyWord("ebx"), WordClass::None);
   }
 }
 

@@ -105,6 +105,11 @@ TEST(EncodingJudge, PiecesJudgeAsTheWholeDoes) {
       judge.Read(text.size());
       EXPECT_EQ(judge.Verdict(), whole) << text << " cut at " << cut;
     }
+    // A reader that has seen the ASCII before the first other byte hands it over unread.
+    EncodingJudge skipping(text);
+    skipping.PassAscii(text.find_first_of("\x80\xA7\xA9\xB0\xB4\xC2\xC3\xCF\xD0\xD1"));
+    skipping.Read(text.size());
+    EXPECT_EQ(skipping.Verdict(), whole) << text;
   }
 }
 

@@ -23,18 +23,24 @@ TEST(SourceFile, RegularFilesAreMappedAndPreparedLikeReadOnes) {
     std::string bytes;
     std::string text;
     TextEncoding encoding;
+    bool mapped = false;  // only files of more than 64 KiB are
   };
+  const std::string long_lines(70000, 'a');
   const Case cases[] = {
       {"crlf.c", "int a;\r\nint b;\r\n", "int a;\r\nint b;\r\n", TextEncoding::CodePage},
       {"lf.c", "int a;\nint b;\n", "int a;\r\nint b;\r\n", TextEncoding::CodePage},
       {"bom.c", "\xEF\xBB\xBF// \xE4\xB8\xAD\n", "// \xE4\xB8\xAD\r\n", TextEncoding::Utf8},
       {"nul.c", std::string("ab\0cd\n", 6), "ab", TextEncoding::CodePage},
+      {"long.c", long_lines + "\n", long_lines + "\r\n", TextEncoding::CodePage, true},
+      {"long_crlf.c", long_lines + "\r\n", long_lines + "\r\n", TextEncoding::CodePage, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = folder.Write(c.name, c.bytes);
     SourceFile source;
     ASSERT_EQ(source.Open(path, 1 << 20), std::nullopt);
+    // A short file is read rather than mapped, and prepared the same way.
+    EXPECT_EQ(source.Mapped(), c.mapped);
     const SourceText text = source.Prepare();
     EXPECT_EQ(text.text, c.text);
     EXPECT_EQ(text.encoding, c.encoding);
