@@ -12,12 +12,14 @@
 #include "cli/messages.h"
 #include "engine/colorizer.h"
 #include "engine/html_document.h"
+#include "engine/language_syntax.h"
 #include "engine/source_type.h"
 #include "engine/syntax_file.h"
 #include "platform/code_page.h"
 #include "platform/fd_io.h"
 #include "platform/file_io.h"
 #include "platform/replacing_file_writer.h"
+#include "platform/script_language.h"
 #include "platform/source_file.h"
 #include "platform/source_text.h"
 
@@ -74,31 +76,32 @@ std::vector<std::string> FoldersOf(const ConversionContext& context) {
                                      : context.stx_folders;
 }
 
-// Without its file the conversion goes on and colours no word. A built-in language reads only
-// the word lists; another one whose section breaks the format cannot be known, and converts as
-// plain text.
+// Without its file the conversion goes on and colours no word; a language whose section breaks
+// the format converts as plain text.
 JobSyntax LoadReportedSyntax(const Language& language, const ConversionContext& context) {
   JobSyntax syntax;
-  const std::string path = SyntaxFileIn(FoldersOf(context), language.name);
-  const bool described = language.kind == SourceKind::Rules;
-  ParsedLanguageSection section;
-  std::string reason;
-  switch (LoadSyntaxFile(path, syntax.tables, described ? &section : nullptr, &reason)) {
+  // A later folder's file of this name that cannot be read leaves the language to an earlier
+  // one's; the user is told why their file does not count.
+  for (const RegistryProblem& problem : language.passed_over) {
+    Report(context.messages,
+           message::CannotRead(problem.path, message::Reason(problem.error.what)));
+  }
+  LanguageSyntax loaded = LoadLanguageSyntax(language, FoldersOf(context), syntax.tables);
+  switch (loaded.loaded) {
     case SyntaxLoad::Loaded:
       break;
     case SyntaxLoad::CannotOpen:
-      Report(context.messages, message::SyntaxFileMissing(path));
+      Report(context.messages, message::SyntaxFileMissing(loaded.path));
       break;
     case SyntaxLoad::CannotRead:
-      Report(context.messages, message::CannotRead(path, message::Reason(reason)));
+      Report(context.messages, message::CannotRead(loaded.path, message::Reason(loaded.reason)));
       break;
   }
-  if (section.error) {
-    Report(context.messages,
-           message::SyntaxFileFault(path, section.error->line, section.error->what));
-  } else if (section.present) {
-    syntax.rules = std::move(section.section.rules);
+  if (loaded.section_error) {
+    Report(context.messages, message::SyntaxFileFault(loaded.path, loaded.section_error->line,
+                                                      loaded.section_error->what));
   }
+  syntax.rules = std::move(loaded.rules);
   return syntax;
 }
 
@@ -207,6 +210,11 @@ bool ConvertOne(const ConversionJob& job, const ConversionContext& context) {
       context.languages ? *context.languages : LanguageRegistry::BuiltIn();
   const Language* language =
       context.options.type ? languages.ForType(type) : languages.ForPath(job.input);
+  // A script named without an extension ("configure", a program in a bin folder) says its
+  // language on its first line.
+  if (!language && !context.options.type) {
+    language = platform::LanguageOfScript(languages, source.Bytes());
+  }
   if (!language) {
     Report(context.messages,
            message::UnsupportedType(job.input, type, KnownTypes(context.options)));

@@ -1,6 +1,7 @@
 #include "cli/languages.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/executable_dir.h"
 #include "platform/user_syntax_folder.h"
@@ -14,13 +15,17 @@ std::string PackagedSyntaxFolder(const Options& options) {
 }
 
 std::vector<std::string> SyntaxFolders(const Options& options) {
-  std::vector<std::string> folders{PackagedSyntaxFolder(options)};
+  return SyntaxFolders(PackagedSyntaxFolder(options));
+}
+
+std::vector<std::string> SyntaxFolders(std::string packaged) {
+  std::vector<std::string> folders{std::move(packaged)};
   std::string user = platform::UserSyntaxFolder();
   if (!user.empty()) folders.push_back(std::move(user));
   return folders;
 }
 
-LanguageRegistry LanguagesFor(const Options& options) {
+LanguageRegistry LanguagesFor(const Options& options, const std::vector<std::string>& folders) {
   const LanguageRegistry& built_in = LanguageRegistry::BuiltIn();
   const bool answered = options.type ? built_in.ForType(*options.type) != nullptr
                                      : std::all_of(options.inputs.begin(), options.inputs.end(),
@@ -28,7 +33,7 @@ LanguageRegistry LanguagesFor(const Options& options) {
                                                      return input == kStandardStream ||
                                                             built_in.ForPath(input) != nullptr;
                                                    });
-  return answered ? built_in : LanguageRegistry::Read(SyntaxFolders(options));
+  return answered ? built_in : LanguageRegistry::Read(folders);
 }
 
 std::vector<std::string> KnownTypes(const Options& options) {

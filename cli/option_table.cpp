@@ -8,7 +8,7 @@ constexpr OptionEntry kOptions[] = {
     {OptionId::Type, '\0', "type", "TYPE",
      "the source's language, in any case: its name (--list-types lists them) or an extension "
      "it takes (h, py ...); without it each FILE's language is found by its name, then by the "
-     "text after its last \".\""},
+     "text after its last \".\", then by the interpreter a \"#!\" first line names"},
     {OptionId::Dialect, '\0', "dialect", "DIALECT",
      "the markup dialect, in any case: html (the default) or ubb"},
     {OptionId::LineNumbers, 'n', "line-numbers", "", "number the lines"},

@@ -121,8 +121,10 @@ bool ConvertAll(const Options& options, const ConversionContext& context) {
     }
     tasks.push_back(std::move(task));
   }
-  const unsigned threads =
-      options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  // Asking for the processors reads a file of the system's; one FILE needs no answer.
+  const unsigned threads = options.jobs != 0   ? options.jobs
+                           : tasks.size() <= 1 ? 1u
+                                               : std::max(1u, std::thread::hardware_concurrency());
   return ConvertBatch(tasks, context, threads);
 }
 
@@ -150,15 +152,14 @@ int Run(const std::vector<std::string>& arguments, const StandardStreams& stream
              << '\n';
     return kExitConversionFailed;
   }
-  const LanguageRegistry languages = LanguagesFor(command.options);
-  ConversionContext context{command.options,
-                            loaded->settings,
-                            ResolveEncoding(command.options, *loaded),
-                            PackagedSyntaxFolder(command.options),
-                            streams,
-                            messages,
-                            &languages,
-                            SyntaxFolders(command.options)};
+  // Where the program lives is asked once (a look at /proc) for both folders and the registry.
+  const std::string packaged = PackagedSyntaxFolder(command.options);
+  std::vector<std::string> folders = SyntaxFolders(packaged);
+  const LanguageRegistry languages = LanguagesFor(command.options, folders);
+  ConversionContext context{
+      command.options, loaded->settings,  ResolveEncoding(command.options, *loaded),
+      packaged,        streams,           messages,
+      &languages,      std::move(folders)};
   return ConvertAll(command.options, context) ? kExitSuccess : kExitConversionFailed;
 }
 

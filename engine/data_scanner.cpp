@@ -20,14 +20,62 @@
 namespace tintra {
 namespace {
 
-enum class OpenerKind : std::uint8_t { Line, Block, String };
+// Holes inside strings inside holes: deeper than this, an opener is string text, so that no
+// text can take the scanner's stack.
+constexpr std::size_t kMaxHoleDepth = 32;
+
+bool IsAsciiAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+enum class OpenerKind : std::uint8_t { Line, Block, String, Regex, Heredoc, Quote, Symbol, Escape };
 
 struct Opener {
   std::string_view text;
   OpenerKind kind;
   std::size_t form;  // index into the rules' list of its kind
   bool word_like;    // made of word bytes only (REM): must end where the word ends
+  bool levels;       // ends in "[[" that may hold any number of "=" between its brackets
+  bool plain;        // a comment or string opener with none of the checks below
 };
+
+// A heredoc's marker as its opening line gives it, and where that opening ends (null: none).
+struct HeredocStart {
+  const char* end = nullptr;
+  std::string_view marker;
+  bool indented = false;
+};
+
+// A heredoc whose opening line has been read: its text starts on the next line.
+struct PendingHeredoc {
+  std::string marker;
+  bool indented;
+  bool trail;
+};
+
+bool IsMarkerByte(char c) {
+  return IsAsciiAlnum(c) || c == '_';
+}
+
+bool IsQuoteDelimiter(char c) {
+  return c > ' ' && c < 0x7F && !IsMarkerByte(c) && std::strchr("=,;)]}>", c) == nullptr;
+}
+
+// The closer of a quote operator's delimiter: a bracket's partner, else itself.
+char DelimiterPartner(char c) {
+  switch (c) {
+    case '(':
+      return ')';
+    case '[':
+      return ']';
+    case '{':
+      return '}';
+    case '<':
+      return '>';
+    default:
+      return c;
+  }
+}
 
 // A match of an opener at a position: its form and how many bytes it takes (prefix included).
 struct OpenerMatch {
@@ -37,6 +85,13 @@ struct OpenerMatch {
 
 char FoldAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// The closer of a levelled opener: "]", as many "=" as the opener holds beyond its own, "]".
+std::string LevelledCloser(std::string_view opened, std::string_view opener) {
+  const auto level =
+      std::count(opened.begin(), opened.end(), '=') - std::count(opener.begin(), opener.end(), '=');
+  return "]" + std::string(static_cast<std::size_t>(level), '=') + "]";
 }
 
 class RuleScanner {
@@ -51,20 +106,18 @@ class RuleScanner {
         word_bytes_(rules.word_bytes),
         next_report_(writer.Sink() ? MarkupSink::kPassedSourceStep : SIZE_MAX),
         block_sets_(rules.block_comments.size()),
-        string_sets_(rules.strings.size()) {
+        string_sets_(rules.strings.size()),
+        hole_string_sets_(rules.strings.size()) {
     CollectOpeners();
     PlanWordMask();
-    std::vector<unsigned char> stops;
-    for (unsigned byte = 0; byte < 256; ++byte) {
-      if (opener_first_[byte]) stops.push_back(static_cast<unsigned char>(byte));
-    }
-    top_level_ = writer_.StretchKinds(stops, &word_bytes_);
+    top_level_ = writer_.StretchKinds(TopLevelStops(), &word_bytes_);
     to_line_end_ = writer_.StretchKinds({});
     if (rules_.case_sensitive) CollectExactWords();
   }
 
   void Scan() {
     const char* at = begin_;
+    if (settings_lines_) at = SettingsLine(at);
     while (at < end_) {
       if (static_cast<std::size_t>(at - begin_) >= next_report_) ReportProgress(at);
       at = writer_.Expand(at, end_, top_level_);
@@ -74,22 +127,54 @@ class RuleScanner {
   }
 
  private:
+  // The bytes the top level stops at besides words and CR: the first bytes of openers.
+  std::vector<unsigned char> TopLevelStops() const {
+    std::vector<unsigned char> stops;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      if (opener_first_[byte]) stops.push_back(static_cast<unsigned char>(byte));
+    }
+    return stops;
+  }
+
   void CollectOpeners() {
-    auto add = [this](std::string_view text, OpenerKind kind, std::size_t form) {
+    auto add = [this](std::string_view text, OpenerKind kind, std::size_t form, bool levels) {
       // Only a comment marker can be a word (REM); a string opener of word bytes (Haskell's
       // "'" where "'" is a word byte) opens wherever a word could start.
       const bool word_like =
-          kind != OpenerKind::String && std::all_of(text.begin(), text.end(), [this](char c) {
-            return word_bytes_[static_cast<unsigned char>(c)];
-          });
-      openers_.push_back({text, kind, form, word_like});
+          kind != OpenerKind::String && kind != OpenerKind::Regex && kind != OpenerKind::Heredoc &&
+          kind != OpenerKind::Symbol && kind != OpenerKind::Escape &&
+          std::all_of(text.begin(), text.end(),
+                      [this](char c) { return word_bytes_[static_cast<unsigned char>(c)]; });
+      const bool plain =
+          !levels && ((kind == OpenerKind::Line && rules_.line_comments[form].not_after.empty()) ||
+                      kind == OpenerKind::Block ||
+                      (kind == OpenerKind::String && !rules_.strings[form].char_literal &&
+                       !rules_.strings[form].after_only && !rules_.strings[form].not_after_any));
+      openers_.push_back({text, kind, form, word_like, levels, plain});
     };
     for (std::size_t i = 0; i < rules_.line_comments.size(); ++i)
-      add(rules_.line_comments[i].marker, OpenerKind::Line, i);
-    for (std::size_t i = 0; i < rules_.block_comments.size(); ++i)
-      add(rules_.block_comments[i].opener, OpenerKind::Block, i);
+      add(rules_.line_comments[i].marker, OpenerKind::Line, i, false);
+    for (std::size_t i = 0; i < rules_.block_comments.size(); ++i) {
+      const BlockCommentForm& block = rules_.block_comments[i];
+      add(block.opener, OpenerKind::Block, i, block.levels);
+    }
     for (std::size_t i = 0; i < rules_.strings.size(); ++i) {
-      add(rules_.strings[i].opener, OpenerKind::String, i);
+      add(rules_.strings[i].opener, OpenerKind::String, i, rules_.strings[i].levels);
+    }
+    for (std::size_t i = 0; i < rules_.regexes.size(); ++i) {
+      add(rules_.regexes[i].opener, OpenerKind::Regex, i, false);
+    }
+    for (std::size_t i = 0; i < rules_.heredocs.size(); ++i) {
+      add(rules_.heredocs[i].opener, OpenerKind::Heredoc, i, false);
+    }
+    if (!rules_.symbol.empty()) add(rules_.symbol, OpenerKind::Symbol, 0, false);
+    // The code escape is an opener of its own: the byte after it opens nothing.
+    if (rules_.code_escape != 0) {
+      escape_text_.assign(1, rules_.code_escape);
+      add(escape_text_, OpenerKind::Escape, 0, false);
+    }
+    for (std::size_t i = 0; i < rules_.quotes.size(); ++i) {
+      for (const std::string& name : rules_.quotes[i].names) add(name, OpenerKind::Quote, i, false);
     }
     // Per first byte, the openers that may match there: most bytes have none, so a word
     // start tries nothing.
@@ -118,12 +203,12 @@ class RuleScanner {
   // Each word in the case of its list entry, for the languages whose words keep their case: the
   // folded index finds the candidates, this decides.
   void CollectExactWords() {
-    const std::pair<const std::vector<std::string>*, WordClass> lists[] = {
+    const std::pair<const WordList*, WordClass> lists[] = {
         {&tables_.Keywords(), WordClass::Keyword},
         {&tables_.Macros(), WordClass::Macro},
         {&tables_.Registers(), WordClass::Register}};
     for (const auto& [list, word_class] : lists) {
-      for (const std::string& entry : *list) {
+      for (std::string_view entry : *list) {
         if (entry.empty()) continue;
         if (entry.size() > 8) {
           exact_words_.emplace(entry, word_class);
@@ -194,7 +279,7 @@ class RuleScanner {
     return at + ((writer_.*kLineBreak)() ? 2 : 1);
   }
 
-  const char* AtTopLevelStop(const char* at) {
+  [[gnu::always_inline]] const char* AtTopLevelStop(const char* at) {
     if (writer_.SecondOfPair(at)) {
       writer_.Copy(*at);
       return at + 1;
@@ -214,9 +299,202 @@ class RuleScanner {
     if (opener_first_[byte]) {
       if (const char* after = Opened(at)) return after;
     }
-    if (byte == '\r') return CarriageReturn<&MarkupWriter::LineBreak>(at);
+    if (byte == '\r') {
+      if (!line_starts_read_ || !IsLineBreak(at) || (pending_.empty() && !settings_lines_)) {
+        return CarriageReturn<&MarkupWriter::LineBreak>(at);
+      }
+      at = NextLine(at);
+      return pending_.empty() ? SettingsLine(at) : HeredocTexts(at);
+    }
     Emit(at, 1);
     return at + 1;
+  }
+
+  // The code escape and the byte after it, which opens nothing; a line break or the first byte
+  // of a character of several is left to the top level.
+  const char* CodeEscape(const char* at) {
+    const bool single = at + 1 < end_ && at[1] != '\r' && static_cast<unsigned char>(at[1]) < 0x80;
+    Emit(at, single ? 2 : 1);
+    return at + (single ? 2 : 1);
+  }
+
+  // The line break at `at` inside a run, and its LF when the break text left it.
+  const char* NextLine(const char* at) {
+    at = CarriageReturn<&MarkupWriter::LineBreak>(at);
+    if (at < end_ && *at == '\n') Emit(at++, 1);
+    return at;
+  }
+
+  // The first CR from `at` (a lone CR too, which the top level writes), or the text's end.
+  const char* LineEndFrom(const char* at) const {
+    const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(end_ - at));
+    return cr ? static_cast<const char*>(cr) : end_;
+  }
+
+  // True when a line comment may open at `at`.
+  bool LineCommentAt(const char* at) const {
+    for (const LineCommentForm& form : rules_.line_comments) {
+      if (MatchesAt(at, form.marker, false) && PlaceAllows(at, form.place)) return true;
+    }
+    return false;
+  }
+
+  // A settings file's line from its start: a section header alone on it, coloured as a
+  // keyword, or a key and its value, the value as a string; anything else is left to the top
+  // level, as is the rest of the line after what this writes.
+  [[gnu::noinline, gnu::cold]] const char* SettingsLine(const char* at) {
+    const SettingsLines& settings = rules_.settings;
+    const char* first = at;
+    while (first < end_ && (*first == ' ' || *first == '\t')) ++first;
+    const char* const line_end = LineEndFrom(first);
+    if (first == line_end || LineCommentAt(first)) return at;
+    if (!settings.header_opener.empty() && MatchesAt(first, settings.header_opener, false)) {
+      if (const char* header_end = HeaderEnd(first, line_end)) {
+        Emit(at, static_cast<std::size_t>(first - at));
+        writer_.Open(RunClass::Keyword);
+        Emit(first, static_cast<std::size_t>(header_end - first));
+        writer_.Close();
+        return header_end;
+      }
+    }
+    const char* separator = first;
+    while (separator < line_end && (settings.separators.find(*separator) == std::string::npos ||
+                                    writer_.SecondOfPair(separator))) {
+      ++separator;
+    }
+    if (separator == line_end) return at;
+    const char* value = separator + 1;
+    while (value < line_end && (*value == ' ' || *value == '\t')) ++value;
+    // A comment marker inside quotes is part of the value: a = "b ; c".
+    const char* value_end = value;
+    while (value_end < line_end && !LineCommentAt(value_end)) {
+      if (*value_end == '"' || *value_end == '\'') {
+        const char* closer = value_end + 1;
+        while (closer < line_end && *closer != *value_end) ++closer;
+        if (closer < line_end) value_end = closer;
+      }
+      ++value_end;
+    }
+    while (value_end > value && (value_end[-1] == ' ' || value_end[-1] == '\t')) --value_end;
+    Emit(at, static_cast<std::size_t>(value - at));
+    if (value_end == value) return value;
+    writer_.Open(RunClass::Quotation);
+    Emit(value, static_cast<std::size_t>(value_end - value));
+    writer_.Close();
+    return value_end;
+  }
+
+  // The end of a section header's closer when only blanks follow it on its line, else null.
+  const char* HeaderEnd(const char* at, const char* line_end) const {
+    const std::string& closer = rules_.settings.header_closer;
+    for (const char* next = at + rules_.settings.header_opener.size(); next < line_end; ++next) {
+      if (writer_.SecondOfPair(next) || !MatchesAt(next, closer, false)) continue;
+      const char* after = next + closer.size();
+      const char* rest = after;
+      while (rest < line_end && (*rest == ' ' || *rest == '\t')) ++rest;
+      if (rest == line_end) return after;
+    }
+    return nullptr;
+  }
+
+  // True when a string with an `after` set may open at `at`: the first of its line, or after
+  // one of those bytes.
+  // True when the byte right before `at` makes a string opener there code (a transpose).
+  bool FollowsCode(const char* at, const StringForm& string) const {
+    if (at == begin_ || writer_.SecondOfPair(at - 1)) return false;
+    return string.not_after[static_cast<unsigned char>(at[-1])] ||
+           (string.not_after_word && IsWordByte(at - 1));
+  }
+
+  bool StringPlaceAllows(const char* at, const StringForm& string) const {
+    const char* last = at;
+    while (last > begin_ && (last[-1] == ' ' || last[-1] == '\t')) --last;
+    if (last == begin_ || last[-1] == '\n') return true;
+    return !writer_.SecondOfPair(last - 1) && string.after[static_cast<unsigned char>(last[-1])];
+  }
+
+  // The marker after a heredoc's opener: an indent byte, blanks where allowed, then a word that
+  // may be quoted or follow a backslash.
+  [[gnu::noinline, gnu::cold]] HeredocStart ReadHeredoc(const char* at,
+                                                        const HeredocForm& form) const {
+    HeredocStart start;
+    start.indented = form.indented;
+    if (at < end_ && form.indent.find(*at) != std::string::npos) {
+      start.indented = true;
+      ++at;
+    }
+    if (form.blanks) {
+      while (at < end_ && (*at == ' ' || *at == '\t')) ++at;
+    }
+    char quote = 0;
+    if (at < end_ && (*at == '\'' || *at == '"')) {
+      quote = *at++;
+    } else if (at < end_ && *at == '\\') {
+      ++at;
+    }
+    const char* const word = at;
+    if (at == end_ || !(IsMarkerByte(*at) && !(*at >= '0' && *at <= '9'))) return {};
+    while (at < end_ && IsMarkerByte(*at)) ++at;
+    start.marker = {word, static_cast<std::size_t>(at - word)};
+    if (quote != 0) {
+      if (at == end_ || *at != quote) return {};
+      ++at;
+    }
+    start.end = at;
+    return start;
+  }
+
+  // The opener and its marker, as a string; the text follows at the end of the line.
+  [[gnu::noinline, gnu::cold]] const char* HeredocOpening(const char* at, std::size_t form) {
+    const HeredocForm& heredoc = rules_.heredocs[form];
+    const HeredocStart start = ReadHeredoc(at + heredoc.opener.size(), heredoc);
+    pending_.push_back({std::string(start.marker), start.indented, heredoc.trail});
+    writer_.Open(RunClass::Quotation);
+    Emit(at, static_cast<std::size_t>(start.end - at));
+    writer_.Close();
+    return start.end;
+  }
+
+  // Where the heredoc's marker ends when the line from `at` ends the heredoc, else null: the
+  // marker alone (after blanks when it may be indented; before other code when it may trail).
+  const char* HeredocEnd(const char* at, const PendingHeredoc& heredoc) const {
+    if (heredoc.indented) {
+      while (at < end_ && (*at == ' ' || *at == '\t')) ++at;
+    }
+    if (!MatchesAt(at, heredoc.marker, false)) return nullptr;
+    at += heredoc.marker.size();
+    if (at == end_ || IsLineBreak(at) || (heredoc.trail && !IsMarkerByte(*at))) return at;
+    return nullptr;
+  }
+
+  // The texts of the heredocs opened on the line before `at`, one after the other, each to its
+  // ending line; the rest of the last ending line is left to the top level.
+  [[gnu::noinline, gnu::cold]] const char* HeredocTexts(const char* at) {
+    const std::vector<PendingHeredoc> heredocs = std::move(pending_);
+    pending_.clear();
+    for (std::size_t i = 0; i < heredocs.size() && at < end_; ++i) {
+      if (i > 0) {
+        // Code after an ending marker (EOT;): the next heredoc waits for the end of this line.
+        if (!IsLineBreak(at)) {
+          pending_.assign(heredocs.begin() + static_cast<std::ptrdiff_t>(i), heredocs.end());
+          return at;
+        }
+        at = NextLine(at);
+      }
+      writer_.Open(RunClass::Quotation);
+      while (at < end_) {
+        if (const char* marker_end = HeredocEnd(at, heredocs[i])) {
+          Emit(at, static_cast<std::size_t>(marker_end - at));
+          at = marker_end;
+          break;
+        }
+        at = writer_.ExpandToLineEnd(at, end_, to_line_end_);
+        if (at == end_) break;
+        at = NextLine(at);
+      }
+      writer_.Close();
+    }
+    return at;
   }
 
   // The comment or string that opens at `at`, written; null when none does.
@@ -227,9 +505,22 @@ class RuleScanner {
       case OpenerKind::Line:
         return LineComment(at, match.length);
       case OpenerKind::Block:
-        return BlockComment(at, match.opener->form);
+        return BlockComment(at, match.length, match.opener->form);
       case OpenerKind::String:
         return QuotedString(at, match.length, match.opener->form);
+      case OpenerKind::Regex:
+        return RegexLiteral(at, match.length, match.opener->form);
+      case OpenerKind::Heredoc:
+        return HeredocOpening(at, match.opener->form);
+      case OpenerKind::Quote:
+        return QuoteLiteral(at, match.length, match.opener->form);
+      case OpenerKind::Escape:
+        return CodeEscape(at);
+      case OpenerKind::Symbol:
+        writer_.Open(RunClass::Quotation);
+        Emit(at, match.length);
+        writer_.Close();
+        return at + match.length;
     }
     return nullptr;
   }
@@ -298,20 +589,28 @@ class RuleScanner {
     return best;
   }
 
+  // The length of `opener`'s text at `at` (its levels included), or 0.
+  std::size_t OpenerLength(const char* at, const Opener& opener, bool fold) const {
+    if (!opener.levels) return MatchesAt(at, opener.text, fold) ? opener.text.size() : 0;
+    // All but the last "[", then any number of "=", then that "[".
+    const std::string_view fixed = opener.text.substr(0, opener.text.size() - 1);
+    if (!MatchesAt(at, fixed, fold)) return 0;
+    const char* next = at + fixed.size();
+    while (next < end_ && *next == '=') ++next;
+    if (next == end_ || *next != '[') return 0;
+    return static_cast<std::size_t>(next + 1 - at);
+  }
+
   // The lengths (0 for none) of `opener` at `at`, bare and after a prefix.
   std::array<std::size_t, 2> CandidateLengths(const char* at, const Opener& opener) const {
+    if (!opener.plain) return CheckedLengths(at, opener);
     std::array<std::size_t, 2> lengths{};
     const bool fold = opener.word_like && !rules_.case_sensitive;
     if (MatchesAt(at, opener.text, fold) && Allowed(at, opener, opener.text.size())) {
       lengths[0] = opener.text.size();
     }
     if (opener.kind == OpenerKind::String) {
-      const std::string& prefix = rules_.strings[opener.form].prefix;
-      std::size_t run = 0;
-      while (at + run < end_ && run < kMaxMarkerBytes && !prefix.empty() &&
-             prefix.find(at[run]) != std::string::npos) {
-        ++run;
-      }
+      const std::size_t run = PrefixRun(at, rules_.strings[opener.form].prefix);
       // The prefix is the whole word before the opener: "buf" before a quote is no prefix "b".
       if (run > 0 && MatchesAt(at + run, opener.text, false)) {
         lengths[1] = run + opener.text.size();
@@ -320,12 +619,256 @@ class RuleScanner {
     return lengths;
   }
 
+  // How many bytes from `at` are prefix letters (at most a marker's length).
+  std::size_t PrefixRun(const char* at, const std::string& prefix) const {
+    std::size_t run = 0;
+    while (at + run < end_ && run < kMaxMarkerBytes && !prefix.empty() &&
+           prefix.find(at[run]) != std::string::npos) {
+      ++run;
+    }
+    return run;
+  }
+
+  // The same for an opener that looks at more than its text: levels, what stands before it
+  // or after it.
+  [[gnu::noinline, gnu::cold]] std::array<std::size_t, 2> CheckedLengths(
+      const char* at, const Opener& opener) const {
+    std::array<std::size_t, 2> lengths{};
+    const bool fold = opener.word_like && !rules_.case_sensitive;
+    if (const std::size_t length = OpenerLength(at, opener, fold);
+        length > 0 && Allowed(at, opener, length)) {
+      lengths[0] = length;
+      // A symbol takes its name.
+      if (opener.kind == OpenerKind::Symbol) {
+        lengths[0] = static_cast<std::size_t>(WordEnd(at + length) - at);
+      }
+      // A heredoc takes its marker too, so "<<EOF" wins over an opener "<<E".
+      if (opener.kind == OpenerKind::Heredoc) {
+        lengths[0] = static_cast<std::size_t>(
+            ReadHeredoc(at + length, rules_.heredocs[opener.form]).end - at);
+      }
+    }
+    if (opener.kind == OpenerKind::String) {
+      const std::size_t run = PrefixRun(at, rules_.strings[opener.form].prefix);
+      // The prefix is the whole word before the opener: "buf" before a quote is no prefix "b".
+      if (run > 0) {
+        if (const std::size_t length = OpenerLength(at + run, opener, false); length > 0) {
+          lengths[1] = run + length;
+        }
+      }
+      const StringForm& string = rules_.strings[opener.form];
+      for (std::size_t& length : lengths) {
+        if (length > 0 && string.char_literal && !CharacterFollows(at + length, string)) {
+          length = 0;
+        }
+        if (length > 0 && string.after_only && !StringPlaceAllows(at, string)) length = 0;
+        if (length > 0 && string.not_after_any && FollowsCode(at, string)) length = 0;
+      }
+    }
+    return lengths;
+  }
+
+  // The bytes of the character at `at`: a double-byte pair of code-page text, a whole UTF-8
+  // sequence, else one byte.
+  std::size_t CharacterLength(const char* at) const {
+    if (at + 1 < end_ && writer_.SecondOfPair(at + 1)) return 2;
+    const auto lead = static_cast<unsigned char>(*at);
+    const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (size == 1 || static_cast<std::size_t>(end_ - at) < size) return 1;
+    for (std::size_t i = 1; i < size; ++i) {
+      if ((static_cast<unsigned char>(at[i]) & 0xC0) != 0x80) return 1;
+    }
+    return size;
+  }
+
+  // True when one character, or one escape sequence, and then the closer stand at `at`.
+  [[gnu::noinline, gnu::cold]] bool CharacterFollows(const char* at,
+                                                     const StringForm& string) const {
+    if (at == end_ || *at == '\r' || *at == '\n' || MatchesAt(at, string.closer, false)) {
+      return false;
+    }
+    const char* next = at;
+    if (string.escapes && static_cast<unsigned char>(*at) == string.escape) {
+      ++next;
+      if (next == end_ || *next == '\r' || *next == '\n') return false;
+      next += CharacterLength(next);
+      // The digits or braces of \x41, \u{1F600}, \077.
+      for (int i = 0;
+           i < 10 && next < end_ && (IsAsciiAlnum(*next) || *next == '{' || *next == '}'); ++i) {
+        ++next;
+      }
+    } else {
+      next += CharacterLength(next);
+    }
+    return MatchesAt(next, string.closer, false);
+  }
+
   bool Allowed(const char* at, const Opener& opener, std::size_t length) const {
     if (opener.kind == OpenerKind::Line &&
         !PlaceAllows(at, rules_.line_comments[opener.form].place))
       return false;
+    if (!opener.plain) return CheckedAllowed(at, opener, length);
     // A word-like marker is a whole word: "REMARK" is a word, "REM X" a comment.
     return !opener.word_like || at + length == end_ || !IsWordByte(at + length);
+  }
+
+  bool CheckedAllowed(const char* at, const Opener& opener, std::size_t length) const {
+    if (opener.kind == OpenerKind::Line && at > begin_ && !writer_.SecondOfPair(at - 1) &&
+        rules_.line_comments[opener.form].not_after.find(at[-1]) != std::string::npos) {
+      return false;
+    }
+    if (opener.kind == OpenerKind::Regex) {
+      const RegexForm& regex = rules_.regexes[opener.form];
+      return OperandExpected(at, length, regex) && RegexEnd(at + length, regex) != nullptr;
+    }
+    if (opener.kind == OpenerKind::Heredoc) {
+      return ReadHeredoc(at + length, rules_.heredocs[opener.form]).end != nullptr;
+    }
+    if (opener.kind == OpenerKind::Symbol) {
+      const char next = at + length < end_ ? at[length] : ' ';
+      const bool name = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '_';
+      const bool after_word = at > begin_ && !writer_.SecondOfPair(at - 1) &&
+                              (IsWordByte(at - 1) || at[-1] == opener.text.back());
+      return name && !after_word;
+    }
+    if (opener.kind == OpenerKind::Quote) {
+      // A method call "$x->s(1)" is no quote.
+      const bool called = at - begin_ >= 2 && at[-2] == '-' && at[-1] == '>';
+      if (called || at + length == end_ || !IsQuoteDelimiter(at[length])) return false;
+    }
+    // A word-like marker is a whole word: "REMARK" is a word, "REM X" a comment.
+    return !opener.word_like || at + length == end_ || !IsWordByte(at + length);
+  }
+
+  // True when the code before `at` leaves an operand to come: a line start, a byte of the
+  // form's `after`, or one of its words; a blank before and none after with `spaced`.
+  [[gnu::noinline, gnu::cold]] bool OperandExpected(const char* at, std::size_t length,
+                                                    const RegexForm& regex) const {
+    const char* last = at;
+    while (last > begin_ && (last[-1] == ' ' || last[-1] == '\t')) --last;
+    if (last == begin_ || last[-1] == '\n' || last[-1] == '\r') return true;
+    --last;
+    if (regex.spaced && last + 1 < at && at + length < end_ && at[length] != ' ' &&
+        at[length] != '\t' && at[length] != '=' && at[length] != '\r') {
+      return true;
+    }
+    // A second byte of a double-byte character is part of a letter, not an operator.
+    if (writer_.SecondOfPair(last)) return false;
+    if (!IsWordByte(last)) return regex.after[static_cast<unsigned char>(*last)];
+    const char* word = last;
+    while (word > begin_ && IsWordByte(word - 1) && !writer_.SecondOfPair(word - 1)) --word;
+    const std::string_view before(word, static_cast<std::size_t>(last + 1 - word));
+    return std::find(regex.words.begin(), regex.words.end(), before) != regex.words.end();
+  }
+
+  // Where the literal whose body starts at `at` ends, its flags included; null when its line
+  // holds no closer.
+  [[gnu::noinline, gnu::cold]] const char* RegexEnd(const char* at, const RegexForm& regex) const {
+    bool in_class = false;
+    for (const char* next = at; next < end_; ++next) {
+      const char c = *next;
+      if (c == '\r' || c == '\n') return nullptr;
+      if (writer_.SecondOfPair(next)) continue;
+      if (c == '\\') {
+        if (next + 1 == end_ || next[1] == '\r' || next[1] == '\n') return nullptr;
+        ++next;
+      } else if (in_class) {
+        in_class = c != ']';
+      } else if (c == '[') {
+        in_class = true;
+      } else if (next > at && MatchesAt(next, regex.closer, false)) {
+        next += regex.closer.size();
+        while (next < end_ && ((*next >= 'a' && *next <= 'z') || (*next >= 'A' && *next <= 'Z')))
+          ++next;
+        return next;
+      }
+    }
+    return nullptr;
+  }
+
+  [[gnu::noinline, gnu::cold]] const char* RegexLiteral(const char* at, std::size_t opener_length,
+                                                        std::size_t form) {
+    const char* const after = RegexEnd(at + opener_length, rules_.regexes[form]);
+    writer_.Open(RunClass::Quotation);
+    Emit(at, static_cast<std::size_t>(after - at));
+    writer_.Close();
+    return after;
+  }
+
+  const ByteSet& QuoteSet(char closer) {
+    std::unique_ptr<ByteSet>& set = quote_sets_[static_cast<unsigned char>(closer)];
+    if (!set) {
+      std::vector<unsigned char> stops{static_cast<unsigned char>(closer), '\\'};
+      for (char open : {'(', '[', '{', '<'}) {
+        if (DelimiterPartner(open) == closer) stops.push_back(static_cast<unsigned char>(open));
+      }
+      set = std::make_unique<ByteSet>(writer_.StretchKinds(stops, nullptr));
+    }
+    return *set;
+  }
+
+  // One part of a quote: from its delimiter at `at` to its closer, nested brackets counted.
+  const char* QuotedPart(const char* at) {
+    const char open = *at;
+    Emit(at++, 1);
+    return QuotedBody(at, open, DelimiterPartner(open));
+  }
+
+  // The text of a part up to and with its closer; `open` nests when it differs from `closer`.
+  [[gnu::noinline, gnu::cold]] const char* QuotedBody(const char* at, char open, char closer) {
+    const ByteSet& stops = QuoteSet(closer);
+    std::size_t depth = 1;
+    while (true) {
+      at = writer_.Expand(at, end_, stops);
+      if (at == end_) return at;
+      if (writer_.SecondOfPair(at)) {
+        writer_.Copy(*at++);
+      } else if (*at == '\\') {
+        at = Escaped(at);
+      } else if (*at == closer) {
+        Emit(at++, 1);
+        if (--depth == 0) return at;
+      } else if (*at == open) {
+        Emit(at++, 1);
+        ++depth;
+      } else if (*at == '\r') {
+        at = CarriageReturn<&MarkupWriter::LineBreak>(at);
+      } else {
+        Emit(at++, 1);
+      }
+    }
+  }
+
+  // A quote operator's name, its part or parts, and its flags, as one string.
+  [[gnu::noinline, gnu::cold]] const char* QuoteLiteral(const char* at, std::size_t name_length,
+                                                        std::size_t form) {
+    const QuoteForm& quote = rules_.quotes[form];
+    writer_.Open(RunClass::Quotation);
+    Emit(at, name_length);
+    const char open = at[name_length];
+    at = QuotedPart(at + name_length);
+    if (quote.two_parts && at < end_) {
+      if (DelimiterPartner(open) == open) {
+        at = QuotedBody(at, open, open);
+      } else {
+        // s{a} {b}: blanks, then the second part's own delimiter.
+        const char* next = at;
+        while (next < end_ && (*next == ' ' || *next == '\t')) ++next;
+        if (next < end_ && IsQuoteDelimiter(*next) && !writer_.SecondOfPair(next)) {
+          Emit(at, static_cast<std::size_t>(next - at));
+          at = QuotedPart(next);
+        }
+      }
+    }
+    if (quote.flags) {
+      const char* flags = at;
+      while (flags < end_ && ((*flags >= 'a' && *flags <= 'z') || (*flags >= 'A' && *flags <= 'Z')))
+        ++flags;
+      Emit(at, static_cast<std::size_t>(flags - at));
+      at = flags;
+    }
+    writer_.Close();
+    return at;
   }
 
   const char* Word(const char* at, const char* next) {
@@ -358,21 +901,36 @@ class RuleScanner {
 
   // From the opener to its closer; with nesting, an opener inside opens one more level. An
   // unterminated comment is closed at the end of the text.
-  const char* BlockComment(const char* at, std::size_t form) {
+  const char* BlockComment(const char* at, std::size_t opener_length, std::size_t form) {
+    const BlockCommentForm& block = rules_.block_comments[form];
+    if (block.levels) return LevelledComment(at, opener_length, form);
+    return CommentText(at, opener_length, form, block.closer);
+  }
+
+  [[gnu::noinline, gnu::cold]] const char* LevelledComment(const char* at,
+                                                           std::size_t opener_length,
+                                                           std::size_t form) {
+    const std::string closer =
+        LevelledCloser({at, opener_length}, rules_.block_comments[form].opener);
+    return CommentText(at, opener_length, form, closer);
+  }
+
+  const char* CommentText(const char* at, std::size_t opener_length, std::size_t form,
+                          std::string_view closer) {
     const BlockCommentForm& block = rules_.block_comments[form];
     const ByteSet& stops = BlockSet(form);
     writer_.Open(RunClass::Comment);
-    Emit(at, block.opener.size());
-    at += block.opener.size();
+    Emit(at, opener_length);
+    at += opener_length;
     std::size_t depth = 1;
     while (true) {
       at = writer_.Expand(at, end_, stops);
       if (at == end_) break;
       if (writer_.SecondOfPair(at)) {
         writer_.Copy(*at++);
-      } else if (MatchesAt(at, block.closer, false)) {
-        Emit(at, block.closer.size());
-        at += block.closer.size();
+      } else if (MatchesAt(at, closer, false)) {
+        Emit(at, closer.size());
+        at += closer.size();
         if (--depth == 0) {
           writer_.Close();
           return at;
@@ -391,14 +949,148 @@ class RuleScanner {
     return at;
   }
 
-  const ByteSet& StringSet(std::size_t form) {
-    if (!string_sets_[form]) {
+  // The stops of a string's text; with its holes, their first bytes and its sigil too.
+  const ByteSet& StringSet(std::size_t form, bool holes) {
+    std::unique_ptr<ByteSet>& set = holes ? hole_string_sets_[form] : string_sets_[form];
+    if (!set) {
       const StringForm& string = rules_.strings[form];
       std::vector<unsigned char> stops{static_cast<unsigned char>(string.closer[0])};
       if (string.escapes) stops.push_back(string.escape);
-      string_sets_[form] = std::make_unique<ByteSet>(writer_.StretchKinds(stops, nullptr));
+      if (holes) {
+        for (const HoleForm& hole : string.holes)
+          stops.push_back(static_cast<unsigned char>(hole.opener[0]));
+        if (string.variable != 0) stops.push_back(static_cast<unsigned char>(string.variable));
+      }
+      set = std::make_unique<ByteSet>(writer_.StretchKinds(stops, nullptr));
     }
-    return *string_sets_[form];
+    return *set;
+  }
+
+  // True when the string opened by [at, at + opener_length) takes its holes: it has some, and
+  // the prefix they need when they need one.
+  bool HolesOpen(const char* at, std::size_t opener_length, const StringForm& string) const {
+    if (string.holes.empty() && string.variable == 0) return false;
+    if (string.hole_prefix.empty()) return true;
+    const std::string_view prefix(at,
+                                  opener_length - std::min(opener_length, string.opener.size()));
+    return prefix.find_first_of(string.hole_prefix) != std::string_view::npos;
+  }
+
+  // The hole of `string` that opens at `at`, if any.
+  const HoleForm* HoleAt(const char* at, const StringForm& string) const {
+    for (const HoleForm& hole : string.holes) {
+      if (MatchesAt(at, hole.opener, false)) return &hole;
+    }
+    return nullptr;
+  }
+
+  // Where a hole left its string: at its closer's end with the string's run open again, or,
+  // when the text or the string's line ended first, there with the run closed.
+  struct HoleEnd {
+    const char* at;
+    bool string_goes_on;
+  };
+
+  // A hole inside an open string run: the run closes around its code and opens again after
+  // it. Deeper than kMaxHoleDepth (strings in holes in strings ...), an opener is string text.
+  [[gnu::noinline, gnu::cold]] HoleEnd Hole(const char* at, const HoleForm& hole,
+                                            const StringForm& string) {
+    const std::size_t size = hole.opener.size();
+    // A doubled one-byte opener stands for itself: f"{{" is a brace.
+    if (size == 1 && at + 1 < end_ && at[1] == hole.opener[0]) {
+      Emit(at, 2);
+      return {at + 2, true};
+    }
+    if (hole_depth_ >= kMaxHoleDepth) {
+      Emit(at, size);
+      return {at + size, true};
+    }
+    if (!hole.code_delimiters) Emit(at, size);
+    writer_.Close();
+    if (hole.code_delimiters) Emit(at, size);
+    ++hole_depth_;
+    at = HoleCode(at + size, hole.opener.back(), hole.closer, string);
+    --hole_depth_;
+    if (at == end_ || IsLineBreak(at)) return {at, false};
+    if (*at != hole.closer) {  // the format byte: the rest is string
+      writer_.Open(RunClass::Quotation);
+      return {at, true};
+    }
+    if (hole.code_delimiters) Emit(at, 1);
+    writer_.Open(RunClass::Quotation);
+    if (!hole.code_delimiters) Emit(at, 1);
+    return {at + 1, true};
+  }
+
+  const ByteSet& HoleSet(char open, char close, char format) {
+    const std::uint32_t key = static_cast<unsigned char>(open) |
+                              static_cast<std::uint32_t>(static_cast<unsigned char>(close)) << 8 |
+                              static_cast<std::uint32_t>(static_cast<unsigned char>(format)) << 16;
+    for (const auto& [known, set] : hole_sets_) {
+      if (known == key) return *set;
+    }
+    std::vector<unsigned char> stops = TopLevelStops();
+    for (char c : {open, close, format}) {
+      if (c != 0) stops.push_back(static_cast<unsigned char>(c));
+    }
+    hole_sets_.emplace_back(key,
+                            std::make_unique<ByteSet>(writer_.StretchKinds(stops, &word_bytes_)));
+    return *hole_sets_.back().second;
+  }
+
+  // The code of a hole as the top level reads it, up to its closer (or the format byte) at its
+  // own level of brackets; returns where that stands, or the end of the text, or the end of
+  // the line of a string that ends there.
+  [[gnu::noinline, gnu::cold]] const char* HoleCode(const char* at, char open, char close,
+                                                    const StringForm& string) {
+    const char format = string.hole_format;
+    const ByteSet& stops = HoleSet(open, close, format);
+    std::size_t depth = 0;
+    while (at < end_) {
+      at = writer_.Expand(at, end_, stops);
+      if (at == end_) break;
+      if (writer_.SecondOfPair(at)) {
+        writer_.Copy(*at++);
+        continue;
+      }
+      if (*at == close) {
+        if (depth == 0) return at;
+        --depth;
+      } else if (format != 0 && *at == format && depth == 0) {
+        return at;
+      } else if (*at == open) {
+        ++depth;
+      } else if (!string.multiline && IsLineBreak(at)) {
+        return at;
+      }
+      at = AtTopLevelStop(at);
+    }
+    return at;
+  }
+
+  // A sigil and the name after it: the name is code, and the sigil too for `variable_code`
+  // (which also takes shell's $1 and $? ...). A sigil before anything else is string text.
+  [[gnu::noinline, gnu::cold]] const char* Variable(const char* at, const StringForm& string) {
+    const char* end = at + 1;
+    auto is_start = [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    };
+    if (end < end_ && is_start(*end)) {
+      while (end < end_ && IsMarkerByte(*end)) ++end;
+    } else if (string.variable_code && end < end_ && *end >= '0' && *end <= '9') {
+      while (end < end_ && *end >= '0' && *end <= '9') ++end;
+    } else if (string.variable_code && end < end_ && std::strchr("#$?!*@-", *end) != nullptr) {
+      ++end;
+    } else {
+      Emit(at, 1);
+      return at + 1;
+    }
+    const char* name = string.variable_code ? at : at + 1;
+    if (!string.variable_code) Emit(at, 1);
+    writer_.Close();
+    Emit(name, static_cast<std::size_t>(end - name));
+    writer_.Open(RunClass::Quotation);
+    return end;
   }
 
   // From the opener (with its prefix) to the closer. A string that may not run past its line
@@ -406,7 +1098,26 @@ class RuleScanner {
   // string open. An unterminated string is closed at the end of the text.
   const char* QuotedString(const char* at, std::size_t opener_length, std::size_t form) {
     const StringForm& string = rules_.strings[form];
-    const ByteSet& stops = StringSet(form);
+    const bool holes = HolesOpen(at, opener_length, string);
+    if (holes || string.levels) return RichString(at, opener_length, form, holes);
+    return StringText<false>(at, opener_length, form, string.closer, false);
+  }
+
+  // A string with holes or levels, kept out of the plain strings' loop.
+  [[gnu::noinline, gnu::cold]] const char* RichString(const char* at, std::size_t opener_length,
+                                                      std::size_t form, bool holes) {
+    const StringForm& string = rules_.strings[form];
+    const std::string levelled =
+        string.levels ? LevelledCloser({at, opener_length}, string.opener) : std::string();
+    const std::string_view closer = string.levels ? std::string_view(levelled) : string.closer;
+    return StringText<true>(at, opener_length, form, closer, holes);
+  }
+
+  template <bool kRich>
+  const char* StringText(const char* at, std::size_t opener_length, std::size_t form,
+                         std::string_view closer, bool holes) {
+    const StringForm& string = rules_.strings[form];
+    const ByteSet& stops = StringSet(form, holes);
     const bool escape_first = string.escapes && string.escape != string.closer[0];
     writer_.Open(RunClass::Quotation);
     Emit(at, opener_length);
@@ -416,11 +1127,18 @@ class RuleScanner {
       if (at == end_) break;
       if (writer_.SecondOfPair(at)) {
         writer_.Copy(*at++);
+      } else if (const HoleForm* hole = kRich && holes ? HoleAt(at, string) : nullptr) {
+        // Before the escape: Swift's hole "\(" starts with it, and "\${" is no hole anyway.
+        const HoleEnd after = Hole(at, *hole, string);
+        if (!after.string_goes_on) return after.at;
+        at = after.at;
       } else if (escape_first && static_cast<unsigned char>(*at) == string.escape) {
         at = Escaped(at);
-      } else if (MatchesAt(at, string.closer, false)) {
-        const std::size_t size = string.closer.size();
-        if (string.doubled && MatchesAt(at + size, string.closer, false)) {
+      } else if (kRich && holes && string.variable != 0 && *at == string.variable) {
+        at = Variable(at, string);
+      } else if (MatchesAt(at, closer, false)) {
+        const std::size_t size = closer.size();
+        if (string.doubled && MatchesAt(at + size, closer, false)) {
           Emit(at, 2 * size);
           at += 2 * size;
           continue;
@@ -471,6 +1189,16 @@ class RuleScanner {
   ByteSet to_line_end_{};
   std::vector<std::unique_ptr<ByteSet>> block_sets_;
   std::vector<std::unique_ptr<ByteSet>> string_sets_;
+  std::vector<std::unique_ptr<ByteSet>> hole_string_sets_;
+  std::vector<std::pair<std::uint32_t, std::unique_ptr<ByteSet>>> hole_sets_;
+  std::size_t hole_depth_ = 0;
+  std::vector<PendingHeredoc> pending_;
+  std::string escape_text_;
+  const bool settings_lines_ =
+      !rules_.settings.header_opener.empty() || !rules_.settings.separators.empty();
+  // Whether a line start may begin something: a settings line or a heredoc's text.
+  const bool line_starts_read_ = settings_lines_ || !rules_.heredocs.empty();
+  std::array<std::unique_ptr<ByteSet>, 256> quote_sets_;
   // The words of a case-sensitive language with their case: those of at most eight bytes in an
   // open table by their bytes, longer ones in a map.
   std::unordered_map<std::string_view, WordClass> exact_words_;

@@ -1,10 +1,13 @@
 #include "engine/language_registry.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/language_section.h"
 #include "engine/syntax_file.h"
@@ -23,13 +26,16 @@ bool EqualsFolded(std::string_view a, std::string_view b) {
 
 std::vector<Language> BuiltInRows() {
   return {
-      {"asm", "ASM", {"asm", "s", "inc", "nasm"}, {}, SourceKind::Asm},
+      {"asm", "ASM", {"asm", "s", "inc", "nasm"}, {}, {}, SourceKind::Asm, {}, {}},
       {"cpp",
        "C++",
        {"cpp", "h", "hh", "hpp", "hxx", "h++", "inl", "ipp", "tpp", "cc", "cxx", "c++", "cp"},
        {},
-       SourceKind::Cpp},
-      {"c", "C", {"c"}, {}, SourceKind::Cpp},
+       {},
+       SourceKind::Cpp,
+       {},
+       {}},
+      {"c", "C", {"c"}, {}, {}, SourceKind::Cpp, {}, {}},
   };
 }
 
@@ -37,35 +43,76 @@ bool IsBuiltInName(std::string_view name) {
   return name == "asm" || name == "cpp" || name == "c";
 }
 
-// The first part of a syntax file, up to the first word-list header, is all a registry needs.
-std::string ReadHead(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string head;
-  std::string line;
-  while (head.size() < kMaxSyntaxFileBytes && std::getline(in, line)) {
-    head += line;
-    head += '\n';
-    if (line == "[Keyword]" || line == "[Keyword]\r" || line == "[Macro]" || line == "[Macro]\r" ||
-        line == "[Register]" || line == "[Register]\r") {
-      break;
-    }
+// The head of a syntax file, in one read: the section stands before the first word-list header,
+// within kMaxLanguageHeadBytes; the few bytes more let a header that starts at the limit be seen
+// whole. Null with `why` set when the file cannot be opened or read.
+std::optional<std::string> ReadHead(const std::filesystem::path& path, std::string& why) {
+  constexpr std::size_t kLongestHeaderLine = sizeof("[Register]\r\n");
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    why = std::generic_category().message(errno);
+    return std::nullopt;
+  }
+  std::string head(kMaxLanguageHeadBytes + kLongestHeaderLine, '\0');
+  head.resize(std::fread(head.data(), 1, head.size(), file));
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) {
+    why = std::generic_category().message(error);
+    return std::nullopt;
   }
   return head;
 }
 
-// Per name, the syntax file that counts: a later folder's replaces an earlier one's.
-std::map<std::string, std::filesystem::path> SyntaxFiles(const std::vector<std::string>& folders) {
-  std::map<std::string, std::filesystem::path> files;
+// Per name, the regular syntax files of that name, in folder order: a later folder's replaces
+// an earlier one's. A folder or a FIFO of that name is no syntax file.
+std::map<std::string, std::vector<std::filesystem::path>> SyntaxFiles(
+    const std::vector<std::string>& folders) {
+  std::map<std::string, std::vector<std::filesystem::path>> files;
   for (const std::string& folder : folders) {
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
       const std::filesystem::path& path = it->path();
-      if (path.extension() != ".stx" || !it->is_regular_file(error)) continue;
-      files[path.stem().string()] = path;
+      std::error_code kind_error;
+      if (path.extension() != ".stx" || !it->is_regular_file(kind_error)) continue;
+      files[path.stem().string()].push_back(path);
     }
   }
   return files;
+}
+
+// The row of the last of `paths` that can be read; the later ones that cannot are told of in
+// the row. Null when none has a section.
+std::optional<Language> RowOf(const std::string& name,
+                              const std::vector<std::filesystem::path>& paths,
+                              std::vector<RegistryProblem>* problems) {
+  std::vector<RegistryProblem> passed_over;
+  for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+    std::string why;
+    const std::optional<std::string> head = ReadHead(*path, why);
+    if (!head) {
+      passed_over.push_back({path->string(), SyntaxFileError{0, why}});
+      if (problems) problems->push_back(passed_over.back());
+      continue;
+    }
+    const ParsedLanguageSection parsed = ParseLanguageSection(*head);
+    if (parsed.error && problems) problems->push_back({path->string(), *parsed.error});
+    if (!parsed.present) return std::nullopt;
+    // A broken file still names its language with what it said before the fault, so that its
+    // conversion reports the fault instead of refusing the file.
+    const std::string& label = parsed.section.label.empty() ? name : parsed.section.label;
+    return Language{name,
+                    label,
+                    parsed.section.extensions,
+                    parsed.section.file_names,
+                    parsed.section.interpreters,
+                    SourceKind::Rules,
+                    path->string(),
+                    std::move(passed_over)};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -82,16 +129,11 @@ const LanguageRegistry& LanguageRegistry::BuiltIn() {
 LanguageRegistry LanguageRegistry::Read(const std::vector<std::string>& folders,
                                         std::vector<RegistryProblem>* problems) {
   LanguageRegistry registry = BuiltIn();
-  for (const auto& [name, path] : SyntaxFiles(folders)) {
+  for (const auto& [name, paths] : SyntaxFiles(folders)) {
     if (IsBuiltInName(name)) continue;
-    const ParsedLanguageSection parsed = ParseLanguageSection(ReadHead(path));
-    if (parsed.error && problems) problems->push_back({path.string(), *parsed.error});
-    if (!parsed.present) continue;
-    // A broken file still names its language with what it said before the fault, so that its
-    // conversion reports the fault instead of refusing the file.
-    const std::string& label = parsed.section.label.empty() ? name : parsed.section.label;
-    registry.languages_.push_back(
-        {name, label, parsed.section.extensions, parsed.section.file_names, SourceKind::Rules});
+    if (std::optional<Language> row = RowOf(name, paths, problems)) {
+      registry.languages_.push_back(std::move(*row));
+    }
   }
   return registry;
 }
@@ -138,13 +180,25 @@ const Language* LanguageRegistry::ForPath(std::string_view path) const {
   return nullptr;
 }
 
+const Language* LanguageRegistry::ForInterpreter(std::string_view interpreter) const {
+  for (const Language& language : languages_) {
+    const auto& names = language.interpreters;
+    if (std::find(names.begin(), names.end(), interpreter) != names.end()) return &language;
+  }
+  return nullptr;
+}
+
 std::string SyntaxFileIn(const std::vector<std::string>& folders, std::string_view name) {
   for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
     const std::string path = SyntaxFilePath(*folder, name);
     std::error_code error;
-    if (std::filesystem::exists(path, error)) return path;
+    if (std::filesystem::is_regular_file(path, error)) return path;
   }
   return folders.empty() ? SyntaxFilePath(".", name) : SyntaxFilePath(folders.front(), name);
+}
+
+std::string SyntaxFileOf(const Language& language, const std::vector<std::string>& folders) {
+  return language.syntax_file.empty() ? SyntaxFileIn(folders, language.name) : language.syntax_file;
 }
 
 std::string_view BaseNameOf(std::string_view path) {

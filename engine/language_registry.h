@@ -16,19 +16,28 @@
 
 namespace tintra {
 
+// A syntax file that names a language but breaks the format, or that cannot be read: where, and
+// why (line 0 when the file could not be read at all).
+struct RegistryProblem {
+  std::string path;
+  SyntaxFileError error;
+};
+
 struct Language {
   std::string name;
   std::string label;
   std::vector<std::string> extensions;
   std::vector<std::string> file_names;
+  // The interpreters a script's "#!" line names for this language.
+  std::vector<std::string> interpreters;
   // Cpp or Asm for a built-in row; Rules for one whose rules come from its syntax file.
   SourceKind kind = SourceKind::Rules;
-};
-
-// A syntax file that names a language but breaks the format: where, and why.
-struct RegistryProblem {
-  std::string path;
-  SyntaxFileError error;
+  // A data row's syntax file: the very file the row was read from, so that the conversion reads
+  // the same one. Empty for a built-in row, whose file is found by SyntaxFileIn.
+  std::string syntax_file;
+  // Files of this name in later folders that could not be read, so that the row comes from an
+  // earlier folder's file; each conversion of the language tells of them.
+  std::vector<RegistryProblem> passed_over;
 };
 
 class LanguageRegistry {
@@ -50,14 +59,21 @@ class LanguageRegistry {
   const Language* ForType(std::string_view type) const;
   // The language of a file: its base name among the file names, then its extension.
   const Language* ForPath(std::string_view path) const;
+  // The language that lists `interpreter` among its interpreters, matched exactly; null when
+  // none does.
+  const Language* ForInterpreter(std::string_view interpreter) const;
 
  private:
   std::vector<Language> languages_;
 };
 
-// The path of a language's syntax file: in the last of `folders` that holds one, else in the
-// first.
+// The path of a built-in language's syntax file: in the last of `folders` that holds one as a
+// regular file, else in the first.
 std::string SyntaxFileIn(const std::vector<std::string>& folders, std::string_view name);
+
+// The syntax file a conversion of `language` reads: the data row's own file, else the one
+// SyntaxFileIn finds.
+std::string SyntaxFileOf(const Language& language, const std::vector<std::string>& folders);
 
 // The text after the last "/" of `path`.
 std::string_view BaseNameOf(std::string_view path);

@@ -25,11 +25,23 @@ enum class MarkerPlace {
 struct LineCommentForm {
   std::string marker;
   MarkerPlace place = MarkerPlace::Anywhere;
+  std::string not_after;  // right after one of these bytes the marker is code (Perl's $#array)
 };
 
 struct BlockCommentForm {
   std::string opener;
   std::string closer;
+  // The opener ends in "[[" and the closer is "]]", and any number of "=" may stand between
+  // the two brackets of each, the closer taking as many as its opener (Lua's --[==[ ]==]).
+  bool levels = false;
+};
+
+// A hole in a string: from its opener (${, {, $() to the matching closer the text is code,
+// brackets of the opener's kind counted; then the string goes on.
+struct HoleForm {
+  std::string opener;            // ends in "{", "(" or "["
+  char closer = '}';             // the partner of the opener's last byte
+  bool code_delimiters = false;  // the opener and closer are coloured as code too
 };
 
 struct StringForm {
@@ -40,6 +52,73 @@ struct StringForm {
   bool multiline = false;  // otherwise the string ends at the end of its line
   bool doubled = false;    // a doubled closer stands for one closer inside the string
   std::string prefix;      // bytes that may glue to the opener, coloured with it
+  bool levels = false;     // "[[" and "]]" with any number of "=" between, as for comments
+  // A character literal: the opener counts only when its closer follows after exactly one
+  // character or one escape sequence ('x', '\n', '\u{1F600}'); Rust's lifetime 'a is code.
+  bool char_literal = false;
+  std::vector<HoleForm> holes;
+  // When set, holes open only in a string whose prefix holds one of these (Python's f"{x}").
+  std::string hole_prefix;
+  // At a hole's own level this byte ends its code, and the rest to the closer is string
+  // (the format after the colon in Python's f"{x:>10}").
+  char hole_format = 0;
+  // A sigil before a name marks the name as code ("$name"); with `variable_code` the sigil too,
+  // as do shell's "$1" and "$?".
+  char variable = 0;
+  bool variable_code = false;
+  // When any is set, the opener counts only where the last non-blank byte before it is one of
+  // these or it is the first of its line (YAML: "key: 'x'", "- 'x'", but "it's" is text).
+  std::array<bool, 256> after{};
+  bool after_only = false;
+  // Right after one of these bytes, or with `not_after_word` right after a word, the opener is
+  // code: MATLAB's transpose (a', x(1)', b.') is no string.
+  std::array<bool, 256> not_after{};
+  bool not_after_word = false;
+  bool not_after_any = false;
+};
+
+// A regular-expression literal: it opens only where the code before it expects an operand, so
+// that "a / b / c" stays a division. It ends at its closer on the same line (a "/" inside a
+// "[...]" class or after the escape "\\" does not close it); letters right after the closer are
+// its flags. Without a closer on its line the opener is code.
+struct RegexForm {
+  std::string opener;
+  std::string closer;
+  // The last non-blank byte before the opener says an operand follows: "(", ",", "=" ... The
+  // start of a line always does.
+  std::array<bool, 256> after{};
+  // Words after which an operand follows (return, typeof).
+  std::vector<std::string> words;
+  // After a blank, an opener followed by neither a blank nor "=" opens (Ruby's "puts /x/").
+  bool spaced = false;
+};
+
+// A heredoc: the opener and a marker word (bare, 'quoted', "quoted" or after a backslash)
+// name the line that ends the text; the text runs from the next line to that line.
+struct HeredocForm {
+  std::string opener;
+  std::string indent;     // bytes after the opener that let the ending line be indented (<<-)
+  bool indented = false;  // the ending line may always be indented (PHP)
+  bool blanks = false;    // blanks may stand between the opener and the marker (<< EOF)
+  bool trail = false;     // code may follow the marker on its ending line (PHP's EOT;)
+};
+
+// Quote operators: a name (Perl's q, qw, s; Ruby's %w) right before any delimiter byte
+// other than a letter, a digit, a blank or one of = , ; ) ] } >. A bracket delimiter closes
+// with its partner, and pairs of it nest inside; any other closes with itself.
+struct QuoteForm {
+  std::vector<std::string> names;
+  bool two_parts = false;  // s/a/b/, tr{a}{b}: a second part follows the first
+  bool flags = false;      // letters right after the closer belong to it (s/a/b/g)
+};
+
+// Settings files: a line that is a section header alone ([section]) is coloured as a keyword;
+// on a key line the value after the first separator (= or :) is a string, up to a comment
+// that may stand there or the line's end.
+struct SettingsLines {
+  std::string header_opener;  // empty: no headers
+  std::string header_closer;
+  std::string separators;  // empty: no values
 };
 
 struct LanguageRules {
@@ -47,6 +126,16 @@ struct LanguageRules {
   std::vector<BlockCommentForm> block_comments;
   bool nested_comments = false;
   std::vector<StringForm> strings;
+  std::vector<RegexForm> regexes;
+  std::vector<HeredocForm> heredocs;
+  std::vector<QuoteForm> quotes;
+  SettingsLines settings;
+  // Symbols: this marker right before a name, and not after a word or itself (a::b), makes the
+  // marker and the name one string (Ruby's :name). Empty: none.
+  std::string symbol;
+  // Outside comments and strings, this byte takes the byte after it as it is: shell's \' is a
+  // quote that opens nothing. 0: none.
+  char code_escape = 0;
   bool case_sensitive = false;
   // A-Z, a-z, 0-9, "_" and the section's WordBytes; never a byte of 0x80 and above, so the
   // second byte of a double-byte character can be told apart before it is taken for a word.
@@ -67,6 +156,8 @@ struct LanguageSection {
   std::string label;
   std::vector<std::string> extensions;
   std::vector<std::string> file_names;
+  // The programs a script's "#!" line names to run it ("bash", "python"), without a version.
+  std::vector<std::string> interpreters;
   LanguageRules rules;
 };
 

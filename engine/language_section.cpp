@@ -1,6 +1,7 @@
 #include "engine/language_section.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,12 +58,20 @@ class SectionReader {
     if (key == "label") return Label(value);
     if (key == "extensions") return Names(value, section_.extensions);
     if (key == "filenames") return Names(value, section_.file_names);
+    if (key == "interpreters") return Names(value, section_.interpreters);
     if (key == "casesensitive") return Flag(value, section_.rules.case_sensitive);
     if (key == "nestedcomments") return Flag(value, section_.rules.nested_comments);
     if (key == "wordbytes") return WordBytes(value);
     if (key == "linecomment") return LineComment(value);
     if (key == "blockcomment") return BlockComment(value);
     if (key == "string") return String(value);
+    if (key == "regex") return Regex(value);
+    if (key == "heredoc") return Heredoc(value);
+    if (key == "quoteoperator") return QuoteOperator(value);
+    if (key == "codeescape") return CodeEscape(value);
+    if (key == "symbol") return Symbol(value);
+    if (key == "sectionheader") return SectionHeader(value);
+    if (key == "keyvalue") return KeyValue(value);
     return "unknown key \"" + std::string(Trimmed(line.substr(0, equals))) + "\"";
   }
 
@@ -101,12 +110,14 @@ class SectionReader {
     const std::vector<std::string_view> items = BlankSeparated(value);
     if (items.empty()) return "empty marker";
     if (auto error = Marker(items[0])) return error;
-    LineCommentForm form{std::string(items[0]), MarkerPlace::Anywhere};
+    LineCommentForm form{std::string(items[0]), MarkerPlace::Anywhere, {}};
     for (std::size_t i = 1; i < items.size(); ++i) {
       if (items[i] == "afterblank") {
         form.place = MarkerPlace::AfterBlank;
       } else if (items[i] == "linestart") {
         form.place = MarkerPlace::LineStart;
+      } else if (items[i].substr(0, 9) == "notafter=" && items[i].size() > 9) {
+        form.not_after = items[i].substr(9);
       } else {
         return "unknown option \"" + std::string(items[i]) + "\"";
       }
@@ -118,11 +129,25 @@ class SectionReader {
     const std::vector<std::string_view> items = BlankSeparated(value);
     if (items.empty()) return "empty marker";
     if (items.size() < 2) return "block comment without a closer";
-    if (items.size() > 2) return "unknown option \"" + std::string(items[2]) + "\"";
-    for (std::string_view marker : items) {
-      if (auto error = Marker(marker)) return error;
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (auto error = Marker(items[i])) return error;
     }
-    section_.rules.block_comments.push_back({std::string(items[0]), std::string(items[1])});
+    BlockCommentForm form{std::string(items[0]), std::string(items[1])};
+    for (std::size_t i = 2; i < items.size(); ++i) {
+      if (items[i] != "levels") return "unknown option \"" + std::string(items[i]) + "\"";
+      form.levels = true;
+    }
+    if (form.levels) {
+      if (auto error = Levels(form.opener, form.closer)) return error;
+    }
+    section_.rules.block_comments.push_back(std::move(form));
+    return std::nullopt;
+  }
+  // Levels count the "=" between two brackets: the markers must have both brackets.
+  static std::optional<std::string> Levels(std::string_view opener, std::string_view closer) {
+    if (opener.size() < 2 || opener.substr(opener.size() - 2) != "[[" || closer != "]]") {
+      return "levels need an opener ending in [[ and the closer ]]";
+    }
     return std::nullopt;
   }
   std::optional<std::string> String(std::string_view value) {
@@ -138,7 +163,112 @@ class SectionReader {
     for (std::size_t i = 2; i < items.size(); ++i) {
       if (auto error = StringOption(items[i], form)) return error;
     }
+    if (form.levels) {
+      if (auto error = Levels(form.opener, form.closer)) return error;
+    }
     section_.rules.strings.push_back(std::move(form));
+    return std::nullopt;
+  }
+  std::optional<std::string> Regex(std::string_view value) {
+    const std::vector<std::string_view> items = BlankSeparated(value);
+    if (items.empty()) return "empty marker";
+    if (items.size() < 2) return "regular expression without a closer";
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (auto error = Marker(items[i])) return error;
+    }
+    RegexForm form;
+    form.opener = items[0];
+    form.closer = items[1];
+    for (std::size_t i = 2; i < items.size(); ++i) {
+      const std::string_view option = items[i];
+      if (option == "spaced") {
+        form.spaced = true;
+      } else if (option.substr(0, 6) == "after=" && option.size() > 6) {
+        for (char c : option.substr(6)) form.after[static_cast<unsigned char>(c)] = true;
+      } else if (option.substr(0, 6) == "words=" && option.size() > 6) {
+        std::string_view words = option.substr(6);
+        while (!words.empty()) {
+          const std::size_t comma = std::min(words.find(','), words.size());
+          if (comma > 0) form.words.emplace_back(words.substr(0, comma));
+          words.remove_prefix(std::min(comma + 1, words.size()));
+        }
+      } else {
+        return "unknown option \"" + std::string(option) + "\"";
+      }
+    }
+    section_.rules.regexes.push_back(std::move(form));
+    return std::nullopt;
+  }
+  std::optional<std::string> Heredoc(std::string_view value) {
+    const std::vector<std::string_view> items = BlankSeparated(value);
+    if (items.empty()) return "empty marker";
+    if (auto error = Marker(items[0])) return error;
+    HeredocForm form;
+    form.opener = items[0];
+    for (std::size_t i = 1; i < items.size(); ++i) {
+      const std::string_view option = items[i];
+      if (option == "indented") {
+        form.indented = true;
+      } else if (option == "blanks") {
+        form.blanks = true;
+      } else if (option == "trail") {
+        form.trail = true;
+      } else if (option.substr(0, 7) == "indent=" && option.size() > 7) {
+        form.indent = option.substr(7);
+      } else {
+        return "unknown option \"" + std::string(option) + "\"";
+      }
+    }
+    section_.rules.heredocs.push_back(std::move(form));
+    return std::nullopt;
+  }
+  std::optional<std::string> QuoteOperator(std::string_view value) {
+    QuoteForm form;
+    for (std::string_view item : BlankSeparated(value)) {
+      if (item == "twoparts") {
+        form.two_parts = true;
+      } else if (item == "flags") {
+        form.flags = true;
+      } else if (item.find('=') != std::string_view::npos) {
+        return "unknown option \"" + std::string(item) + "\"";
+      } else {
+        if (auto error = Marker(item)) return error;
+        form.names.emplace_back(item);
+      }
+    }
+    if (form.names.empty()) return "empty marker";
+    section_.rules.quotes.push_back(std::move(form));
+    return std::nullopt;
+  }
+  std::optional<std::string> Symbol(std::string_view value) {
+    if (auto error = Marker(value)) return error;
+    section_.rules.symbol = value;
+    return std::nullopt;
+  }
+  std::optional<std::string> CodeEscape(std::string_view value) {
+    if (value.size() != 1) return "an escape is one byte, not \"" + std::string(value) + "\"";
+    section_.rules.code_escape = value[0];
+    return std::nullopt;
+  }
+  std::optional<std::string> SectionHeader(std::string_view value) {
+    const std::vector<std::string_view> items = BlankSeparated(value);
+    if (items.empty()) return "empty marker";
+    if (items.size() < 2) return "section header without a closer";
+    if (items.size() > 2) return "unknown option \"" + std::string(items[2]) + "\"";
+    for (std::string_view marker : items) {
+      if (auto error = Marker(marker)) return error;
+    }
+    section_.rules.settings.header_opener = items[0];
+    section_.rules.settings.header_closer = items[1];
+    return std::nullopt;
+  }
+  std::optional<std::string> KeyValue(std::string_view value) {
+    const std::vector<std::string_view> items = BlankSeparated(value);
+    if (items.empty()) return "empty marker";
+    for (std::string_view item : items) {
+      if (item.size() != 1) return "a separator is one byte, not \"" + std::string(item) + "\"";
+      section_.rules.settings.separators += item;
+    }
     return std::nullopt;
   }
   static std::optional<std::string> StringOption(std::string_view option, StringForm& form) {
@@ -148,6 +278,38 @@ class SectionReader {
       form.multiline = true;
     } else if (option == "doubled") {
       form.doubled = true;
+    } else if (option == "levels") {
+      form.levels = true;
+    } else if (option == "char") {
+      form.char_literal = true;
+    } else if (option.substr(0, 6) == "after=" && option.size() > 6) {
+      for (char c : option.substr(6)) form.after[static_cast<unsigned char>(c)] = true;
+      form.after_only = true;
+    } else if (option.substr(0, 9) == "notafter=" && option.size() > 9) {
+      for (char c : option.substr(9)) form.not_after[static_cast<unsigned char>(c)] = true;
+      form.not_after_any = true;
+    } else if (option == "notafterword") {
+      form.not_after_word = true;
+      form.not_after_any = true;
+    } else if (option.substr(0, 5) == "hole=" || option.substr(0, 9) == "codehole=") {
+      const bool code = option[0] == 'c';
+      const std::string_view opener = option.substr(code ? 9 : 5);
+      if (auto error = Marker(opener)) return error;
+      const char last = opener.back();
+      if (last != '{' && last != '(' && last != '[') return "a hole's opener ends in {, ( or [";
+      form.holes.push_back({std::string(opener),
+                            last == '{'   ? '}'
+                            : last == '(' ? ')'
+                                          : ']',
+                            code});
+    } else if (option.substr(0, 11) == "holeprefix=" && option.size() > 11) {
+      form.hole_prefix = option.substr(11);
+    } else if (option.substr(0, 7) == "format=" && option.size() == 8) {
+      form.hole_format = option[7];
+    } else if ((option.substr(0, 4) == "var=" && option.size() == 5) ||
+               (option.substr(0, 8) == "codevar=" && option.size() == 9)) {
+      form.variable = option.back();
+      form.variable_code = option[0] == 'c';
     } else if (option.substr(0, 7) == "escape=" && option.size() == 8) {
       form.escapes = true;
       form.escape = static_cast<unsigned char>(option[7]);
@@ -177,6 +339,14 @@ ParsedLanguageSection ParseLanguageSection(std::string_view bytes) {
     start = end + 1;
     ++number;
     if (IsWordListHeader(line)) break;
+    if (end > kMaxLanguageHeadBytes) {
+      if (parsed.present) {
+        parsed.error =
+            SyntaxFileError{number, "the part before the first word list is longer than " +
+                                        std::to_string(kMaxLanguageHeadBytes >> 10) + " KiB"};
+      }
+      return parsed;
+    }
     if (!parsed.present) {
       if (line == kSectionHeader) {
         parsed.present = true;

@@ -1,6 +1,7 @@
 // Reading the "[Language]" section of a syntax file's bytes.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -8,8 +9,15 @@
 
 namespace tintra {
 
+// The part of a syntax file before its first word-list header, which holds the section, is read
+// within this many bytes: every language's registry row reads it, and a huge head must not make
+// every conversion slow. The section's keys need a few hundred bytes.
+inline constexpr std::size_t kMaxLanguageHeadBytes = std::size_t{64} << 10;
+
 // The section of `bytes`, when the file has one: the lines after an exact "[Language]" line up
 // to the first word-list header. Empty lines and lines starting with ";" explain the file.
+// A line before the first word-list header that ends past kMaxLanguageHeadBytes ends the
+// reading: a section standing there is broken at that line, and one not yet begun is none.
 struct ParsedLanguageSection {
   bool present = false;
   LanguageSection section;

@@ -63,11 +63,10 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 WordClass ScanLists(const SyntaxTables& tables, std::string_view word) {
-  const std::vector<std::string>* lists[] = {&tables.Keywords(), &tables.Macros(),
-                                             &tables.Registers()};
+  const tintra::WordList* lists[] = {&tables.Keywords(), &tables.Macros(), &tables.Registers()};
   const WordClass classes[] = {WordClass::Keyword, WordClass::Macro, WordClass::Register};
   for (std::size_t list = 0; list < 3; ++list) {
-    for (const std::string& entry : *lists[list]) {
+    for (std::string_view entry : *lists[list]) {
       if (EqualIgnoringCase(entry, word)) return classes[list];
     }
   }

@@ -132,10 +132,16 @@ class CColorizerDlg : public QDialog {
   std::vector<std::string> SyntaxFolders() const;
   // The type list: the built-in languages first, in their order, then the others by label.
   void FillTypeList();
+  // The closed type list keeps its width, so a long label shows cut: its tooltip then says it.
+  void ShowCutTypeLabel();
+  // The type list is filled afresh as the user opens it, so that it shows the syntax files as
+  // they are now, as a conversion reads them.
+  void RefillTypeListAsItOpens(QObject* watched, const QEvent* event);
   // The file dialog's filters, one per language, then all files.
   QStringList SourceFilters() const;
-  // The language of a file by its name, then its extension; of a list entry by its name.
-  std::optional<Language> LanguageOfFile(const std::string& path) const;
+  // The language of a file by its name, then its extension, then the interpreter its first
+  // line names; of a list entry by its name.
+  std::optional<Language> LanguageOfFile(const std::string& path, std::string_view bytes) const;
   std::optional<Language> LanguageNamed(const std::string& name) const;
   // Writes the document or reports success, then the markup goes into the edit box
   // (result_delivery.cpp). The markup is in the source's encoding.

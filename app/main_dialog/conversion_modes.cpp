@@ -153,6 +153,7 @@ void CColorizerDlg::dropEvent(QDropEvent* event) {
 }
 
 bool CColorizerDlg::eventFilter(QObject* watched, QEvent* event) {
+  RefillTypeListAsItOpens(watched, event);
   if (ForwardKeyToOpenList(watched, event)) return true;
   // The edits take drops themselves; files dropped on them are the dialog's.
   if (HandleFileDrop(event)) return true;

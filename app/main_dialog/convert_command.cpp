@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -59,20 +60,23 @@ void CColorizerDlg::ConvertFile() {
     m_editOutput->setText(m_strSourcePath + QStringLiteral(".htm"));
   }
 
-  // The file is read before its type is judged: a missing file reports the read error.
+  // The file is read before its type is judged: a missing file reports the read error. Only a
+  // regular file is read: a FIFO would hold the dialog until a writer came, and a device never
+  // ends.
   std::string bytes;
-  if (auto error = platform::ReadWholeFileAtMost(QFile::encodeName(m_strSourcePath).toStdString(),
-                                                 bytes, kMaxSourceBytes)) {
+  if (auto error = platform::ReadRegularFileAtMost(QFile::encodeName(m_strSourcePath).toStdString(),
+                                                   bytes, kMaxSourceBytes)) {
     // The box must hold the whole text, so the dialog keeps a limit the command line has not.
     if (error->errnum == EFBIG) {
-      error->what += "; at most " + std::to_string(kMaxSourceBytes >> 20) + " MiB are converted";
+      error->what = std::strerror(EFBIG) + std::string("; at most ") +
+                    std::to_string(kMaxSourceBytes >> 20) + " MiB are converted";
     }
     Inform(FromUtf8(text::WithReason(text::ReadError(ToUtf8(m_strSourcePath)), error->what)),
            MessageIcon::Error);
     return;
   }
   const std::optional<Language> language =
-      LanguageOfFile(QFile::encodeName(m_strSourcePath).toStdString());
+      LanguageOfFile(QFile::encodeName(m_strSourcePath).toStdString(), bytes);
   if (!language) {
     Inform(FromUtf8(text::UnsupportedType(ToUtf8(m_strType))), MessageIcon::Information);
     return;

@@ -3,12 +3,16 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 #include "app/main_dialog/colorizer_dialog.h"
 #include "app/main_dialog/main_dialog_texts.h"
 #include "app/text_edge.h"
+#include "platform/script_language.h"
 #include "platform/user_syntax_folder.h"
 
 namespace tintra {
@@ -32,6 +36,26 @@ std::vector<Language> InListOrder(std::vector<Language> languages) {
     return by_label != 0 ? by_label < 0 : a.name < b.name;
   });
   return languages;
+}
+
+// The presses by which a closed list box opens its list.
+bool OpensTheList(const QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
+  }
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* press = static_cast<const QKeyEvent*>(event);
+  switch (press->key()) {
+    case Qt::Key_F4:
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      return press->modifiers().testFlag(Qt::AltModifier);
+    default:
+      return false;
+  }
 }
 
 QString Patterns(const Language& language) {
@@ -71,6 +95,24 @@ void CColorizerDlg::FillTypeList() {
   QAbstractItemView* list = m_comboType->view();
   list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
                         list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  connect(m_comboType, &QComboBox::currentIndexChanged, this, &CColorizerDlg::ShowCutTypeLabel,
+          Qt::UniqueConnection);
+  ShowCutTypeLabel();
+}
+
+void CColorizerDlg::RefillTypeListAsItOpens(QObject* watched, const QEvent* event) {
+  if (watched != m_comboType || m_comboType->view()->isVisible()) return;
+  if (OpensTheList(event)) FillTypeList();
+}
+
+void CColorizerDlg::ShowCutTypeLabel() {
+  QStyleOptionComboBox option;
+  option.initFrom(m_comboType);
+  const QRect field = m_comboType->style()->subControlRect(
+      QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_comboType);
+  const QString label = m_comboType->currentText();
+  const bool cut = m_comboType->fontMetrics().horizontalAdvance(label) > field.width();
+  m_comboType->setToolTip(cut ? label : QString());
 }
 
 QStringList CColorizerDlg::SourceFilters() const {
@@ -81,18 +123,23 @@ QStringList CColorizerDlg::SourceFilters() const {
   filters.append(FromUtf8(text::kAsmFilter));
   filters.append(FromUtf8(text::kCppFilter));
   for (const Language& language : languages) {
-    if (IsBuiltIn(language)) continue;
-    filters.append(FromUtf8(language.label) + QStringLiteral(" Files (") + Patterns(language) +
+    // A language that takes no file name (MATLAB, whose .m is Objective-C's) has no filter: an
+    // empty pattern list would show every file, and the file chosen would not be read as it.
+    const QString patterns = Patterns(language);
+    if (IsBuiltIn(language) || patterns.isEmpty()) continue;
+    filters.append(FromUtf8(language.label) + QStringLiteral(" Files (") + patterns +
                    QLatin1Char(')'));
   }
   filters.append(FromUtf8(text::kAllFilter));
   return filters;
 }
 
-std::optional<Language> CColorizerDlg::LanguageOfFile(const std::string& path) const {
+std::optional<Language> CColorizerDlg::LanguageOfFile(const std::string& path,
+                                                      std::string_view bytes) const {
   if (const Language* built_in = LanguageRegistry::BuiltIn().ForPath(path)) return *built_in;
   const LanguageRegistry registry = LanguageRegistry::Read(SyntaxFolders());
   if (const Language* language = registry.ForPath(path)) return *language;
+  if (const Language* language = platform::LanguageOfScript(registry, bytes)) return *language;
   return std::nullopt;
 }
 

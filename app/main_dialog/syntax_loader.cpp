@@ -5,6 +5,7 @@
 #include "app/main_dialog/colorizer_dialog.h"
 #include "app/text_edge.h"
 #include "engine/language_registry.h"
+#include "engine/language_syntax.h"
 #include "engine/messages.h"
 #include "engine/syntax_file.h"
 #include "platform/qt/service.h"
@@ -12,24 +13,28 @@
 namespace tintra {
 
 void CColorizerDlg::LoadSyntaxFile(const Language& language) {
-  const std::string file = SyntaxFileIn(SyntaxFolders(), language.name);
-  const bool described = language.kind == SourceKind::Rules;
-  ParsedLanguageSection section;
-  std::string reason;
-  const SyntaxLoad loaded =
-      tintra::LoadSyntaxFile(file, m_tables, described ? &section : nullptr, &reason);
-  m_rules = LanguageRules{};
   auto& boxes = platform::Service<platform::MessageBoxes>::Get();
-  if (section.error) {
+  // A later folder's file of this name that cannot be read leaves the language to an earlier
+  // one's; the user is told why their file does not count.
+  for (const RegistryProblem& problem : language.passed_over) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(problem.path));
+    boxes.Show(this, FromUtf8(text::WithReason(text::ReadError(ToUtf8(path)), problem.error.what)),
+               m_strCaption, platform::MessageIcon::Error);
+  }
+  LanguageSyntax syntax = LoadLanguageSyntax(language, SyntaxFolders(), m_tables);
+  const std::string& file = syntax.path;
+  m_rules = std::move(syntax.rules);
+  if (syntax.section_error) {
     // The language's rules cannot be known: the text converts as plain text, with no words.
     const QString path = QFile::decodeName(QByteArray::fromStdString(file));
     boxes.Show(this,
-               path + QLatin1Char(':') + QString::number(section.error->line) +
-                   QStringLiteral(": ") + FromUtf8(section.error->what),
+               path + QLatin1Char(':') + QString::number(syntax.section_error->line) +
+                   QStringLiteral(": ") + FromUtf8(syntax.section_error->what),
                m_strCaption, platform::MessageIcon::Error);
     return;
   }
-  if (section.present) m_rules = std::move(section.section.rules);
+  const SyntaxLoad loaded = syntax.loaded;
+  const std::string& reason = syntax.reason;
   if (loaded == SyntaxLoad::Loaded) return;
   // The conversion goes on without word colours; the boxes tell which file had no words.
   if (loaded == SyntaxLoad::CannotRead) {

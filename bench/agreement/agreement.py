@@ -23,7 +23,7 @@ from rules_model import Rules  # noqa: E402
 
 try:
     from pygments.lexers import get_lexer_by_name
-    from pygments.token import Comment, Keyword, String
+    from pygments.token import Comment, Keyword, Name, String
 except ImportError:
     sys.exit("agreement.py needs Pygments: apt-get install python3-pygments")
 
@@ -55,11 +55,15 @@ COLOUR_CLASS = {"#111111": WORD, "#222222": WORD, "#333333": WORD,
 class Language:
     """One registry name: its Pygments lexer, where real files are found, what may bring more."""
 
-    def __init__(self, lexer, globs=(), npm=(), packages=(), options=None, accept=None,
-                 preproc_is_comment=False):
+    def __init__(self, lexer, globs=(), npm=(), debs=(), packages=(), options=None, accept=None,
+                 preproc_is_comment=False, lexers=None, typed=False, strings=()):
         self.lexer = lexer
+        self.typed = typed          # its extension is another language's: always --type NAME
+        self.strings = strings      # more Pygments token types that are strings to a reader
+        self.lexers = lexers or {}  # another Pygments lexer for files of an extension
         self.globs = globs          # absolute, or relative to the repository root
         self.npm = npm              # (package@version, glob inside the unpacked package)
+        self.debs = debs            # (Debian package, glob inside it), unpacked, not installed
         self.packages = packages    # Debian packages that install more real files
         self.options = options or {}
         self.accept = accept        # optional test of a file's first bytes
@@ -96,19 +100,26 @@ LANGUAGES = {
     # Pygments' Perl lexer uses Comment.Preproc only for the text after __END__, which is
     # documentation or data, not code: a comment to a reader.
     "perl": Language("perl", ["/usr/share/perl/5.*/**/*.pm"], preproc_is_comment=True),
+    # Neither Debian nor a fitting npm package ships Dart or Scala sources.
     "dart": Language("dart", ["/usr/lib/dart/**/*.dart", NODE + "/**/*.dart"]),
     "shell": Language("bash", ["/usr/bin/*", "/etc/init.d/*", "/usr/share/**/*.sh"],
                       accept=shebang("sh", "bash", "dash")),
     "powershell": Language("powershell", ["/usr/lib/node_modules/**/*.ps1", NODE + "/**/*.ps1"]),
     "sql": Language("sql", ["/usr/share/**/*.sql"]),
     "pascal": Language("delphi", ["/usr/share/**/*.pas", "/usr/share/**/*.dpr"]),
-    "vb": Language("vbnet", ["/usr/share/**/*.vb", "/usr/share/**/*.bas"]),
-    "r": Language("splus", ["/usr/lib/R/**/*.R", "/usr/share/R/**/*.R"]),
+    "vb": Language("vbnet", ["/usr/share/**/*.vb", "/usr/share/**/*.bas"],
+                   npm=[("regedit@5.1.4", "**/*.vbs")], lexers={".vbs": "vbscript"}),
+    "r": Language("splus", ["/usr/lib/R/**/*.R", "/usr/share/R/**/*.R"],
+                  debs=[("r-base-core", "usr/lib/R/library/**/*.R")]),
     "scala": Language("scala", ["/usr/share/**/*.scala"]),
-    "haskell": Language("haskell", ["/usr/share/**/*.hs", "/usr/lib/ghc*/**/*.hs"]),
+    "haskell": Language("haskell", ["/usr/share/**/*.hs", "/usr/lib/ghc*/**/*.hs"],
+                        debs=[("hugs", "usr/lib/hugs/**/*.hs"),
+                              ("libhugs-base-bundled", "usr/lib/hugs/**/*.hs")]),
     "objc": Language("objective-c", ["/usr/share/**/*.m"],
                      npm=[("expo-modules-core@1.12.26", "**/*.m")]),
-    "matlab": Language("matlab", ["/usr/share/octave/**/*.m"]),
+    # Octave's own files are its dialect: # comments, "" strings with escapes, endfunction.
+    "matlab": Language("octave", ["/usr/share/octave/**/*.m"],
+                       debs=[("octave-common", "usr/share/octave/**/*.m")], typed=True),
     "cmake": Language("cmake", ["/usr/share/cmake-3*/Modules/*.cmake"]),
     "make": Language("make", ["/usr/share/**/Makefile", "/usr/share/**/*.mk"]),
     "ini": Language("ini", ["/etc/**/*.ini", "/usr/share/**/*.ini", "/usr/lib/**/*.ini"]),
@@ -116,6 +127,10 @@ LANGUAGES = {
                               "/usr/lib/**/*.toml"]),
     "yaml": Language("yaml", ["/etc/**/*.yaml", "/etc/**/*.yml", NODE + "/**/*.yml",
                               "/usr/share/**/*.yaml", "/usr/lib/**/*.yml", "/usr/lib/**/*.yaml"]),
+    "css": Language("css", ["/usr/share/**/*.css", "/usr/lib/**/*.css", NODE + "/**/*.css"]),
+    # A key is a string by JSON's grammar; Pygments calls it Name.Tag to colour it apart.
+    "json": Language("json", ["/usr/share/**/*.json", "/usr/lib/**/*.json", NODE + "/**/*.json"],
+                     strings=[Name.Tag]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),
@@ -144,6 +159,24 @@ def npm_folder(package, cache, fetch):
     return folder
 
 
+def deb_folder(package, cache, fetch):
+    """Unpacks one Debian package (downloaded, never installed) into the cache once and returns
+    its folder, or None."""
+    folder = os.path.join(cache, "deb-" + package)
+    if os.path.isdir(folder) or not fetch:
+        return folder if os.path.isdir(folder) else None
+    downloads = os.path.join(cache, "deb")
+    os.makedirs(downloads, exist_ok=True)
+    run = subprocess.run(["apt-get", "download", package], cwd=downloads,
+                         capture_output=True, text=True)
+    archives = sorted(glob.glob(os.path.join(downloads, package + "_*.deb")))
+    if run.returncode != 0 or not archives:
+        return None
+    if subprocess.run(["dpkg-deb", "-x", archives[-1], folder]).returncode != 0:
+        return None
+    return folder
+
+
 def expand(pattern):
     """Paths matching a glob in which "**" stands for any folders. Walks without following
     links to folders: glob's own "**" follows them and takes minutes under /usr/lib."""
@@ -169,6 +202,10 @@ def candidates(lang, cache, fetch):
         found.update(expand(pattern if os.path.isabs(pattern) else os.path.join(ROOT, pattern)))
     for package, pattern in lang.npm:
         folder = npm_folder(package, cache, fetch)
+        if folder:
+            found.update(expand(os.path.join(folder, pattern)))
+    for package, pattern in lang.debs:
+        folder = deb_folder(package, cache, fetch)
         if folder:
             found.update(expand(os.path.join(folder, pattern)))
     real = {}
@@ -210,6 +247,7 @@ def pick(paths, lang, count, max_bytes, total_bytes):
 
 # --- our side -----------------------------------------------------------------------------
 
+BOM = b"\xef\xbb\xbf"
 TAG = re.compile(rb'<font color=(#[0-9A-F]{6})>|</font>')
 ENTITIES = {b"&lt;": b"<", b"&gt;": b">", b"&amp;": b"&", b"&quot;": b'"', b"&nbsp;": b" "}
 
@@ -244,6 +282,8 @@ def byte_classes(source, markup):
     classes = bytearray(len(source))
     i = 0
     for value, cls in output_units(markup):
+        if i == 0 and source.startswith(BOM) and value != BOM[0]:
+            i = len(BOM)  # the program leaves a UTF-8 byte-order mark out of the page's text
         if i < len(source) and value == source[i]:
             classes[i] = cls
             i += 1
@@ -254,10 +294,11 @@ def byte_classes(source, markup):
     return classes
 
 
-def convert(tintra, settings, path, name, stx_dir):
-    """Markup for one file: by its extension first, then with --type NAME. None if refused."""
+def convert(tintra, settings, path, name, stx_dir, typed=False):
+    """Markup for one file: by its extension first, then with --type NAME (with typed, only so).
+    None if refused."""
     base = [tintra, "--settings", settings, "-q"] + (["--stx-dir", stx_dir] if stx_dir else [])
-    for extra in ([], ["--type", name]):
+    for extra in ([["--type", name]] if typed else [[], ["--type", name]]):
         run = subprocess.run(base + extra + [path], capture_output=True)
         if run.returncode == 0 and run.stdout:
             return run.stdout
@@ -266,7 +307,9 @@ def convert(tintra, settings, path, name, stx_dir):
 
 # --- Pygments' side -----------------------------------------------------------------------
 
-def pygments_class(ttype, value, preproc_is_comment=False):
+def pygments_class(ttype, value, preproc_is_comment=False, strings=()):
+    if any(ttype in kind for kind in strings):
+        return STRING
     if ttype in Comment.Preproc or ttype in Comment.PreprocFile:
         return COMMENT if preproc_is_comment else PREPROC
     if ttype in String.Doc and value.lstrip()[:1] in ("/", "#", "-"):
@@ -345,13 +388,13 @@ def keyword_words(tokens, word_bytes):
         pos += len(value)
 
 
-def measure(text, ours, lexer, tally, path, lists, estimated=False, preproc=False):
+def measure(text, ours, lexer, tally, path, lists, estimated=False, preproc=False, strings=()):
     """Adds one file's comparison to the tally. ours: class per character, or None."""
     tokens = list(lexer.get_tokens(text))
     if ours is not None:
         theirs = []
         for ttype, value in tokens:
-            theirs.extend([pygments_class(ttype, value, preproc)] * len(value))
+            theirs.extend([pygments_class(ttype, value, preproc, strings)] * len(value))
         if len(theirs) != len(text):
             raise ValueError("Pygments changed the text's length")
         chars = agree = 0
@@ -404,7 +447,8 @@ def run_language(name, lang, args, settings):
     if not paths:
         hint = " (apt-get install %s)" % " ".join(lang.packages) if lang.packages else ""
         return tally, ["no real files on this machine" + hint]
-    lexer = get_lexer_by_name(lang.lexer, stripnl=False, ensurenl=False, **lang.options)
+    lexers = {ext: get_lexer_by_name(name, stripnl=False, ensurenl=False, **lang.options)
+              for ext, name in list(lang.lexers.items()) + [("", lang.lexer)]}
     stx = os.path.join(args.stx_dir or os.path.join(ROOT, "stx"), name + ".stx")
     lists = read_lists(stx) if os.path.isfile(stx) else None
     refused = 0
@@ -413,7 +457,7 @@ def run_language(name, lang, args, settings):
         with open(path, "rb") as f:
             data = f.read()
         text = decode(data.replace(b"\r\n", b"\n"))
-        markup = convert(args.tintra, settings, path, name, args.stx_dir)
+        markup = convert(args.tintra, settings, path, name, args.stx_dir, lang.typed)
         ours = None
         if markup is None:
             refused += 1
@@ -433,7 +477,9 @@ def run_language(name, lang, args, settings):
             text, ours = text[1:], ours[1:] if ours is not None else None
         tally.files += 1
         try:
-            measure(text, ours, lexer, tally, path, lists, markup is None, lang.preproc_is_comment)
+            lexer = lexers.get(os.path.splitext(path)[1].lower(), lexers[""])
+            measure(text, ours, lexer, tally, path, lists, markup is None, lang.preproc_is_comment,
+                    lang.strings)
         except ValueError as e:
             notes.append("%s: %s" % (path, e))
     if refused and rules:

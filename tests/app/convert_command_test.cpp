@@ -304,7 +304,8 @@ class ConvertCommandTest : public QObject {
   }
 
   // A language of its syntax file: listed after the built-in ones by label, picked by its file
-  // name in file mode and by its entry in direct mode; a broken section is reported by line.
+  // name or its script's first line in file mode and by its entry in direct mode; a broken section
+  // is reported by line.
   void LanguagesOfSyntaxFiles() {
     RunningDialog run;
     const QString folder = run.cwd.FilePath(QStringLiteral("stx"));
@@ -326,6 +327,11 @@ class ConvertCommandTest : public QObject {
     QCOMPARE(run.desktop.boxes.shown.size(), 1);
     QVERIFY(ReadBytes(run.cwd.FilePath("out.htm")).contains("#0000FF>see<"));
     QVERIFY(ReadBytes(run.cwd.FilePath("out.htm")).contains("#008000>%&nbsp;x<"));
+    // A file without a telling name is known by the interpreter its first line names.
+    run.Type(ControlId::SourcePath, run.Source(QStringLiteral("tidy"), "#!/usr/bin/env zeta\nsee"));
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.desktop.boxes.shown.size(), 2);
+    QVERIFY(ReadBytes(run.cwd.FilePath("out.htm")).contains("#0000FF>see<"));
 
     run.desktop.boxes.shown.clear();
     run.Click(ControlId::ModeDirect);
@@ -336,6 +342,39 @@ class ConvertCommandTest : public QObject {
     QVERIFY(!run.desktop.boxes.shown.isEmpty());
     QCOMPARE(run.desktop.boxes.shown.first().text,
              folder + QStringLiteral("/beta.stx:4: unknown key \"Colour\""));
+  }
+
+  // A language's syntax file is the file its entry was read from, whatever the case of its name.
+  void AMixedCaseSyntaxFileIsTheOneConverted() {
+    RunningDialog run;
+    const QString folder = run.cwd.FilePath(QStringLiteral("stx"));
+    QDir().mkpath(folder);
+    WriteBytes(folder + QStringLiteral("/MyLang.stx"),
+               "[Language]\nLabel=Mine\nExtensions=mine\nLineComment=%\n[Keyword]\nsee\n");
+    run.dialog->SetSyntaxFolder(folder);
+    run.Type(ControlId::SourcePath, run.Source(QStringLiteral("a.mine"), "see % x"));
+    run.Type(ControlId::OutputPath, run.cwd.FilePath("out.htm"));
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.desktop.boxes.shown.size(), 1);
+    QVERIFY(ReadBytes(run.cwd.FilePath("out.htm")).contains("#0000FF>see<"));
+    QVERIFY(ReadBytes(run.cwd.FilePath("out.htm")).contains("#008000>%&nbsp;x<"));
+  }
+
+  // The closed list is narrow: a label it cuts is shown whole in its tooltip.
+  void ACutLabelIsShownWholeInTheTooltip() {
+    RunningDialog run;
+    const QString folder = run.cwd.FilePath(QStringLiteral("stx"));
+    QDir().mkpath(folder);
+    WriteBytes(folder + QStringLiteral("/long.stx"),
+               "[Language]\nLabel=A Language Of Many Words\nExtensions=lg\n");
+    run.dialog->SetSyntaxFolder(folder);
+    auto* types = run.Find<QComboBox>(ControlId::SourceType);
+    QCOMPARE(types->currentText(), QStringLiteral("ASM"));
+    QVERIFY(types->toolTip().isEmpty());
+    types->setCurrentIndex(types->findText(QStringLiteral("A Language Of Many Words")));
+    QCOMPARE(types->toolTip(), QStringLiteral("A Language Of Many Words"));
+    types->setCurrentIndex(2);
+    QVERIFY(types->toolTip().isEmpty());
   }
 
   void TypeStringKeepsTheCaseTypedAndFindsTheSyntaxFile() {

@@ -183,6 +183,8 @@ class DialogFaultsTest : public QObject {
                             << "Is a directory";
     QTest::newRow("2 GB sparse file") << "huge"
                                       << "File too large; at most 128 MiB are converted";
+    QTest::newRow("FIFO without a writer") << "fifo"
+                                           << "Not a regular file";
   }
 
   void SourceThatCannotBeReadIsAReadError() {
@@ -191,7 +193,8 @@ class DialogFaultsTest : public QObject {
     RunningDialog run;
     const QString source = run.cwd.FilePath(QStringLiteral("s.c"));
     if (fault == "folder") QVERIFY(QDir().mkdir(source));
-    if (fault != "folder") WriteBytes(source, "int x;");
+    if (fault == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+    if (fault != "folder" && fault != "fifo") WriteBytes(source, "int x;");
     if (fault == "huge") QVERIFY(QFile::resize(source, qint64{2} << 30));
     run.Choose(source);
     if (fault == "vanished") QVERIFY(QFile::remove(source));

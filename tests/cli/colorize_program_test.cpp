@@ -9,6 +9,7 @@
 
 #include "engine/colorizer.h"
 #include "engine/html_document.h"
+#include "engine/language_section.h"
 #include "engine/messages.h"
 #include "engine/syntax_file.h"
 #include "tests/cli/run_program.h"
@@ -512,6 +513,149 @@ TEST_F(ColorizeProgram, TheUserFolderAddsAndReplacesLanguages) {
                          ">#&nbsp;x&nbsp;%&nbsp;y</font>");
 }
 
+// A user file of a language's name that is no regular file, or cannot be read, leaves the
+// packaged language in place, for the registry and the conversion alike; one that cannot be
+// read is told of with its reason.
+TEST_F(ColorizeProgram, AUserFileThatCannotCountLeavesThePackagedLanguage) {
+  const std::string user_file = folder_ / "data/tintra/stx/note.stx";
+  folder_.Write("stx/note.stx", "[Language]\nLabel=Note\nExtensions=note\nLineComment=#\n");
+  folder_.Write("a.note", "x # y");
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0755), 0);
+  struct Case {
+    const char* form;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"folder", ""},
+      {"fifo", ""},
+      {"unreadable", FileMessage(user_file, text::ReadError(user_file)) + " (权限不够)\n"},
+  };
+  RunSetup setup;
+  setup.environment = {{"XDG_DATA_HOME", folder_ / "data"}};
+  setup.unprivileged = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    std::filesystem::remove_all(folder_ / "data");
+    std::filesystem::create_directories(folder_ / "data/tintra/stx");
+    const std::string form = c.form;
+    if (form == "folder") {
+      std::filesystem::create_directory(user_file);
+    } else if (form == "fifo") {
+      ASSERT_EQ(::mkfifo(user_file.c_str(), 0644), 0);
+    } else {
+      folder_.Write("data/tintra/stx/note.stx",
+                    "[Language]\nLabel=Mine\nExtensions=mine\nLineComment=%\n");
+      ASSERT_EQ(::chmod(user_file.c_str(), 0), 0);
+    }
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-o", "-", "a.note"},
+          std::vector<std::string>{"--type", "note", "-o", "-", "a.note"}}) {
+      const ProgramRun run = Run(arguments, setup);
+      EXPECT_EQ(run.exit_code, 0) << run.err;
+      EXPECT_EQ(run.err, c.err);
+      EXPECT_EQ(run.out, "x&nbsp;<font color=" + kCommentColor + ">#&nbsp;y</font>");
+    }
+    EXPECT_EQ(Run({"--list-types"}, setup).out, "asm\ncpp\nc\nnote\n");
+  }
+}
+
+// A data language's syntax file is the one the registry read, whatever the case of its name.
+TEST_F(ColorizeProgram, AMixedCaseSyntaxFileIsTheOneConverted) {
+  folder_.Write("stx/MyLang.stx",
+                "[Language]\nLabel=Mine\nExtensions=mine\nLineComment=#\n"
+                "[Keyword]\nsee\n");
+  folder_.Write("a.mine", "see # y");
+  RunSetup setup;
+  setup.environment = {{"XDG_DATA_HOME", folder_ / "nothing"}};
+  EXPECT_EQ(Run({"--list-types"}, setup).out, "asm\ncpp\nc\nMyLang\n");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-o", "-", "a.mine"},
+        std::vector<std::string>{"--type", "MyLang", "-o", "-", "a.mine"}}) {
+    const ProgramRun run = Run(arguments, setup);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "<font color=" + kKeywordColor +
+                           ">see</font>&nbsp;<font color=" + kCommentColor + ">#&nbsp;y</font>");
+  }
+}
+
+// A head beyond its bound before the first word list is a broken section: named with its file
+// and line, the text converts as plain text, and the other languages are not slowed by it.
+TEST_F(ColorizeProgram, AnOverlongHeadIsABrokenSection) {
+  folder_.Write("stx/huge.stx", "[Language]\nLabel=Huge\nExtensions=huge\nLineComment=#\n; " +
+                                    std::string(kMaxLanguageHeadBytes, 'x') + "\n[Keyword]\nsee\n");
+  folder_.Write("stx/note.stx", "[Language]\nLabel=Note\nExtensions=note\nLineComment=#\n");
+  folder_.Write("a.huge", "see # y");
+  folder_.Write("a.note", "x # y");
+  RunSetup setup;
+  setup.environment = {{"XDG_DATA_HOME", folder_ / "nothing"}};
+  ProgramRun run = Run({"-o", "-", "a.huge"}, setup);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err,
+            "tintra-colorize: " + (folder_ / "stx/huge.stx") +
+                ":5: the part before the first word list is longer than 64 KiB，按纯文本转换\n");
+  EXPECT_EQ(run.out, "see&nbsp;#&nbsp;y");
+  run = Run({"-o", "-", "a.note"}, setup);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "x&nbsp;<font color=" + kCommentColor + ">#&nbsp;y</font>");
+}
+
+// Two languages that take one extension or file name: the one whose name sorts first has it,
+// in whichever folder either lies, every time; a file name counts before an extension.
+TEST_F(ColorizeProgram, TwoLanguagesTakingOneNameGoByTheOrderOfTheirNames) {
+  std::filesystem::create_directories(folder_ / "data/tintra/stx");
+  const std::string hash = "[Language]\nLabel=Hash\nExtensions=dup\nLineComment=#\n";
+  const std::string percent =
+      "[Language]\nLabel=Percent\nExtensions=dup\nFileNames=x.dup\nLineComment=%\n";
+  struct Case {
+    const char* packaged;  // the file in stx/, then the one in the user's folder
+    const char* user;
+    const char* source;
+    const char* comment;  // the marker that colours
+  };
+  const Case cases[] = {
+      {"aaa.stx", "zed.stx", "a.dup", "#"},
+      {"zed.stx", "aaa.stx", "a.dup", "%"},
+      {"aaa.stx", "zed.stx", "x.dup", "%"},
+  };
+  folder_.Write("a.dup", "# h % p");
+  folder_.Write("x.dup", "# h % p");
+  RunSetup setup;
+  setup.environment = {{"XDG_DATA_HOME", folder_ / "data"}};
+  for (const Case& c : cases) {
+    folder_.Write(std::string("stx/") + c.packaged, hash);
+    folder_.Write(std::string("data/tintra/stx/") + c.user, percent);
+    for (int again = 0; again < 2; ++again) {
+      const ProgramRun run = Run({"-o", "-", c.source}, setup);
+      EXPECT_EQ(run.exit_code, 0) << run.err;
+      EXPECT_NE(run.out.find(kCommentColor + ">" + c.comment), std::string::npos)
+          << c.packaged << " " << c.user << " " << c.source << ": " << run.out;
+    }
+    std::filesystem::remove(folder_ / (std::string("stx/") + c.packaged));
+    std::filesystem::remove(folder_ / (std::string("data/tintra/stx/") + c.user));
+  }
+}
+
+// A script without an extension is known by the interpreter of its first line.
+TEST_F(ColorizeProgram, AScriptIsKnownByItsFirstLine) {
+  folder_.Write("stx/note.stx", "[Language]\nLabel=Note\nExtensions=note\nLineComment=#\n");
+  folder_.Write("tidy", "#!/usr/bin/env note2\nx # y\n");
+  folder_.Write("plain", "x # y\n");
+  RunSetup setup;
+  setup.environment = {{"XDG_DATA_HOME", folder_ / "nothing"}};
+  ProgramRun run = Run({"-o", "-", "tidy"}, setup);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("x&nbsp;<font color=" + kCommentColor + ">#&nbsp;y</font>"),
+            std::string::npos)
+      << run.out;
+  run = Run({"-o", "-", "plain"}, setup);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("*.plain"), std::string::npos) << run.err;
+  // The type given wins over the first line.
+  run = Run({"--type", "c", "-o", "-", "tidy"}, setup);
+  EXPECT_EQ(run.out.find(kCommentColor + ">#"), std::string::npos) << run.out;
+}
+
 // A section that breaks the format names its file and line; the text converts as plain text.
 TEST_F(ColorizeProgram, ABrokenLanguageSectionIsReportedAndConvertsAsPlainText) {
   folder_.Write("stx/note.stx",
@@ -521,9 +665,9 @@ TEST_F(ColorizeProgram, ABrokenLanguageSectionIsReportedAndConvertsAsPlainText) 
   setup.environment = {{"XDG_DATA_HOME", folder_ / "nothing"}};
   const ProgramRun run = Run({"-n", "-o", "-", "a.note"}, setup);
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_NE(run.err.find("tintra-colorize: " + (folder_ / "stx/note.stx") +
-                         ":5: unknown key \"Colour\""),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find("tintra-colorize: " + (folder_ / "stx/note.stx") + ":5: unknown key \"Colour\""),
+      std::string::npos)
       << run.err;
   EXPECT_EQ(run.out.find(kKeywordColor), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("see&nbsp;#&nbsp;x"), std::string::npos) << run.out;

@@ -1,6 +1,8 @@
 // The language registry: built-in rows without any folder, data rows from syntax files, a later
 // folder's file taking the place of an earlier one's, and the lookups by type and file name.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -110,6 +112,65 @@ TEST_F(Folders, TheUserFolderTakesThePlaceOfThePackagedFile) {
   EXPECT_EQ(registry.ForType("cpp")->label, "C++");
   EXPECT_EQ(SyntaxFileIn(Both(), "python"), (user_ / "python.stx").string());
   EXPECT_EQ(SyntaxFileIn(Both(), "c"), (packaged_ / "c.stx").string());
+}
+
+// Only a regular file is a syntax file: a folder or a FIFO of a language's name in the user's
+// folder leaves the packaged file, for the registry and the loader alike.
+TEST_F(Folders, AUserEntryThatIsNoRegularFileLeavesThePackagedFile) {
+  Write(packaged_ / "python.stx", "[Language]\nLabel=Python\nExtensions=py\n");
+  Write(packaged_ / "c.stx", "[Keyword]\nint\n");
+  for (const char* form : {"folder", "fifo"}) {
+    SCOPED_TRACE(form);
+    for (const char* name : {"python.stx", "c.stx"}) {
+      const std::filesystem::path entry = user_ / name;
+      std::filesystem::remove_all(entry);
+      if (std::string(form) == "folder") {
+        std::filesystem::create_directory(entry);
+      } else {
+        ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0);
+      }
+    }
+    std::vector<RegistryProblem> problems;
+    const LanguageRegistry registry = LanguageRegistry::Read(Both(), &problems);
+    EXPECT_TRUE(problems.empty());
+    const Language* python = registry.ForType("python");
+    ASSERT_NE(python, nullptr);
+    EXPECT_EQ(python->label, "Python");
+    EXPECT_EQ(SyntaxFileOf(*python, Both()), (packaged_ / "python.stx").string());
+    EXPECT_TRUE(python->passed_over.empty());
+    EXPECT_EQ(SyntaxFileOf(*registry.ForType("c"), Both()), (packaged_ / "c.stx").string());
+  }
+}
+
+// A data row's syntax file is the file it was read from, whatever the case of its name; the
+// built-in rows still fold theirs.
+TEST_F(Folders, ADataRowNamesTheFileItWasReadFrom) {
+  Write(user_ / "MyLang.stx", "[Language]\nLabel=Mine\nExtensions=mine\n");
+  const LanguageRegistry registry = LanguageRegistry::Read(Both());
+  const Language* mine = registry.ForPath("a.mine");
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->name, "MyLang");
+  EXPECT_EQ(SyntaxFileOf(*mine, Both()), (user_ / "MyLang.stx").string());
+  EXPECT_EQ(SyntaxFileOf(*registry.ForType("ASM"), Both()), (packaged_ / "asm.stx").string());
+}
+
+// As an ordinary user: an unreadable user file leaves the packaged row, and is told of.
+TEST_F(Folders, AnUnreadableUserFileLeavesThePackagedRowAndIsReported) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file; the program tests run as nobody";
+  Write(packaged_ / "python.stx", "[Language]\nLabel=Python\nExtensions=py\n");
+  Write(user_ / "python.stx", "[Language]\nLabel=Snake\nExtensions=snk\n");
+  ASSERT_EQ(::chmod((user_ / "python.stx").c_str(), 0), 0);
+  std::vector<RegistryProblem> problems;
+  const LanguageRegistry registry = LanguageRegistry::Read(Both(), &problems);
+  const Language* python = registry.ForPath("a.py");
+  ASSERT_NE(python, nullptr);
+  EXPECT_EQ(python->label, "Python");
+  EXPECT_EQ(python->syntax_file, (packaged_ / "python.stx").string());
+  ASSERT_EQ(python->passed_over.size(), 1u);
+  EXPECT_EQ(python->passed_over[0].path, (user_ / "python.stx").string());
+  EXPECT_EQ(python->passed_over[0].error.what, "Permission denied");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].path, (user_ / "python.stx").string());
 }
 
 // Its conversion reports the fault, so the file keeps what it said before it.

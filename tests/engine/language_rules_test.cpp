@@ -77,7 +77,46 @@ const std::string kVb =
     "CaseSensitive=0\nLineComment='\nLineComment=REM\nString=\" \" noescape doubled";
 const std::string kHashWord = "WordBytes=#\nLineComment=//";
 const std::string kHaskell = "WordBytes='\nString=' '\nBlockComment={- -}\nNestedComments=1";
+const std::string kPerlHash = "WordBytes=$@%\nLineComment=# notafter=$";
 const std::string kTrailMarker = "LineComment=@\nString=' '";
+const std::string kLevels =
+    "LineComment=--\nBlockComment=--[[ ]] levels\nString=[[ ]] noescape multiline levels\n"
+    "String=\" \"";
+const std::string kCmake = "LineComment=#\nBlockComment=#[[ ]] levels\nString=[[ ]] levels";
+const std::string kRegex =
+    "WordBytes=$\nLineComment=//\nBlockComment=/* */\nString=\" \"\n"
+    "Regex=/ / after=(,=:[!&|?{};~+-*%<>^ words=return,typeof";
+const std::string kSpacedRegex = "LineComment=#\nRegex=/ / after=(,[ words=if spaced";
+const std::string kHeredoc =
+    "LineComment=# afterblank\nString=\" \" multiline\nHeredoc=<< indent=- blanks";
+const std::string kPhpHeredoc = "LineComment=//\nHeredoc=<<< indented trail";
+const std::string kQuotes =
+    "CaseSensitive=1\nWordBytes=$@%\nLineComment=#\nString=\" \"\n"
+    "QuoteOperator=q qq qw m flags\nQuoteOperator=s tr y twoparts flags";
+const std::string kPercent = "LineComment=#\nQuoteOperator=%q %w %";
+const std::string kTemplate =
+    "CaseSensitive=1\nLineComment=//\nString=\" \"\nString=` ` multiline hole=${";
+const std::string kFString =
+    "CaseSensitive=1\nLineComment=#\nString=\" \" prefix=rbfRBF hole={ holeprefix=fF format=:\n"
+    "String=' ' prefix=rbfRBF hole={ holeprefix=fF format=:";
+const std::string kShellHoles =
+    "LineComment=# afterblank\nString=' ' noescape multiline\n"
+    "String=\" \" multiline hole=${ codehole=$( codevar=$";
+const std::string kShellEscape =
+    "LineComment=# afterblank\nString=' ' noescape multiline\nString=\" \" "
+    "multiline\nCodeEscape=\\";
+const std::string kSymbols = "WordBytes=?!@$\nLineComment=#\nString=\" \"\nSymbol=:";
+const std::string kKotlinVar = "String=\" \" hole=${ var=$";
+const std::string kSettings =
+    "LineComment=; afterblank\nLineComment=# afterblank\nString=\" \" noescape\n"
+    "SectionHeader=[ ]\nKeyValue== :";
+const std::string kSettingsWords = "[Keyword]\ntrue\n";
+const std::string kYaml =
+    "LineComment=# afterblank\nString=\" \" after=:-[{,?\nString=' ' noescape doubled after=:-[{,?";
+const std::string kChar = "LineComment=//\nString=\" \"\nString=' ' char prefix=b";
+const std::string kTranspose =
+    "LineComment=%\nString=\" \" noescape doubled\nString=' ' noescape doubled notafter=)]}.' "
+    "notafterword";
 
 struct RuleCase {
   const char* name;
@@ -121,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"LineStartOnly", &kIni, nullptr, "a=1 ; x\r\n; c", "a=1 ; x\nC{; c}"},
         RuleCase{"WordMarkerFollowsCase", &kVb, nullptr, "Rem x\r\nREMARK y\r\nrem",
                  "C{Rem x}\nREMARK y\nC{rem}"},
+        RuleCase{"NotAfterASigil", &kPerlHash, nullptr, "$#a; $#{$r} # c\r\n\x81$# d",
+                 "$#a; $#{$r} C{# c}\n\x81$# d"},
         RuleCase{"QuoteMarkerBesideAString", &kVb, nullptr, "\"it's\" ' note",
                  "S{\"it's\"} C{' note}"}),
     CaseName);
@@ -166,6 +207,259 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"LongBracketString", &kLua, nullptr, "[[a ' \"]] b", "S{[[a ' \"]]} b"}),
     CaseName);
 
+// Long brackets of any level: the closer takes as many "=" as its opener.
+INSTANTIATE_TEST_SUITE_P(
+    Levels, RuleCases,
+    ::testing::Values(
+        RuleCase{"LevelZero", &kLevels, nullptr, "[[a]] b", "S{[[a]]} b"},
+        RuleCase{"OtherLevelsDoNotClose", &kLevels, nullptr, "[==[a]]b]=]c]==] d",
+                 "S{[==[a]]b]=]c]==]} d"},
+        RuleCase{"CommentOfALevel", &kLevels, nullptr, "--[===[ a\r\n]] ]===] x",
+                 "C{--[===[ a\n]] ]===]} x"},
+        RuleCase{"NoSecondBracketIsALineComment", &kLevels, nullptr, "--[== x\r\ny",
+                 "C{--[== x}\ny"},
+        RuleCase{"NoSecondBracketIsNoString", &kLevels, nullptr, "a[=b] [=", "a[=b] [="},
+        RuleCase{"UnterminatedAtTextEnd", &kLevels, nullptr, "x [=[ a ]]", "x S{[=[ a ]]}"},
+        RuleCase{"CloserAtTextEndCut", &kLevels, nullptr, "[=[a]=", "S{[=[a]=}"},
+        RuleCase{"QuoteInsideIsText", &kLevels, nullptr, "[[\"]] \"x\"", "S{[[\"]]} S{\"x\"}"},
+        RuleCase{"HashPrefixedComment", &kCmake, nullptr, "#[==[ a ]] ]==] b # c",
+                 "C{#[==[ a ]] ]==]} b C{# c}"},
+        RuleCase{"BracketArgument", &kCmake, nullptr, "set(x [=[ a;b ]=])",
+                 "set(x S{[=[ a;b ]=]})"},
+        RuleCase{"TrailCloserClosesNothing", &kLevels, nullptr, "[[\x81]]]", "S{[[\x81]]]}",
+                 TextEncoding::CodePage}),
+    CaseName);
+
+// A character literal is one character or one escape between its quotes; otherwise the quote
+// is code, as Rust's lifetimes are.
+INSTANTIATE_TEST_SUITE_P(
+    Characters, RuleCases,
+    ::testing::Values(RuleCase{"OneByte", &kChar, nullptr, "'x' y", "S{'x'} y"},
+                      RuleCase{"Lifetime", &kChar, nullptr, "&'a str, 'b>", "&'a str, 'b>"},
+                      RuleCase{"StaticLifetimeBeforeAChar", &kChar, nullptr, "&'static T = 'c';",
+                               "&'static T = S{'c'};"},
+                      RuleCase{"Escapes", &kChar, nullptr,
+                               "'\\n' '\\'' '\\\\' '\\x41' '\\u{1F600}'",
+                               "S{'\\n'} S{'\\''} S{'\\\\'} S{'\\x41'} S{'\\u{1F600}'}"},
+                      RuleCase{"Utf8Character", &kChar, nullptr,
+                               "'\xC3\xA9' '\xE4\xB8\xAD' '\xF0\x9F\x98\x80'",
+                               "S{'\xC3\xA9'} S{'\xE4\xB8\xAD'} S{'\xF0\x9F\x98\x80'}"},
+                      RuleCase{"EmptyIsNoString", &kChar, nullptr, "'' x", "'' x"},
+                      RuleCase{"TwoCharactersAreNoString", &kChar, nullptr, "'ab' c", "'ab' c"},
+                      RuleCase{"UnterminatedAtLineEnd", &kChar, nullptr, "'a\r\n'", "'a\n'"},
+                      RuleCase{"UnterminatedAtTextEnd", &kChar, nullptr, "x 'a", "x 'a"},
+                      RuleCase{"EscapeAtTextEnd", &kChar, nullptr, "'\\", "'\\"},
+                      RuleCase{"LineBreakIsNoCharacter", &kChar, nullptr, "'\r\n'", "'\n'"},
+                      RuleCase{"ByteLiteralPrefix", &kChar, nullptr, "b'x' b'ab", "S{b'x'} b'ab"},
+                      RuleCase{"InsideACommentNothing", &kChar, nullptr, "// 'x'", "C{// 'x'}"},
+                      RuleCase{"DoubleBytePair", &kChar, nullptr, "'\xD6\xD0' '\x81\x5c'",
+                               "S{'\xD6\xD0'} S{'\x81\x5c'}", TextEncoding::CodePage}),
+    CaseName);
+
+// A regular expression opens only where an operand is expected; otherwise "/" divides.
+INSTANTIATE_TEST_SUITE_P(
+    Regexes, RuleCases,
+    ::testing::Values(
+        RuleCase{"AfterAnOperator", &kRegex, nullptr, "x = /a+/g.test(s)", "x = S{/a+/g}.test(s)"},
+        RuleCase{"DivisionAfterAnOperand", &kRegex, nullptr, "a / b / c", "a / b / c"},
+        RuleCase{"DivisionAfterAParenthesis", &kRegex, nullptr, "(a) / 2 / (b)", "(a) / 2 / (b)"},
+        RuleCase{"AfterAKeyword", &kRegex, nullptr, "return /x/; typeof /y/",
+                 "return S{/x/}; typeof S{/y/}"},
+        RuleCase{"AfterAnOtherWord", &kRegex, nullptr, "returns /x/", "returns /x/"},
+        RuleCase{"AtALineStart", &kRegex, nullptr, "a\r\n  /b/.x", "a\n  S{/b/}.x"},
+        RuleCase{"SlashInAClass", &kRegex, nullptr, "(/[/\\]]+/, 1)", "(S{/[/\\]]+/}, 1)"},
+        RuleCase{"EscapedSlash", &kRegex, nullptr, "(/a\\/b/)", "(S{/a\\/b/})"},
+        RuleCase{"NoCloserOnTheLineIsCode", &kRegex, nullptr, "(/a\r\nb/)", "(/a\nb/)"},
+        RuleCase{"NoCloserAtTextEnd", &kRegex, nullptr, "(/a", "(/a"},
+        RuleCase{"EscapedCloserAtTextEnd", &kRegex, nullptr, "(/a\\/", "(/a\\/"},
+        RuleCase{"QuoteInsideIsPattern", &kRegex, nullptr, "(/\"/, \"x\")", "(S{/\"/}, S{\"x\"})"},
+        RuleCase{"CommentsStillWin", &kRegex, nullptr, "(// a /b/\r\n=/* c */",
+                 "(C{// a /b/}\n=C{/* c */}"},
+        RuleCase{"InsideAStringNothing", &kRegex, nullptr, "\"(/a/\"", "S{\"(/a/\"}"},
+        RuleCase{"SpacedBeforeAPattern", &kSpacedRegex, nullptr, "puts /a/ x", "puts S{/a/} x"},
+        RuleCase{"SpacedDivision", &kSpacedRegex, nullptr, "a / b /= c", "a / b /= c"},
+        RuleCase{"TrailIsNoOperator", &kRegex, nullptr, "\x81| /a/ (/b/)", "\x81| /a/ (S{/b/})",
+                 TextEncoding::CodePage},
+        RuleCase{"TrailClosesNothing", &kRegex, nullptr, "(/\x81\\/)", "(S{/\x81\\/})",
+                 TextEncoding::CodePage}),
+    CaseName);
+
+// A heredoc's text runs from the line after its opener to the line that is its marker alone.
+INSTANTIATE_TEST_SUITE_P(
+    Heredocs, RuleCases,
+    ::testing::Values(
+        RuleCase{"BareMarker", &kHeredoc, nullptr, "cat <<EOF | x\r\na \"b\r\nEOF\r\nc",
+                 "cat S{<<EOF} | x\nS{a \"b\nEOF}\nc"},
+        RuleCase{"QuotedMarkers", &kHeredoc, nullptr,
+                 "a <<'E1' << \"E2\"\r\nx\r\nE1\r\ny\r\nE2\r\nz",
+                 "a S{<<'E1'} S{<< \"E2\"}\nS{x\nE1}\nS{y\nE2}\nz"},
+        RuleCase{"BackslashMarker", &kHeredoc, nullptr, "a <<\\END\r\n$x\r\nEND",
+                 "a S{<<\\END}\nS{$x\nEND}"},
+        RuleCase{"IndentedEndNeedsTheDash", &kHeredoc, nullptr, "<<E\r\n  E\r\nE\r\n.",
+                 "S{<<E}\nS{  E\nE}\n."},
+        RuleCase{"DashAllowsAnIndentedEnd", &kHeredoc, nullptr, "<<-E\r\n  x\r\n  E\r\n.",
+                 "S{<<-E}\nS{  x\n  E}\n."},
+        RuleCase{"MarkerInsideALineIsText", &kHeredoc, nullptr, "<<E\r\nE x\r\nxE\r\nE",
+                 "S{<<E}\nS{E x\nxE\nE}"},
+        RuleCase{"CommentOnTheOpeningLine", &kHeredoc, nullptr, "<<E # why\r\na\r\nE",
+                 "S{<<E} C{# why}\nS{a\nE}"},
+        RuleCase{"MarkerInsideACommentOpensNothing", &kHeredoc, nullptr, "# <<E\r\na\r\nE",
+                 "C{# <<E}\na\nE"},
+        RuleCase{"ShiftIsNoHeredoc", &kHeredoc, nullptr, "$((1 << 2))\r\n2", "$((1 << 2))\n2"},
+        RuleCase{"UnclosedQuoteIsNoHeredoc", &kHeredoc, nullptr, "<<'E\r\nx", "<<'E\nx"},
+        RuleCase{"UnterminatedAtTextEnd", &kHeredoc, nullptr, "<<E\r\na\r\nb", "S{<<E}\nS{a\nb}"},
+        RuleCase{"OpenerOnTheLastLine", &kHeredoc, nullptr, "x <<E", "x S{<<E}"},
+        RuleCase{"EmptyText", &kHeredoc, nullptr, "<<E\r\nE\r\nx", "S{<<E}\nS{E}\nx"},
+        RuleCase{"PhpIndentedAndTrailed", &kPhpHeredoc, nullptr,
+                 "f(<<<EOT\r\n  a // b\r\n  EOT, 1); // c",
+                 "f(S{<<<EOT}\nS{  a // b\n  EOT}, 1); C{// c}"},
+        RuleCase{"NextTextAfterATrailedEnd", &kPhpHeredoc, nullptr,
+                 "<<<A <<<B\r\nx\r\nA; y\r\nz\r\nB\r\nc",
+                 "S{<<<A} S{<<<B}\nS{x\nA}; y\nS{z\nB}\nc"},
+        RuleCase{"TrailBytesInTheText", &kHeredoc, nullptr, "<<E\r\n\x81\x45\r\nE",
+                 "S{<<E}\nS{\x81\x45\nE}", TextEncoding::CodePage}),
+    CaseName);
+
+// A quote operator takes any delimiter; brackets close with their partner and nest.
+INSTANTIATE_TEST_SUITE_P(
+    QuoteOperators, RuleCases,
+    ::testing::Values(
+        RuleCase{"AnyDelimiter", &kQuotes, nullptr, "q!a#b! qq|c| qw/d e/ x",
+                 "S{q!a#b!} S{qq|c|} S{qw/d e/} x"},
+        RuleCase{"BracketsNest", &kQuotes, nullptr, "q{a {b} c} d", "S{q{a {b} c}} d"},
+        RuleCase{"NestedOnceStaysOpen", &kQuotes, nullptr, "q(a (b) c\r\nd", "S{q(a (b) c\nd}"},
+        RuleCase{"EscapedCloser", &kQuotes, nullptr, "q(a\\)b) c", "S{q(a\\)b)} c"},
+        RuleCase{"MultilineBody", &kQuotes, nullptr, "qw<\r\na\r\n> x", "S{qw<\na\n>} x"},
+        RuleCase{"TwoPartsOneDelimiter", &kQuotes, nullptr, "s/a\\/b/c/gi; y",
+                 "S{s/a\\/b/c/gi}; y"},
+        RuleCase{"TwoPartsInBrackets", &kQuotes, nullptr, "s{a}{b}g tr[a-z] [A-Z];",
+                 "S{s{a}{b}g} S{tr[a-z] [A-Z]};"},
+        RuleCase{"MatchWithFlags", &kQuotes, nullptr, "m#x#i and", "S{m#x#i} and"},
+        RuleCase{"NamesAreWholeWords", &kQuotes, nullptr, "$s/2 quit(1) qs(x)",
+                 "$s/2 quit(1) qs(x)"},
+        RuleCase{"SeparatorsAreNoDelimiters", &kQuotes, nullptr, "(s => 1, y, q) $h{m}",
+                 "(s => 1, y, q) $h{m}"},
+        RuleCase{"BlankIsNoDelimiter", &kQuotes, nullptr, "s (1)", "s (1)"},
+        RuleCase{"MethodCallIsNoQuote", &kQuotes, nullptr, "$o->s(1)", "$o->s(1)"},
+        RuleCase{"InsideACommentNothing", &kQuotes, nullptr, "# q(x\r\ny", "C{# q(x}\ny"},
+        RuleCase{"UnterminatedAtTextEnd", &kQuotes, nullptr, "s/a/b", "S{s/a/b}"},
+        RuleCase{"PercentForms", &kPercent, nullptr, "%w[a b] %q(c) %(d) x % y %quit",
+                 "S{%w[a b]} S{%q(c)} S{%(d)} x % y %quit"},
+        RuleCase{"TrailClosesNothing", &kQuotes, nullptr, "q{\x81}} x", "S{q{\x81}}} x",
+                 TextEncoding::CodePage}),
+    CaseName);
+
+// A hole in a string is code up to its matching closer; its delimiters stay string unless the
+// form says otherwise.
+INSTANTIATE_TEST_SUITE_P(
+    Holes, RuleCases,
+    ::testing::Values(
+        RuleCase{"TemplateHole", &kTemplate, &kPythonWords, "`a ${def} b` c",
+                 "S{`a ${}K{def}S{} b`} c"},
+        RuleCase{"NestedBracesInTheHole", &kTemplate, nullptr, "`${ {a: {}} }x`",
+                 "S{`${} {a: {}} S{}x`}"},
+        RuleCase{"StringInTheHoleWithItsOwnHole", &kTemplate, nullptr, "`${f(`x${y}`, \"}\")}`",
+                 "S{`${}f(S{`x${}yS{}`}, S{\"}\"})S{}`}"},
+        RuleCase{"EscapedHoleIsText", &kTemplate, nullptr, "`\\${a}`", "S{`\\${a}`}"},
+        RuleCase{"NoHoleInAPlainString", &kTemplate, nullptr, "\"${a}\"", "S{\"${a}\"}"},
+        RuleCase{"CommentInTheHoleRunsToTheLineEnd", &kTemplate, nullptr, "`${a // }`\r\n}`",
+                 "S{`${}a C{// }`}\nS{}`}"},
+        RuleCase{"UnterminatedHoleAtTextEnd", &kTemplate, nullptr, "`${a", "S{`${}a"},
+        RuleCase{"FStringHole", &kFString, nullptr, "f\"a{x}b\" \"{x}\"",
+                 "S{f\"a{}xS{}b\"} S{\"{x}\"}"},
+        RuleCase{"DoubledBraceIsText", &kFString, nullptr, "f'{{x}}'", "S{f'{{x}}'}"},
+        RuleCase{"FormatEndsTheCode", &kFString, nullptr, "f'{x:>{w}}' y",
+                 "S{f'{}xS{:>{}wS{}}'} y"},
+        RuleCase{"FStringEndsAtTheLineEnd", &kFString, nullptr, "f'{x\r\n'", "S{f'{}x\nS{'}"},
+        RuleCase{"ShellVariablesAreCode", &kShellHoles, nullptr, "\"a $HOME $1 $? $ b\"",
+                 "S{\"a }$HOMES{ }$1S{ }$?S{ $ b\"}"},
+        RuleCase{"ShellCommandHoleAndBraces", &kShellHoles, nullptr, "\"$(ls \"$d\") ${x%/}\"",
+                 "S{\"}$(ls S{\"}$dS{\"})S{ ${}x%/S{}\"}"},
+        RuleCase{"ShellArithmeticParentheses", &kShellHoles, nullptr, "\"$((1 + (2))) x\"",
+                 "S{\"}$((1 + (2)))S{ x\"}"},
+        RuleCase{"SingleQuotesHaveNoHoles", &kShellHoles, nullptr, "'$x $(y)'", "S{'$x $(y)'}"},
+        RuleCase{"CodeEscapeOpensNothing", &kShellEscape, nullptr, "'a'\\''b' \\\" \\# x \\",
+                 "S{'a'}\\'S{'b'} \\\" \\# x \\"},
+        RuleCase{"CodeEscapeBeforeALineBreak", &kShellEscape, nullptr, "a \\\r\n'b'",
+                 "a \\\nS{'b'}"},
+        RuleCase{"CodeEscapeBeforeAPair", &kShellEscape, nullptr, "\\\x81\x5c'x'",
+                 "\\\x81\x5cS{'x'}", TextEncoding::CodePage},
+        RuleCase{"Symbols", &kSymbols, nullptr, "f :a, :b? => :c_d!",
+                 "f S{:a}, S{:b?} => S{:c_d!}"},
+        RuleCase{"NoSymbolAfterAWordOrInAPath", &kSymbols, nullptr, "A::B x ?a:b {k:1} : :1",
+                 "A::B x ?a:b {k:1} : :1"},
+        RuleCase{"TrailLetterIsNoWordBeforeASymbol", &kSymbols, nullptr,
+                 "\x81"
+                 "A:a b:c",
+                 "\x81"
+                 "AS{:a} b:c",
+                 TextEncoding::CodePage},
+        RuleCase{"SigilStaysString", &kKotlinVar, nullptr, "\"$name ${a.b} $1\"",
+                 "S{\"$}nameS{ ${}a.bS{} $1\"}"},
+        RuleCase{"TrailBraceOpensNoHole", &kTemplate, nullptr, "`\x81{a}`", "S{`\x81{a}`}",
+                 TextEncoding::CodePage}),
+    CaseName);
+
+// Holes in strings in holes, as deep as a text may nest them: the scanner still ends.
+TEST(RuleHoles, DeepNestingEnds) {
+  std::string source;
+  for (int i = 0; i < 5000; ++i) source += "`${";
+  const Syntax syntax = SyntaxOf(kTemplate);
+  ColorizeOptions options{MarkupDialect::HTML, false, TextEncoding::Utf8, &syntax.rules};
+  const std::string seen =
+      ReadBack(Colorize(SourceKind::Rules, source, ConversionSettings{}, options, syntax.tables));
+  std::string text;
+  for (char c : seen) {
+    if (c != 'S' && c != '{' && c != '}') text += c;
+  }
+  std::string bare;
+  for (char c : source) {
+    if (c != '{') bare += c;
+  }
+  EXPECT_EQ(text, bare);
+}
+
+// Settings files: headers as keywords, values as strings.
+INSTANTIATE_TEST_SUITE_P(
+    SettingsLines, RuleCases,
+    ::testing::Values(
+        RuleCase{"HeaderAndValues", &kSettings, &kSettingsWords,
+                 "[core]\r\n  editor = vim -f \r\nbare: true\r\nflag",
+                 "K{[core]}\n  editor = S{vim -f} \nbare: S{true}\nflag"},
+        RuleCase{"HeaderWithMoreIsNoHeader", &kSettings, nullptr, "[a] b\r\n[a]] \r\n",
+                 "[a] b\nK{[a]]} \n"},
+        RuleCase{"ValueUpToAComment", &kSettings, nullptr, "a=b;c ; d\r\nurl = x#y # z",
+                 "a=S{b;c} C{; d}\nurl = S{x#y} C{# z}"},
+        RuleCase{"FirstSeparatorWins", &kSettings, nullptr, "a:b=c", "a:S{b=c}"},
+        RuleCase{"EmptyValue", &kSettings, nullptr, "a =\r\nb = ; c", "a =\nb = C{; c}"},
+        RuleCase{"CommentLineKeepsItsSeparator", &kSettings, nullptr, "; a = b\r\n# [x]",
+                 "C{; a = b}\nC{# [x]}"},
+        RuleCase{"QuotedValue", &kSettings, nullptr, "a = \"b ; c\" ; d\r\ne = 'f",
+                 "a = S{\"b ; c\"} C{; d}\ne = S{'f}"},
+        RuleCase{"LoneCrEndsTheValue", &kSettings, nullptr, "a = b\rc\r\nd", "a = S{b}\rc\nd"},
+        RuleCase{"TrailBracketClosesNoHeader", &kSettings, nullptr, "[\x81]\r\n[\x81]]",
+                 "[\x81]\nK{[\x81]]}", TextEncoding::CodePage}),
+    CaseName);
+
+// A quote opens a string only where a value can start.
+INSTANTIATE_TEST_SUITE_P(
+    StringPlaces, RuleCases,
+    ::testing::Values(
+        RuleCase{"AfterAColonOrADash", &kYaml, nullptr, "a: 'x'\r\n- \"y\"\r\n'k': [ 'a', 'b' ]",
+                 "a: S{'x'}\n- S{\"y\"}\nS{'k'}: [ S{'a'}, S{'b'} ]"},
+        RuleCase{"ApostropheInText", &kYaml, nullptr, "a: it's b's\r\nc: x \"y\"",
+                 "a: it's b's\nc: x \"y\""},
+        RuleCase{"UnterminatedAtLineEnd", &kYaml, nullptr, "a: 'x\r\nb", "a: S{'x}\nb"},
+        RuleCase{"AfterATrailIsText", &kYaml, nullptr, "\x81: 'x' \x81{ 'y'",
+                 "\x81: S{'x'} \x81{ 'y'", TextEncoding::CodePage},
+        RuleCase{"TransposeIsCode", &kTranspose, nullptr, "b = a' + x(1)' * c.' + d'' % t",
+                 "b = a' + x(1)' * c.' + d'' C{% t}"},
+        RuleCase{"QuoteAfterABlankOrOperator", &kTranspose, nullptr, "s = ['it''s' 'x'];",
+                 "s = [S{'it''s'} S{'x'}];"},
+        RuleCase{"TransposeAfterATrailIsAString", &kTranspose, nullptr, "\x81' x'", "\x81S{' x'}",
+                 TextEncoding::CodePage}),
+    CaseName);
+
 INSTANTIATE_TEST_SUITE_P(Words, RuleCases,
                          ::testing::Values(RuleCase{"CaseSensitiveWords", &kPython, &kPythonWords,
                                                     "None none DEF def", "M{None} none DEF K{def}"},
@@ -205,6 +499,7 @@ TEST(LanguageSection, ErrorsNameTheLine) {
       {"Colour=red", 3, "unknown key \"Colour\""},
       {"LineComment=", 3, "empty marker"},
       {"LineComment=# sometimes", 3, "unknown option \"sometimes\""},
+      {"LineComment=# notafter=", 3, "unknown option \"notafter=\""},
       {"BlockComment=(*", 3, "without a closer"},
       {"String=\"", 3, "string without a closer"},
       {"String=\" \" raw", 3, "unknown option \"raw\""},
@@ -212,6 +507,22 @@ TEST(LanguageSection, ErrorsNameTheLine) {
       {"; fine\n\nCaseSensitive=yes", 5, "expected 0 or 1"},
       {"WordBytes=\xC3\xA9", 3, "printable ASCII"},
       {"NoEquals", 3, "expected Key=Value"},
+      {"Regex=/", 3, "regular expression without a closer"},
+      {"Heredoc=<< dash", 3, "unknown option \"dash\""},
+      {"String=\" \" hole=$<", 3, "a hole's opener ends in {, ( or ["},
+      {"String=\" \" format=::", 3, "unknown option \"format=::\""},
+      {"SectionHeader=[", 3, "section header without a closer"},
+      {"KeyValue==:", 3, "a separator is one byte"},
+      {"CodeEscape=\\\\", 3, "an escape is one byte"},
+      {"Symbol=", 3, "empty marker"},
+      {"QuoteOperator=q parts=2", 3, "unknown option \"parts=2\""},
+      {"QuoteOperator=twoparts", 3, "empty marker"},
+      {"Heredoc=", 3, "empty marker"},
+      {"Regex=/ / before=(", 3, "unknown option \"before=(\""},
+      {"BlockComment=/* */ levels", 3, "levels need an opener ending in [["},
+      {"String=[[ ]] level", 3, "unknown option \"level\""},
+      {"String=[ ] levels", 3, "levels need an opener ending in [["},
+      {"BlockComment=--[[ ]] deep", 3, "unknown option \"deep\""},
   };
   for (const ParseErrorCase& c : cases) {
     const ParsedLanguageSection parsed =
@@ -236,13 +547,47 @@ TEST(LanguageSection, BelowTheWordListsIsNoSection) {
   EXPECT_FALSE(parsed.error.has_value());
 }
 
+// The head before the first word list is read within its bound: a section that runs past it is
+// broken at the line that crosses it, one that begins past it is none, and a file whose word
+// lists begin within it is read whole, whatever their length.
+TEST(LanguageSection, TheHeadIsReadWithinItsBound) {
+  const std::string filler = "; " + std::string(kMaxLanguageHeadBytes, 'x') + "\n";
+  const std::string near_filler = "; " + std::string(kMaxLanguageHeadBytes - 40, 'x') + "\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    bool present;
+    std::size_t error_line;  // 0: none
+  };
+  const Case cases[] = {
+      {"a long comment in the section", "[Language]\nLabel=X\n" + filler + "[Keyword]\nif\n", true,
+       3},
+      {"a long key line", "[Language]\nLabel=X" + std::string(kMaxLanguageHeadBytes, 'y') + "\n",
+       true, 2},
+      {"a section after a long head", filler + "[Language]\nLabel=X\n", false, 0},
+      {"just within the bound", "[Language]\nLabel=X\n" + near_filler + "[Keyword]\nif\n", true, 0},
+      {"long word lists after the section",
+       "[Language]\nLabel=X\n[Keyword]\n" + filler + filler + "[Language]\nColour=red\n", true, 0},
+  };
+  for (const Case& c : cases) {
+    const ParsedLanguageSection parsed = ParseLanguageSection(c.file);
+    EXPECT_EQ(parsed.present, c.present) << c.what;
+    EXPECT_EQ(parsed.error ? parsed.error->line : 0u, c.error_line) << c.what;
+    if (c.error_line != 0 && parsed.error) {
+      EXPECT_EQ(parsed.error->what, "the part before the first word list is longer than 64 KiB");
+    }
+  }
+}
+
 TEST(LanguageSection, KeysIgnoreCaseAndValuesKeepTheirInnerBlanks) {
   const ParsedLanguageSection parsed = ParseLanguageSection(
-      "[Language]\r\n label = Visual Basic \r\nEXTENSIONS=vb  bas\r\nfilenames=Makefile\r\n");
+      "[Language]\r\n label = Visual Basic \r\nEXTENSIONS=vb  bas\r\nfilenames=Makefile\r\n"
+      "INTERPRETERS = cscript\twscript \r\n");
   ASSERT_FALSE(parsed.error.has_value()) << parsed.error->what;
   EXPECT_EQ(parsed.section.label, "Visual Basic");
   EXPECT_EQ(parsed.section.extensions, (std::vector<std::string>{"vb", "bas"}));
   EXPECT_EQ(parsed.section.file_names, std::vector<std::string>{"Makefile"});
+  EXPECT_EQ(parsed.section.interpreters, (std::vector<std::string>{"cscript", "wscript"}));
 }
 
 // A broken section leaves the words out too: the language cannot be known.

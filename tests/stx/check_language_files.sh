@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the syntax files that describe a language of their own ([Language] before the words):
-# only known keys, markers of 1 to 8 bytes, strings with a closer and known options, a label,
-# each word header once, entries made of the language's word bytes only, sorted, no duplicates
-# (ignoring case where the language ignores it), and no extension claimed by two files.
+# only known keys, markers of 1 to 8 bytes, strings and regular expressions with a closer and
+# known options, a label, each word header once, entries made of the language's word bytes only,
+# sorted, no duplicates (ignoring case where the language ignores it), and no extension or
+# interpreter claimed by two files.
 set -u
 cd "${1:?repository root}" || exit 1
 fail=0
@@ -45,18 +46,49 @@ for f in stx/*.stx; do
       else if (k == "nestedcomments") { if (v != "0" && v != "1") problem("NestedComments is not 0 or 1") }
       else if (k == "wordbytes") { extra = v; gsub(/[]\\^-]/, "\\\\&", extra) }
       else if (k == "linecomment") {
-        if (n > 2 || (n == 2 && item[2] != "afterblank" && item[2] != "linestart"))
-          problem("LineComment takes one marker and afterblank or linestart")
+        for (i = 2; i <= n; i++)
+          if (item[i] != "afterblank" && item[i] != "linestart" && item[i] !~ /^notafter=[^ ]+$/)
+            problem("LineComment takes one marker and afterblank, linestart or notafter=")
         marker(item[1])
       }
-      else if (k == "blockcomment") { if (n != 2) problem("BlockComment takes an opener and a closer"); marker(item[1]); marker(item[2]) }
+      else if (k == "blockcomment") {
+        if (n != 2 && !(n == 3 && item[3] == "levels")) problem("BlockComment takes an opener, a closer and levels")
+        marker(item[1]); marker(item[2])
+      }
       else if (k == "string") {
         if (n < 2) problem("String without a closer")
         marker(item[1]); marker(item[2])
         for (i = 3; i <= n; i++)
-          if (item[i] !~ /^(noescape|multiline|doubled|escape=.|prefix=[A-Za-z$@]+)$/) problem("unknown option \"" item[i] "\"")
+          if (item[i] !~ /^(noescape|multiline|doubled|levels|char|escape=.|prefix=[A-Za-z$@]+|(code)?hole=[^ ]*[[({]|holeprefix=[A-Za-z$@]+|format=.|(code)?var=.|after=[^ ]+|notafter=[^ ]+|notafterword)$/) problem("unknown option \"" item[i] "\"")
       }
+      else if (k == "regex") {
+        if (n < 2) problem("Regex without a closer")
+        marker(item[1]); marker(item[2])
+        for (i = 3; i <= n; i++)
+          if (item[i] !~ /^(spaced|after=[^ ]+|words=[^ ]+)$/) problem("unknown option \"" item[i] "\"")
+      }
+      else if (k == "heredoc") {
+        marker(item[1])
+        for (i = 2; i <= n; i++)
+          if (item[i] !~ /^(indented|blanks|trail|indent=[^ ]+)$/) problem("unknown option \"" item[i] "\"")
+      }
+      else if (k == "quoteoperator") {
+        for (i = 1; i <= n; i++)
+          if (item[i] != "twoparts" && item[i] != "flags") marker(item[i])
+      }
+      else if (k == "symbol") marker(v)
+      else if (k == "codeescape") { if (length(v) != 1) problem("CodeEscape is one byte") }
+      else if (k == "sectionheader") { if (n != 2) problem("SectionHeader takes an opener and a closer"); marker(item[1]); marker(item[2]) }
+      else if (k == "keyvalue") { for (i = 1; i <= n; i++) if (length(item[i]) != 1) problem("KeyValue separators are single bytes") }
       else if (k == "extensions" || k == "filenames") { for (i = 1; i <= n; i++) print tolower(item[i]), f >> claims }
+      else if (k == "interpreters") {
+        if (v == "") problem("Interpreters names no program")
+        # A program name as a "#!" line ends in it; claimed apart from the extensions.
+        for (i = 1; i <= n; i++) {
+          if (item[i] ~ /\// || item[i] ~ /[0-9.]$/) problem("interpreter \"" item[i] "\" is not a name without its version")
+          print "#!" item[i], f >> claims
+        }
+      }
       else problem("unknown key \"" k "\"")
     }
     END {

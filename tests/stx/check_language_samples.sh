@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Converts small sources with the shipped syntax files and checks what a reader of the markup
+# sees: which text is a comment, a string or a listed word, where a language's rules decide it.
+# Usage: check_language_samples.sh REPOSITORY_ROOT TINTRA_COLORIZE
+set -u
+root=${1:?repository root}
+program=${2:?tintra-colorize}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Six distinct colours (stored as 0x00BBGGRR, so they read the same both ways).
+cat >"$work/settings.ini" <<'INI'
+[COLORS]
+Keyword=111111
+Macro=222222
+Register=333333
+Quotation=444444
+Comment=555555
+LineNum=666666
+[MISC]
+Change_Tab_To_Space=0
+Change_Space_To_Nbsp=0
+Change_CRLF_To_Br=0
+INI
+
+# One case a line, fields split by " ~ ": the language, the source (printf %b escapes), and a
+# piece the markup must hold. K, M, R, S and C stand for the Keyword, Macro, Register,
+# Quotation and Comment colours' <font> openers.
+cases=$(cat <<'CASES'
+sql ~ AS $$\n  SELECT 1; -- it's the body\n$$ ~ <K>SELECT</font> 1; <C>-- it's the body</font>
+sql ~ AS $$ SELECT 'a' $$ ~ $$ <K>SELECT</font> <S>'a'</font> $$
+sql ~ ) RETURNS int LANGUAGE C STRICT; ~ <K>LANGUAGE</font> <K>C</font> <K>STRICT</font>
+sql ~ SELECT 'it''s' AS x ~ <S>'it''s'</font> <K>AS</font> x
+make ~ X = a\#b # note ~ X = a\#b <C># note</font>
+make ~ # top\nall: ~ <C># top</font>
+make ~ all:\n\techo "$(CC)" # run ~ <S>"$(CC)"</font> <C># run</font>
+make ~ N = $$#args ~ N = $$#args
+typescript ~ let s: WebSocket | undefined; ~ s: <M>WebSocket</font> |
+typescript ~ const e: MessageEvent = x; ~ e: <M>MessageEvent</font> =
+haskell ~ r :: IORef Word8 ~ :: <M>IORef</font> <M>Word8</font>
+matlab ~ v = get(h, 'Color'); ~ v = <R>get</font>(h, <S>'Color'</font>);
+toml ~ on = true # yes ~ on = <M>true</font> <C># yes</font>
+json ~ {"a": "x // y /* z */"} // note ~ {<S>"a"</font>: <S>"x // y /* z */"</font>} <C>// note</font>
+json ~ {"b": true, "c": 1} /* note */ ~ <S>"b"</font>: <M>true</font>, <S>"c"</font>: 1} <C>/* note */</font>
+css ~ a { background-color: red; } /* x */ ~ <K>background-color</font>: <M>red</font>; } <C>/* x */</font>
+css ~ b { background: url(img/a.png) no-repeat; } ~ <S>url(img/a.png)</font> <M>no-repeat</font>;
+css ~ c { content: "it's"; width: calc(1px); } ~ <S>"it's"</font>; <K>width</font>: <R>calc</font>(1px)
+json ~ ["say \"hi\"", null] ~ [<S>"say \"hi\""</font>, <M>null</font>]
+CASES
+)
+
+fail=0
+n=0
+while IFS= read -r line; do
+  [ -n "$line" ] || continue
+  language=${line%% ~ *}
+  rest=${line#* ~ }
+  source=${rest%% ~ *}
+  want=${rest#* ~ }
+  want=${want//<K>/<font color=#111111>}
+  want=${want//<M>/<font color=#222222>}
+  want=${want//<R>/<font color=#333333>}
+  want=${want//<S>/<font color=#444444>}
+  want=${want//<C>/<font color=#555555>}
+  n=$((n + 1))
+  printf '%b\n' "$source" >"$work/case$n"
+  if ! markup=$("$program" --settings "$work/settings.ini" --stx-dir "$root/stx" \
+      --type "$language" -o - "$work/case$n" 2>&1); then
+    echo "$language: \"$source\": the program failed: $markup"
+    fail=1
+    continue
+  fi
+  markup=${markup//$'\r'/}
+  if [[ "$markup" != *"$want"* ]]; then
+    echo "$language: \"$source\""
+    echo "  wanted: $want"
+    echo "  got:    $markup"
+    fail=1
+  fi
+done <<<"$cases"
+
+# Scripts without an extension, known by the interpreter their first line runs: one case a line,
+# the words after "#!/usr/bin/env ", the script's body, a piece the markup must hold.
+scripts=$(cat <<'SCRIPTS'
+node ~ let x = 1 // c ~ <K>let</font> x = 1 <C>// c</font>
+nodejs ~ let x = 1 // c ~ <K>let</font> x = 1 <C>// c</font>
+-S deno run ~ let x = 1 // c ~ <K>let</font> x = 1 <C>// c</font>
+sh ~ if true; then :; fi # c ~ <K>fi</font> <C># c</font>
+bash ~ if true; then :; fi # c ~ <K>fi</font> <C># c</font>
+dash ~ if true; then :; fi # c ~ <K>fi</font> <C># c</font>
+zsh ~ if true; then :; fi # c ~ <K>fi</font> <C># c</font>
+ksh93 ~ if true; then :; fi # c ~ <K>fi</font> <C># c</font>
+mksh ~ if true; then :; fi # c ~ <K>fi</font> <C># c</font>
+ash ~ if true; then :; fi # c ~ <K>fi</font> <C># c</font>
+pwsh ~ $x = 1 <# c #> ~ <C><# c #></font>
+Rscript ~ f <- function() 1 # c ~ <K>function</font>() 1 <C># c</font>
+python3.11 ~ def f(): pass # c ~ <K>def</font> f(): <K>pass</font> <C># c</font>
+pypy3 ~ def f(): pass # c ~ <K>def</font> f(): <K>pass</font> <C># c</font>
+ruby ~ def f; end # c ~ <K>end</font> <C># c</font>
+perl ~ my $x = 1; # c ~ <K>my</font> $x = 1; <C># c</font>
+php ~ <?php echo 1; // c ~ <K>echo</font> 1; <C>// c</font>
+lua5.4 ~ local x = 1 -- c ~ <K>local</font> x = 1 <C>-- c</font>
+luajit ~ local x = 1 -- c ~ <K>local</font> x = 1 <C>-- c</font>
+SCRIPTS
+)
+while IFS= read -r line; do
+  interpreter=${line%% ~ *}
+  rest=${line#* ~ }
+  body=${rest%% ~ *}
+  want=${rest#* ~ }
+  want=${want//<K>/<font color=#111111>}
+  want=${want//<C>/<font color=#555555>}
+  printf '#!/usr/bin/env %s\n%s\n' "$interpreter" "$body" >"$work/script"
+  markup=$(XDG_DATA_HOME="$work/none" "$program" --settings "$work/settings.ini" \
+      --stx-dir "$root/stx" -o - "$work/script" 2>&1)
+  markup=${markup//$'\r'/}
+  markup=${markup//&lt;/<}
+  markup=${markup//&gt;/>}
+  if [[ "$markup" != *"$want"* ]]; then
+    echo "#!/usr/bin/env $interpreter: \"$body\""
+    echo "  wanted: $want"
+    echo "  got:    $markup"
+    fail=1
+  fi
+done <<<"$scripts"
+[ "$fail" = 0 ] && echo "language samples OK"
+exit "$fail"
