@@ -46,6 +46,8 @@ css ~ a { background-color: red; } /* x */ ~ <K>background-color</font>: <M>red<
 css ~ b { background: url(img/a.png) no-repeat; } ~ <S>url(img/a.png)</font> <M>no-repeat</font>;
 css ~ c { content: "it's"; width: calc(1px); } ~ <S>"it's"</font>; <K>width</font>: <R>calc</font>(1px)
 json ~ ["say \"hi\"", null] ~ [<S>"say \"hi\""</font>, <M>null</font>]
+perl ~ local $" = ', '; # sep ~ $" = <S>', '</font>; <C># sep</font>
+perl ~ my @m = ($`, $'); print "x"; ~ ($`, $'); <R>print</font> <S>"x"</font>;
 CASES
 )
 
