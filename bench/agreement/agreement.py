@@ -100,8 +100,11 @@ LANGUAGES = {
     # Pygments' Perl lexer uses Comment.Preproc only for the text after __END__, which is
     # documentation or data, not code: a comment to a reader.
     "perl": Language("perl", ["/usr/share/perl/5.*/**/*.pm"], preproc_is_comment=True),
-    # Neither Debian nor a fitting npm package ships Dart or Scala sources.
-    "dart": Language("dart", ["/usr/lib/dart/**/*.dart", NODE + "/**/*.dart"]),
+    # Debian ships no Dart or Scala library sources: only protobuf's Dart examples and two
+    # small Scala programs that an error-format parser's tests compile.
+    "dart": Language("dart", ["/usr/lib/dart/**/*.dart", NODE + "/**/*.dart"],
+                     debs=[("protobuf-compiler",
+                            "usr/share/doc/protobuf-compiler/examples/*.dart")]),
     "shell": Language("bash", ["/usr/bin/*", "/etc/init.d/*", "/usr/share/**/*.sh"],
                       accept=shebang("sh", "bash", "dash")),
     "powershell": Language("powershell", ["/usr/lib/node_modules/**/*.ps1", NODE + "/**/*.ps1"]),
@@ -111,7 +114,9 @@ LANGUAGES = {
                    npm=[("regedit@5.1.4", "**/*.vbs")], lexers={".vbs": "vbscript"}),
     "r": Language("splus", ["/usr/lib/R/**/*.R", "/usr/share/R/**/*.R"],
                   debs=[("r-base-core", "usr/lib/R/library/**/*.R")]),
-    "scala": Language("scala", ["/usr/share/**/*.scala"]),
+    "scala": Language("scala", ["/usr/share/**/*.scala"],
+                      debs=[("golang-github-reviewdog-errorformat-dev",
+                             "usr/share/gocode/src/**/testdata/**/*.scala")]),
     "haskell": Language("haskell", ["/usr/share/**/*.hs", "/usr/lib/ghc*/**/*.hs"],
                         debs=[("hugs", "usr/lib/hugs/**/*.hs"),
                               ("libhugs-base-bundled", "usr/lib/hugs/**/*.hs")]),
@@ -196,6 +201,12 @@ def expand(pattern):
     return found
 
 
+# Samples that a highlighter's own package ships to test its colours (bat's syntax tests come
+# with its Rust crate, under the registry the Rust and Scala globs search): written for
+# highlighters, not real code, so they never count.
+WRITTEN_FOR_HIGHLIGHTERS = re.compile(r"/(syntax-tests|bat-[0-9][^/]*)/")
+
+
 def candidates(lang, cache, fetch):
     found = set()
     for pattern in lang.globs:
@@ -210,6 +221,8 @@ def candidates(lang, cache, fetch):
             found.update(expand(os.path.join(folder, pattern)))
     real = {}
     for p in sorted(found):  # one path per file, also where a folder link shows it twice
+        if WRITTEN_FOR_HIGHLIGHTERS.search(p):
+            continue
         if os.path.isfile(p) and not os.path.islink(p):
             real.setdefault(os.path.realpath(p), p)
     return sorted(real.values())

@@ -33,8 +33,9 @@ sql ~ ) RETURNS int LANGUAGE C STRICT; ~ <K>LANGUAGE</font> <K>C</font> <K>STRIC
 sql ~ SELECT 'it''s' AS x ~ <S>'it''s'</font> <K>AS</font> x
 make ~ X = a\#b # note ~ X = a\#b <C># note</font>
 make ~ # top\nall: ~ <C># top</font>
-make ~ all:\n\techo "$(CC)" # run ~ <S>"$(CC)"</font> <C># run</font>
+make ~ all:\n\techo "$(CC)" # run ~ <S>"</font>$(<M>CC</font>)<S>"</font> <C># run</font>
 make ~ N = $$#args ~ N = $$#args
+make ~ all:\n\techo "v=$(V) ${W} $$HOME" ~ <S>"v=</font>$(V)<S> </font>${W}<S> $$HOME"</font>
 typescript ~ let s: WebSocket | undefined; ~ s: <M>WebSocket</font> |
 typescript ~ const e: MessageEvent = x; ~ e: <M>MessageEvent</font> =
 haskell ~ r :: IORef Word8 ~ :: <M>IORef</font> <M>Word8</font>
@@ -46,6 +47,8 @@ css ~ a { background-color: red; } /* x */ ~ <K>background-color</font>: <M>red<
 css ~ b { background: url(img/a.png) no-repeat; } ~ <S>url(img/a.png)</font> <M>no-repeat</font>;
 css ~ c { content: "it's"; width: calc(1px); } ~ <S>"it's"</font>; <K>width</font>: <R>calc</font>(1px)
 json ~ ["say \"hi\"", null] ~ [<S>"say \"hi\""</font>, <M>null</font>]
+perl ~ local $" = ', '; # sep ~ $" = <S>', '</font>; <C># sep</font>
+perl ~ my @m = ($`, $'); print "x"; ~ ($`, $'); <R>print</font> <S>"x"</font>;
 CASES
 )
 
