@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstddef>
-#include <ostream>
+#include "cli/message_output.h"
 #include <string>
 #include <vector>
 
@@ -21,7 +21,7 @@ struct ConversionContext {
   platform::EncodingChoice encoding;  // the option's, else the settings file's
   std::string stx_dir;
   StandardStreams streams;
-  std::ostream& messages;  // standard error: the system's texts in UTF-8
+  MessageOutput& messages;  // standard error: the system's texts in UTF-8
   // The languages known; without them, the built-in ones.
   const LanguageRegistry* languages = nullptr;
   // Where syntax files are looked for, a later folder's file taking the place of an earlier's;

@@ -1,7 +1,7 @@
 // The whole run of tintra-colorize, from its arguments to its exit status.
 #pragma once
 
-#include <ostream>
+#include "cli/message_output.h"
 #include <string>
 #include <vector>
 
@@ -16,6 +16,6 @@ inline constexpr int kExitUsage = 2;
 // `arguments` leaves out the program name; messages go to `messages`, markup, help and version
 // to standard output.
 int Run(const std::vector<std::string>& arguments, const StandardStreams& streams,
-        std::ostream& messages);
+        MessageOutput& messages);
 
 }  // namespace tintra::cli
