@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include "cli/message_output.h"
 #include <string>
 #include <vector>
 
+#include "cli/message_output.h"
 #include "cli/options.h"
 #include "cli/output_naming.h"
 #include "cli/standard_streams.h"

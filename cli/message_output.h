@@ -25,8 +25,7 @@ class MessageOutput {
   // Numbers are worded by the message functions, in the messages' language; a number here would
   // otherwise turn into a character.
   template <typename Number>
-    requires std::is_arithmetic_v<Number>
-  MessageOutput& operator<<(Number) = delete;
+  requires std::is_arithmetic_v<Number> MessageOutput& operator<<(Number) = delete;
 
   // Sends what is held back, a line not yet ended such as the progress line.
   virtual void Flush() {}

@@ -1,10 +1,10 @@
 // The whole run of tintra-colorize, from its arguments to its exit status.
 #pragma once
 
-#include "cli/message_output.h"
 #include <string>
 #include <vector>
 
+#include "cli/message_output.h"
 #include "cli/standard_streams.h"
 
 namespace tintra::cli {

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <optional>
-#include "cli/message_output.h"
 #include <string>
 
+#include "cli/message_output.h"
 #include "platform/file_io.h"
 
 namespace tintra::cli {

@@ -14,7 +14,9 @@ namespace tintra::cli {
 namespace {
 
 template <typename T>
-concept Writable = requires(MessageOutput& out, T value) { out << value; };
+concept Writable = requires(MessageOutput& out, T value) {
+  out << value;
+};
 static_assert(Writable<char> && Writable<const char*> && Writable<std::string>);
 // A number written as it is would come out as a character, not as its digits.
 static_assert(!Writable<int> && !Writable<std::size_t> && !Writable<double>);
@@ -68,7 +70,8 @@ TEST(DescriptorMessages, FlushAndTheEndSendWhatIsHeld) {
   Pipe pipe;
   {
     DescriptorMessages messages(pipe.WriteEnd());
-    messages << "\r\033[K" << "12 of 40";
+    messages << "\r\033[K"
+             << "12 of 40";
     messages.Flush();
     EXPECT_EQ(pipe.Available(), "\r\033[K12 of 40");
     messages.Flush();
