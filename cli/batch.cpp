@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -73,7 +72,7 @@ bool ConvertInOrder(const std::vector<BatchTask>& tasks, const ConversionContext
 // that takes a while; it is erased before any message and at the end.
 class ProgressLine {
  public:
-  ProgressLine(std::ostream& out, std::size_t total)
+  ProgressLine(MessageOutput& out, std::size_t total)
       : out_(out),
         total_(total),
         start_(std::chrono::steady_clock::now()),
@@ -81,17 +80,19 @@ class ProgressLine {
 
   void Show(std::size_t finished) {
     if (!enabled_ || std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
-    out_ << "\r\033[K" << message::Progress(finished, total_) << std::flush;
+    out_ << "\r\033[K" << message::Progress(finished, total_);
+    out_.Flush();
     shown_ = true;
   }
   void Erase() {
     if (!shown_) return;
-    out_ << "\r\033[K" << std::flush;
+    out_ << "\r\033[K";
+    out_.Flush();
     shown_ = false;
   }
 
  private:
-  std::ostream& out_;
+  MessageOutput& out_;
   std::size_t total_;
   std::chrono::steady_clock::time_point start_;
   bool enabled_;
@@ -117,13 +118,13 @@ class ParallelBatch {
  private:
   void Work() {
     for (std::size_t i = next_++; i < tasks_.size(); i = next_++) {
-      std::ostringstream messages;
+      MessageBuffer messages;
       ConversionContext own{context_.options,   context_.settings,   context_.encoding,
                             context_.stx_dir,   context_.streams,    messages,
                             context_.languages, context_.stx_folders};
       const bool converted = RunTask(tasks_[i], own);
       std::lock_guard lock(mutex_);
-      outcomes_[i] = Outcome{std::move(messages).str(), converted, true};
+      outcomes_[i] = Outcome{std::move(messages).TakeText(), converted, true};
       changed_.notify_one();
     }
   }
@@ -141,7 +142,8 @@ class ParallelBatch {
       lock.unlock();
       if (!outcome.messages.empty()) {
         progress.Erase();
-        context_.messages << outcome.messages << std::flush;
+        context_.messages << outcome.messages;
+        context_.messages.Flush();
       }
       all_converted = outcome.converted && all_converted;
       lock.lock();

@@ -27,7 +27,7 @@ namespace tintra::cli {
 
 namespace {
 
-void Report(std::ostream& messages, std::string_view text) {
+void Report(MessageOutput& messages, std::string_view text) {
   messages << text << '\n';
 }
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "cli/message_output.h"
 #include "cli/options.h"
 #include "cli/output_naming.h"
 #include "cli/standard_streams.h"
@@ -21,7 +21,7 @@ struct ConversionContext {
   platform::EncodingChoice encoding;  // the option's, else the settings file's
   std::string stx_dir;
   StandardStreams streams;
-  std::ostream& messages;  // standard error: the system's texts in UTF-8
+  MessageOutput& messages;  // standard error: the system's texts in UTF-8
   // The languages known; without them, the built-in ones.
   const LanguageRegistry* languages = nullptr;
   // Where syntax files are looked for, a later folder's file taking the place of an earlier's;

@@ -27,7 +27,7 @@ namespace tintra::cli {
 
 namespace {
 
-int UsageError(std::ostream& messages, const std::string& what) {
+int UsageError(MessageOutput& messages, const std::string& what) {
   messages << message::UsageError(what) << '\n';
   return kExitUsage;
 }
@@ -40,7 +40,7 @@ std::string TypeList(const Options& options) {
 
 // Counts past the engine's limit convert as the limit; the file asks for more, so say so.
 void WarnAboutHugeCounts(const std::string& path, const ConversionSettings& settings,
-                         std::ostream& messages) {
+                         MessageOutput& messages) {
   const std::pair<std::string_view, std::int32_t> counts[] = {
       {"TAB_SPACE", settings.m_nTabSpace}, {"LINE_NUM_INDENT", settings.m_nLineNumIndent}};
   for (const auto& [key, value] : counts) {
@@ -50,14 +50,14 @@ void WarnAboutHugeCounts(const std::string& path, const ConversionSettings& sett
 }
 
 void ReportReadError(const std::string& path, const platform::IoError& error,
-                     std::ostream& messages) {
+                     MessageOutput& messages) {
   messages << message::CannotRead(path, message::Reason(error)) << '\n';
 }
 
 // An explicit settings file must be readable. The one in the current folder is used when it is
 // there; one that is there and cannot be read is told about, and the defaults are used, as for
 // a missing one. Neither is ever written.
-std::optional<LoadedSettings> ResolveSettings(const Options& options, std::ostream& messages) {
+std::optional<LoadedSettings> ResolveSettings(const Options& options, MessageOutput& messages) {
   if (!options.settings) {
     std::string folder = platform::CurrentDirectory();
     if (folder.empty()) return LoadedSettings{};
@@ -98,7 +98,7 @@ platform::EncodingChoice ResolveEncoding(const Options& options, const LoadedSet
 
 // Help and version go to standard output like markup: a closed or failing one is an error.
 int PrintToStandardOutput(std::string_view text, const StandardStreams& streams,
-                          std::ostream& messages) {
+                          MessageOutput& messages) {
   std::optional<platform::IoError> error;
   if (streams.output_closed) {
     error = platform::ErrorFromErrno(EBADF);
@@ -131,7 +131,7 @@ bool ConvertAll(const Options& options, const ConversionContext& context) {
 }  // namespace
 
 int Run(const std::vector<std::string>& arguments, const StandardStreams& streams,
-        std::ostream& messages) {
+        MessageOutput& messages) {
   ParsedCommandLine command = ParseCommandLine(arguments);
   if (!command.usage_error.empty()) return UsageError(messages, command.usage_error);
   if (command.action == Action::ShowHelp) {

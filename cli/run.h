@@ -1,10 +1,10 @@
 // The whole run of tintra-colorize, from its arguments to its exit status.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "cli/message_output.h"
 #include "cli/standard_streams.h"
 
 namespace tintra::cli {
@@ -16,6 +16,6 @@ inline constexpr int kExitUsage = 2;
 // `arguments` leaves out the program name; messages go to `messages`, markup, help and version
 // to standard output.
 int Run(const std::vector<std::string>& arguments, const StandardStreams& streams,
-        std::ostream& messages);
+        MessageOutput& messages);
 
 }  // namespace tintra::cli

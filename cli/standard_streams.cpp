@@ -45,7 +45,7 @@ bool NamesClosedStandardOutput(const std::string& path, const StandardStreams& s
   return named.st_dev == output.st_dev && named.st_ino == output.st_ino;
 }
 
-void ReportStandardOutputError(const platform::IoError& error, std::ostream& messages) {
+void ReportStandardOutputError(const platform::IoError& error, MessageOutput& messages) {
   messages << message::CannotWriteStandardOutput(message::Reason(error)) << '\n';
 }
 

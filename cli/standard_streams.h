@@ -3,9 +3,9 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
 
+#include "cli/message_output.h"
 #include "platform/file_io.h"
 
 namespace tintra::cli {
@@ -27,7 +27,7 @@ StandardStreams GuardStandardStreams();
 bool NamesClosedStandardOutput(const std::string& path, const StandardStreams& streams);
 
 // "tintra-colorize: standard output (No space left on device)".
-void ReportStandardOutputError(const platform::IoError& error, std::ostream& messages);
+void ReportStandardOutputError(const platform::IoError& error, MessageOutput& messages);
 
 // Closes standard output at the end of the run; a file system that reports a failed write only
 // at close (NFS, a full disk on some) makes this an error.
