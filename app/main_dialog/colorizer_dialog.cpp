@@ -26,6 +26,7 @@
 #include "platform/executable_dir.h"
 #include "platform/qt/focus_return.h"
 #include "platform/qt/service.h"
+#include "platform/system_reason.h"
 #include "res/resources.h"
 #include "settings/settings_store.h"
 
@@ -94,7 +95,8 @@ void CColorizerDlg::showEvent(QShowEvent* event) {
 }
 
 void CColorizerDlg::TellSettingsUnreadable() {
-  Inform(FromUtf8(text::WithReason(text::ReadError(m_strIniPath), m_settingsReadError->what)),
+  Inform(FromUtf8(text::WithReason(text::ReadError(m_strIniPath),
+                                   platform::ChineseReason(*m_settingsReadError))),
          platform::MessageIcon::Error);
 }
 
@@ -188,7 +190,9 @@ void CColorizerDlg::SaveSettingsOnce() {
   if (error) {
     // The window is gone by now; the box stands on its own.
     platform::Service<platform::MessageBoxes>::Get().Show(
-        nullptr, FromUtf8(text::WithReason(text::SaveSettingsError(m_strIniPath), error->what)),
+        nullptr,
+        FromUtf8(text::WithReason(text::SaveSettingsError(m_strIniPath),
+                                  platform::ChineseReason(*error))),
         m_strCaption, platform::MessageIcon::Error);
   }
 }
