@@ -73,7 +73,9 @@ void CColorizerDlg::OnInitDialog() {
   SetUpHoverButtons();
   m_strCaption = FromUtf8(text::kCaption);
   // The path is fixed now: a later change of the current folder (the open-file dialog may make
-  // one) does not move the file that is written at the end.
+  // one) does not move the file that is written at the end. Without a folder there is no file:
+  // the defaults hold and nothing is written, rather than a Tintra.ini at the root.
+  if (m_strSettingsFolder.empty()) return;
   m_strIniPath = SettingsPathIn(m_strSettingsFolder);
   LoadedSettings loaded = ReadSettings(m_strIniPath);
   m_settings = loaded.settings;
