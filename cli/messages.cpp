@@ -2,9 +2,9 @@
 
 #include "cli/message_language.h"
 #include "cli/options.h"
-#include "cli/system_reason.h"
 #include "engine/messages.h"
 #include "platform/file_io.h"
+#include "platform/system_reason.h"
 
 namespace tintra::cli::message {
 
@@ -44,12 +44,13 @@ std::string AboutFile(std::string_view file, std::string_view text) {
   return Prefixed(std::string(file) + ": " + std::string(text));
 }
 
+// English is the platform's own text, strerror of the C locale with its additions.
 std::string Reason(const platform::IoError& error) {
-  return LocalizedReason(error, ProcessLanguage());
+  return InChinese() ? platform::ChineseReason(error) : error.what;
 }
 
 std::string Reason(const std::string& english_reason) {
-  return LocalizedReason(english_reason, ProcessLanguage());
+  return InChinese() ? platform::ChineseReason(english_reason) : english_reason;
 }
 
 std::string CannotRead(std::string_view path, std::string_view reason) {

@@ -4,12 +4,22 @@
 
 namespace tintra::platform {
 
-std::string UserSyntaxFolder() {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home && data_home[0] == '/') return std::string(data_home) + "/tintra/stx";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0') return std::string(home) + "/.local/share/tintra/stx";
+namespace {
+
+bool IsAbsolute(const char* path) {
+  return path != nullptr && path[0] == '/';
+}
+
+}  // namespace
+
+std::string UserSyntaxFolderFor(const char* xdg_data_home, const char* home) {
+  if (IsAbsolute(xdg_data_home)) return std::string(xdg_data_home) + "/tintra/stx";
+  if (IsAbsolute(home)) return std::string(home) + "/.local/share/tintra/stx";
   return {};
+}
+
+std::string UserSyntaxFolder() {
+  return UserSyntaxFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 }  // namespace tintra::platform

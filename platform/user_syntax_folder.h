@@ -6,8 +6,13 @@
 
 namespace tintra::platform {
 
-// $XDG_DATA_HOME/tintra/stx, with ~/.local/share when XDG_DATA_HOME is unset, empty or not an
-// absolute path (as the base-directory convention says); empty when neither is known.
+// $XDG_DATA_HOME/tintra/stx, with $HOME/.local/share when XDG_DATA_HOME is unset, empty or not
+// an absolute path (as the base-directory convention says). A HOME that is not an absolute path
+// names no home folder: empty then, rather than a folder under the current one.
+// `xdg_data_home` and `home` are the variables' values, null when unset.
+std::string UserSyntaxFolderFor(const char* xdg_data_home, const char* home);
+
+// As above for this process's environment.
 std::string UserSyntaxFolder();
 
 }  // namespace tintra::platform

@@ -26,6 +26,7 @@
 #include "platform/executable_dir.h"
 #include "platform/qt/focus_return.h"
 #include "platform/qt/service.h"
+#include "platform/system_reason.h"
 #include "res/resources.h"
 #include "settings/settings_store.h"
 
@@ -72,7 +73,9 @@ void CColorizerDlg::OnInitDialog() {
   SetUpHoverButtons();
   m_strCaption = FromUtf8(text::kCaption);
   // The path is fixed now: a later change of the current folder (the open-file dialog may make
-  // one) does not move the file that is written at the end.
+  // one) does not move the file that is written at the end. Without a folder there is no file:
+  // the defaults hold and nothing is written, rather than a Tintra.ini at the root.
+  if (m_strSettingsFolder.empty()) return;
   m_strIniPath = SettingsPathIn(m_strSettingsFolder);
   LoadedSettings loaded = ReadSettings(m_strIniPath);
   m_settings = loaded.settings;
@@ -94,7 +97,8 @@ void CColorizerDlg::showEvent(QShowEvent* event) {
 }
 
 void CColorizerDlg::TellSettingsUnreadable() {
-  Inform(FromUtf8(text::WithReason(text::ReadError(m_strIniPath), m_settingsReadError->what)),
+  Inform(FromUtf8(text::WithReason(text::ReadError(m_strIniPath),
+                                   platform::ChineseReason(*m_settingsReadError))),
          platform::MessageIcon::Error);
 }
 
@@ -188,7 +192,9 @@ void CColorizerDlg::SaveSettingsOnce() {
   if (error) {
     // The window is gone by now; the box stands on its own.
     platform::Service<platform::MessageBoxes>::Get().Show(
-        nullptr, FromUtf8(text::WithReason(text::SaveSettingsError(m_strIniPath), error->what)),
+        nullptr,
+        FromUtf8(text::WithReason(text::SaveSettingsError(m_strIniPath),
+                                  platform::ChineseReason(*error))),
         m_strCaption, platform::MessageIcon::Error);
   }
 }

@@ -53,7 +53,8 @@ class CColorizerDlg : public QDialog {
 
  public:
   explicit CColorizerDlg(QWidget* parent = nullptr);
-  // Keeps Tintra.ini in `settings_folder` instead of the current folder.
+  // Keeps Tintra.ini in `settings_folder` instead of the current folder; an empty folder keeps
+  // no file at all.
   explicit CColorizerDlg(const std::string& settings_folder, QWidget* parent = nullptr);
   ~CColorizerDlg() override;
 

@@ -21,6 +21,7 @@
 #include "engine/source_type.h"
 #include "platform/file_io.h"
 #include "platform/source_text.h"
+#include "platform/system_reason.h"
 
 namespace tintra {
 
@@ -71,7 +72,8 @@ void CColorizerDlg::ConvertFile() {
       error->what = std::strerror(EFBIG) + std::string("; at most ") +
                     std::to_string(kMaxSourceBytes >> 20) + " MiB are converted";
     }
-    Inform(FromUtf8(text::WithReason(text::ReadError(ToUtf8(m_strSourcePath)), error->what)),
+    Inform(FromUtf8(text::WithReason(text::ReadError(ToUtf8(m_strSourcePath)),
+                                     platform::ChineseReason(*error))),
            MessageIcon::Error);
     return;
   }

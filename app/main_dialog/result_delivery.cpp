@@ -9,6 +9,7 @@
 #include "engine/html_document.h"
 #include "engine/messages.h"
 #include "platform/file_io.h"
+#include "platform/system_reason.h"
 
 namespace tintra {
 
@@ -32,7 +33,8 @@ void CColorizerDlg::DeliverResult(const std::string& markup, DialectChoice diale
       platform::WriteFileReplacing(QFile::encodeName(m_strOutputPath).toStdString(), document,
                                    platform::Durability::AgainstKill);
   if (error) {
-    Inform(FromUtf8(text::WithReason(text::CreateFileError(ToUtf8(m_strOutputPath)), error->what)),
+    Inform(FromUtf8(text::WithReason(text::CreateFileError(ToUtf8(m_strOutputPath)),
+                                     platform::ChineseReason(*error))),
            MessageIcon::Error);
     return;
   }

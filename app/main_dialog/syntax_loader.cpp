@@ -9,6 +9,7 @@
 #include "engine/messages.h"
 #include "engine/syntax_file.h"
 #include "platform/qt/service.h"
+#include "platform/system_reason.h"
 
 namespace tintra {
 
@@ -18,7 +19,9 @@ void CColorizerDlg::LoadSyntaxFile(const Language& language) {
   // one's; the user is told why their file does not count.
   for (const RegistryProblem& problem : language.passed_over) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(problem.path));
-    boxes.Show(this, FromUtf8(text::WithReason(text::ReadError(ToUtf8(path)), problem.error.what)),
+    boxes.Show(this,
+               FromUtf8(text::WithReason(text::ReadError(ToUtf8(path)),
+                                         platform::ChineseReason(problem.error.what))),
                m_strCaption, platform::MessageIcon::Error);
   }
   LanguageSyntax syntax = LoadLanguageSyntax(language, SyntaxFolders(), m_tables);
@@ -39,8 +42,10 @@ void CColorizerDlg::LoadSyntaxFile(const Language& language) {
   // The conversion goes on without word colours; the boxes tell which file had no words.
   if (loaded == SyntaxLoad::CannotRead) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(file));
-    boxes.Show(this, FromUtf8(text::WithReason(text::ReadError(ToUtf8(path)), reason)),
-               m_strCaption, platform::MessageIcon::Error);
+    boxes.Show(
+        this,
+        FromUtf8(text::WithReason(text::ReadError(ToUtf8(path)), platform::ChineseReason(reason))),
+        m_strCaption, platform::MessageIcon::Error);
     return;
   }
   boxes.Show(this, m_strType, QCoreApplication::applicationName(), platform::MessageIcon::None);

@@ -6,15 +6,22 @@
 namespace tintra {
 
 QString DesktopSettingsFolder(const QString& xdg_config_home, const QString& home) {
-  const QString base =
-      QDir::isAbsolutePath(xdg_config_home) ? xdg_config_home : home + QStringLiteral("/.config");
+  QString base;
+  if (QDir::isAbsolutePath(xdg_config_home)) {
+    base = xdg_config_home;
+  } else if (QDir::isAbsolutePath(home)) {
+    base = home + QStringLiteral("/.config");
+  } else {
+    return {};
+  }
   return QDir::cleanPath(base + QStringLiteral("/tintra"));
 }
 
 QString PrepareDesktopSettingsFolder() {
-  const QString folder = DesktopSettingsFolder(qEnvironmentVariable("XDG_CONFIG_HOME"),
-                                               qEnvironmentVariable("HOME", QDir::homePath()));
-  QDir().mkpath(folder);
+  // Not QDir::homePath(): without HOME it gives the root, which is no one's home.
+  const QString folder =
+      DesktopSettingsFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("HOME"));
+  if (!folder.isEmpty()) QDir().mkpath(folder);
   return folder;
 }
 

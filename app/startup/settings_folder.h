@@ -7,12 +7,14 @@
 namespace tintra {
 
 // The folder for `xdg_config_home` and `home` (the variables' values; empty when unset). A
-// relative XDG_CONFIG_HOME is ignored, as the base-directory rules say.
+// relative XDG_CONFIG_HOME is ignored, as the base-directory rules say. A HOME that is not an
+// absolute path names no home folder, so without XDG_CONFIG_HOME the folder is unknown: empty,
+// never a folder under the current one or the root.
 QString DesktopSettingsFolder(const QString& xdg_config_home, const QString& home);
 
-// The folder for this process's environment, created with its parents when missing. When it
-// cannot be created the path is still returned: reading then finds no file, and writing at exit
-// reports why it failed.
+// The folder for this process's environment, created with its parents when missing; empty when
+// it is unknown, and the dialog then keeps no settings file. When it cannot be created the path
+// is still returned: reading then finds no file, and writing at exit reports why it failed.
 QString PrepareDesktopSettingsFolder();
 
 }  // namespace tintra

@@ -225,7 +225,7 @@ class ConvertCommandTest : public QObject {
     QTest::addColumn<MessageIcon>("icon");
     QTest::addColumn<QString>("type");  // the type string afterwards
     const QString read_error = QStringLiteral("读取 %1 文件时出错！ (%2)");
-    const QString missing = QStringLiteral("No such file or directory");
+    const QString missing = QStringLiteral("没有那个文件或目录");
     const QString unsupported = QStringLiteral("很抱歉！本软件的目前版本不支持 *.%1 的文件！");
     QTest::newRow("empty") << ""
                            << "" << QStringLiteral("您忘啦？请先选择源文件！")
@@ -241,7 +241,7 @@ class ConvertCommandTest : public QObject {
                                  << MessageIcon::Error << "cpp";
     QTest::newRow("folder") << "d.asm"
                             << "dir:d.asm"
-                            << read_error.arg("@/d.asm", QStringLiteral("Is a directory"))
+                            << read_error.arg("@/d.asm", QStringLiteral("是一个目录"))
                             << MessageIcon::Error << "asm";
     QTest::newRow("no language") << "x.txt"
                                  << "x.txt" << unsupported.arg("txt") << MessageIcon::Information

@@ -119,16 +119,16 @@ class DialogFaultsTest : public QObject {
     QTest::addColumn<QString>("reason");
     QTest::newRow("full device") << "/dev/full"
                                  << ""
-                                 << "No space left on device";
+                                 << "设备上没有空间";
     QTest::newRow("the folder itself") << "@"
                                        << ""
-                                       << "Is a directory";
+                                       << "是一个目录";
     QTest::newRow("folder in its place") << "@/a.c.htm"
                                          << "@/a.c.htm"
-                                         << "Is a directory";
+                                         << "是一个目录";
     QTest::newRow("missing folder") << "@/gone/a.c.htm"
                                     << ""
-                                    << "No such file or directory";
+                                    << "没有那个文件或目录";
   }
 
   void DocumentThatCannotBeWrittenIsAnErrorNeverASuccess() {
@@ -166,7 +166,7 @@ class DialogFaultsTest : public QObject {
       run.Click(ControlId::Convert);
     }
     run.ExpectOneMessage(
-        QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！ (File too large)"),
+        QStringLiteral("创建 ") + output + QStringLiteral(" 文件时出错！ (文件过大)"),
         MessageIcon::Error);
     QCOMPARE(ReadBytes(output), QByteArray("old document"));
     // No temporary file is left beside it.
@@ -178,13 +178,13 @@ class DialogFaultsTest : public QObject {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
     QTest::newRow("deleted after choosing") << "vanished"
-                                            << "No such file or directory";
+                                            << "没有那个文件或目录";
     QTest::newRow("folder") << "folder"
-                            << "Is a directory";
+                            << "是一个目录";
     QTest::newRow("2 GB sparse file") << "huge"
-                                      << "File too large; at most 128 MiB are converted";
+                                      << "文件过大；最多转换 128 MiB";
     QTest::newRow("FIFO without a writer") << "fifo"
-                                           << "Not a regular file";
+                                           << "不是普通文件";
   }
 
   void SourceThatCannotBeReadIsAReadError() {
@@ -308,13 +308,13 @@ class DialogFaultsTest : public QObject {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
     QTest::newRow("folder") << "folder"
-                            << "Is a directory";
+                            << "是一个目录";
     QTest::newRow("FIFO") << "fifo"
-                          << "Not a regular file";
+                          << "不是普通文件";
     QTest::newRow("endless device") << "device"
-                                    << "Not a regular file";
+                                    << "不是普通文件";
     QTest::newRow("over 4 MiB") << "large"
-                                << "File too large; at most 4 MiB are read";
+                                << "文件过大；最多读取 4 MiB";
   }
 
   void UnreadableSettingsFileIsToldAtStartAndNeverWritten() {
@@ -349,30 +349,40 @@ class DialogFaultsTest : public QObject {
     QCOMPARE(run.desktop.boxes.shown.size(), 1);
   }
 
-  // A syntax file that is a device or a FIFO is not read: one read error with the reason, then
-  // the conversion goes on without word colours.
-  void SyntaxFileThatIsNoRegularFileIsAReadError_data() {
+  // A syntax file that is a device, a FIFO or too large is not read: one read error with the
+  // reason, then the conversion goes on without word colours.
+  void SyntaxFileThatCannotBeReadIsAReadError_data() {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("endless device") << "device";
-    QTest::newRow("FIFO") << "fifo";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("endless device") << "device"
+                                    << "不是普通文件";
+    QTest::newRow("FIFO") << "fifo"
+                          << "不是普通文件";
+    QTest::newRow("over 64 MiB") << "large"
+                                 << "文件过大；最多读取 64 MiB";
   }
 
-  void SyntaxFileThatIsNoRegularFileIsAReadError() {
+  void SyntaxFileThatCannotBeReadIsAReadError() {
     QFETCH(QString, fault);
+    QFETCH(QString, reason);
     RunningDialog run;
     const QString stx = run.cwd.FilePath(QStringLiteral("stx"));
     QVERIFY(QDir().mkdir(stx));
     const QString file = stx + QStringLiteral("/c.stx");
     if (fault == "device") QVERIFY(QFile::link(QStringLiteral("/dev/urandom"), file));
     if (fault == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    if (fault == "large") {
+      QVERIFY(WriteBytes(file, "[Keyword]\nint\n"));
+      QVERIFY(QFile::resize(file, (qint64{64} << 20) + 1));
+    }
     run.dialog->SetSyntaxFolder(stx);
 
     run.ConvertDirectly(2, QStringLiteral("int x;"));
 
     const QList<ShownMessage>& shown = run.desktop.boxes.shown;
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown[0].text,
-             QStringLiteral("读取 ") + file + QStringLiteral(" 文件时出错！ (Not a regular file)"));
+    QCOMPARE(shown[0].text, QStringLiteral("读取 ") + file + QStringLiteral(" 文件时出错！ (") +
+                                reason + QStringLiteral(")"));
     QCOMPARE(shown[0].caption, kCaption);
     QCOMPARE(shown[0].icon, MessageIcon::Error);
     QCOMPARE(shown[1].text, QStringLiteral("转换成功！"));

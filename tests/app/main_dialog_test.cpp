@@ -379,7 +379,7 @@ class MainDialogTest : public QObject {
     QCOMPARE(desktop.boxes.shown.size(), 1);
     const ShownMessage& shown = desktop.boxes.shown.first();
     QCOMPARE(shown.text,
-             "保存 " + cwd.FilePath("Tintra.ini") + " 文件时出错！ (No such file or directory)");
+             "保存 " + cwd.FilePath("Tintra.ini") + " 文件时出错！ (没有那个文件或目录)");
     QCOMPARE(shown.caption, kCaption);
     QCOMPARE(shown.icon, MessageIcon::Error);
   }

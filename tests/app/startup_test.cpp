@@ -132,6 +132,20 @@ class StartupTest : public QObject {
     QTest::newRow("relative is ignored") << "conf"
                                          << "/home/u"
                                          << "/home/u/.config/tintra";
+    // A home that is no absolute path is no home: the folder is unknown, never one under the
+    // current folder or the root.
+    QTest::newRow("relative home") << ""
+                                   << "home/u"
+                                   << "";
+    QTest::newRow("empty home") << ""
+                                << ""
+                                << "";
+    QTest::newRow("both relative") << "conf"
+                                   << "."
+                                   << "";
+    QTest::newRow("absolute config, relative home") << "/x/conf"
+                                                    << "home/u"
+                                                    << "/x/conf/tintra";
   }
   void TheDesktopFolderFollowsTheBaseDirectoryRules() {
     QFETCH(QString, xdg_config_home);
@@ -169,6 +183,44 @@ class StartupTest : public QObject {
     ini.close();
     CColorizerDlg again(tintra::SettingsFolderFor(options));
     QCOMPARE(again.Settings().m_nTabSpace, 7);
+  }
+
+  // With no known home and no configuration folder, a desktop start keeps the defaults and
+  // writes no settings file: not in the current folder, nor under a relative home in it.
+  void ADesktopStartWithoutAHomeKeepsNoSettingsFile_data() {
+    QTest::addColumn<QByteArray>("home");
+    QTest::newRow("relative") << QByteArray("home");
+    QTest::newRow("empty") << QByteArray("");
+  }
+  void ADesktopStartWithoutAHomeKeepsNoSettingsFile() {
+    QFETCH(QByteArray, home);
+    TemporaryCurrentDir cwd;
+    // What a desktop start with the relative home would otherwise read.
+    QVERIFY(QDir().mkpath(cwd.FilePath("home/.config/tintra")));
+    QFile planted(cwd.FilePath("home/.config/tintra/Tintra.ini"));
+    QVERIFY(planted.open(QIODevice::WriteOnly));
+    planted.write("[MISC]\nTAB_SPACE=7\n");
+    planted.close();
+    ScopedVariable xdg("XDG_CONFIG_HOME", "");
+    ScopedVariable home_variable("HOME", home);
+    // An empty home taken as a path would put the file at the root's .config.
+    const QString at_root = QStringLiteral("/.config/tintra");
+    const bool at_root_before = QFileInfo::exists(at_root);
+    Desktop desktop;
+    StartOptions options;
+    options.desktop = true;
+    {
+      CColorizerDlg dialog(tintra::SettingsFolderFor(options));
+      QCOMPARE(dialog.IniPath(), std::string());
+      QCOMPARE(dialog.Settings(), tintra::ConversionSettings{});
+      EndDialog(dialog);
+    }
+    QCOMPARE(QDir(cwd.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"home"});
+    QCOMPARE(QDir(cwd.FilePath("home/.config/tintra")).entryList(QDir::Files),
+             QStringList{"Tintra.ini"});
+    QCOMPARE(QFileInfo::exists(at_root), at_root_before);
+    QCOMPARE(desktop.boxes.shown.size(), 0);
   }
 
   // Started from a terminal, the current folder keeps the settings as it always did.

@@ -1,11 +1,11 @@
-#include "cli/system_reason.h"
+#include "platform/system_reason.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
-namespace tintra::cli {
+namespace tintra::platform {
 
 namespace {
 
@@ -55,9 +55,22 @@ constexpr std::pair<std::string_view, std::string_view> kChinesePhrases[] = {
     {"Not a regular file", "不是普通文件"},
     {"; its folder takes no new file", "；其所在文件夹无法创建新文件"},
     {", and the old file is left as it was", "，原文件保持不变"},
-    {"; at most ", "；最多读取 "},
-    {" are read from a stream", "（来自流）"},
-    {" are read", ""},
+};
+
+// A size limit: "; at most 4 MiB are read". Chinese puts the verb before the amount, so the
+// whole clause is rebuilt around it. A longer English ending comes before one it begins with.
+struct LimitForm {
+  std::string_view english_ending;
+  std::string_view chinese_verb;
+  std::string_view chinese_ending;
+};
+
+constexpr std::string_view kAtMost = "; at most ";
+
+constexpr LimitForm kLimitForms[] = {
+    {" are read from a stream", "读取", "（来自流）"},
+    {" are read", "读取", ""},
+    {" are converted", "转换", ""},
 };
 
 std::string_view ChineseErrnoText(int errnum) {
@@ -67,13 +80,29 @@ std::string_view ChineseErrnoText(int errnum) {
   return {};
 }
 
+std::string TranslatedLimit(std::string text) {
+  const std::size_t at = text.find(kAtMost);
+  if (at == std::string::npos) return text;
+  const std::size_t amount_at = at + kAtMost.size();
+  for (const LimitForm& form : kLimitForms) {
+    const std::size_t end = text.find(form.english_ending, amount_at);
+    if (end == std::string::npos) continue;
+    const std::string amount = text.substr(amount_at, end - amount_at);
+    text.replace(at, end + form.english_ending.size() - at,
+                 "；最多" + std::string(form.chinese_verb) + " " + amount +
+                     std::string(form.chinese_ending));
+    return text;
+  }
+  return text;
+}
+
 std::string TranslatedPhrases(std::string text) {
   for (const auto& [english, chinese] : kChinesePhrases) {
     for (std::size_t at; (at = text.find(english)) != std::string::npos;) {
       text.replace(at, english.size(), chinese);
     }
   }
-  return text;
+  return TranslatedLimit(std::move(text));
 }
 
 // The English text of `errnum` leading `text`, replaced by its Chinese one when the table has it.
@@ -100,14 +129,12 @@ int ErrnoOfText(const std::string& text) {
 
 }  // namespace
 
-std::string LocalizedReason(const platform::IoError& error, Language language) {
-  if (language == Language::English) return error.what;
+std::string ChineseReason(const IoError& error) {
   return WithChineseLead(error.what, error.errnum);
 }
 
-std::string LocalizedReason(const std::string& english, Language language) {
-  if (language == Language::English) return english;
+std::string ChineseReason(const std::string& english) {
   return WithChineseLead(english, ErrnoOfText(english));
 }
 
-}  // namespace tintra::cli
+}  // namespace tintra::platform
