@@ -108,6 +108,26 @@ TEST(SourceFile, AFileThatShrinksWhileMappedReadsAsNulAndSaysSo) {
   EXPECT_TRUE(source.Shrank());
 }
 
+// The same for a file read through a window of small chunks: a chunk made after the truncation
+// reads the file's lost pages as NUL bytes, within the fault that makes it.
+TEST(SourceFile, AWindowedFileThatShrinksReadsAsNulAndSaysSo) {
+  TempFolder folder;
+  std::string lines;
+  while (lines.size() < (std::size_t{1} << 20)) lines += "int a;\n";
+  const std::string path = folder.Write("a.c", lines);
+  SourceFile source;
+  ASSERT_EQ(source.Open(path, 0), std::nullopt);
+  const WindowLayout layout{0, 4 * static_cast<std::size_t>(getpagesize()), 2, 4096};
+  const SourceText text = source.Prepare(EncodingChoice::Auto, layout);
+  ASSERT_EQ(text.text.size(), lines.size() / 7 * 8);
+  EXPECT_EQ(text.text.substr(0, 16), "int a;\r\nint a;\r\n");
+  ASSERT_EQ(truncate(path.c_str(), 4096), 0);
+  EXPECT_EQ(text.text.substr(0, 16), "int a;\r\nint a;\r\n");
+  EXPECT_EQ(text.text[text.text.size() - 1], '\0');
+  EXPECT_TRUE(source.Shrank());
+  EXPECT_TRUE(source.ChangedSinceOpened());
+}
+
 }  // namespace
 }  // namespace tintra::platform
 
