@@ -4,11 +4,18 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#if defined(__has_include)
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -56,9 +63,21 @@ void OnSegmentationFault(int signal, siginfo_t* info, void* context) {
   static_cast<void>(context);
 }
 
+// valgrind runs the program on a simulated processor whose own code reads the window too and
+// cannot take its faults: there the window is off.
+bool UnderValgrind() {
+#if defined(RUNNING_ON_VALGRIND)
+  if (RUNNING_ON_VALGRIND) return true;
+#endif
+  // Without its header, by the libraries it preloads into every program it runs.
+  const char* preloaded = std::getenv("LD_PRELOAD");
+  return preloaded != nullptr && std::strstr(preloaded, "/vgpreload_") != nullptr;
+}
+
 // True once the handler is SIGSEGV's: AddressSanitizer, for one, may keep the signal for itself.
 bool HandlerInstalled() {
   static const bool installed = [] {
+    if (UnderValgrind()) return false;
     struct sigaction action {};
     action.sa_sigaction = OnSegmentationFault;
     action.sa_flags = SA_SIGINFO;

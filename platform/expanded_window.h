@@ -9,8 +9,8 @@
 // window's chunks are made by that thread's handler alone.
 //
 // Debugging: gdb stops at every such fault; `handle SIGSEGV nostop noprint` lets them through to
-// the handler. valgrind delivers them to the handler as the kernel does. A sanitizer that keeps
-// SIGSEGV for itself refuses the handler; Open then makes no window and the caller copies.
+// the handler. Under valgrind, and wherever a sanitizer keeps SIGSEGV for itself, Open makes no
+// window and the caller copies; AddressSanitizer (as the tests build it) lets the handler in.
 #pragma once
 
 #include <atomic>
