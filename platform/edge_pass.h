@@ -80,11 +80,23 @@ void AppendWithCrLf(std::string_view text, std::string& out);
 // are left out, and what does not fit in `room` is dropped. It writes nothing but the memory at
 // `at` and calls nothing that allocates or locks, so a signal handler may use it.
 struct FixedOutput {
+  static constexpr std::size_t kBlock = 64;
+
   char* at;
   std::size_t skip;
   std::size_t room;
+  // Where the bytes to append may be read a whole block at a time: most stretches between line
+  // ends are shorter than a block, and one fixed-size copy costs less than a call that measures.
+  const char* readable_end = nullptr;
 
   void append(const char* bytes, std::size_t count) {
+    if (count <= kBlock && skip == 0 && room >= kBlock &&
+        readable_end - bytes >= static_cast<std::ptrdiff_t>(kBlock)) {
+      std::memcpy(at, bytes, kBlock);  // the bytes past `count` are written over next
+      at += count;
+      room -= count;
+      return;
+    }
     const std::size_t skipped = count < skip ? count : skip;
     skip -= skipped;
     count -= skipped;

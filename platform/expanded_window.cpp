@@ -229,7 +229,7 @@ void ExpandedWindow::Write(std::size_t begin) {
     FindSourceOf(begin, source, expanded);
     // Every source byte makes at least one byte, so this many are enough to fill the rest.
     const std::size_t source_end = std::min(text_.size(), source + (end - expanded));
-    FixedOutput out{at, begin - expanded, end - begin};
+    FixedOutput out{at, begin - expanded, end - begin, text_.data() + text_.size()};
     ExpandPieceInto(text_, source, source_end, out);
   }
   // Past the text the bytes are NUL; moved pages hold an older chunk's bytes.

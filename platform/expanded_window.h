@@ -5,8 +5,9 @@
 // The view is address space reserved for the whole expanded text and kept unreadable. A read of
 // it faults; the SIGSEGV handler fills the chunk read (its bytes made from the source's), lets
 // the read go on, and releases the chunk filled longest ago once more than a few are, so that a
-// chunk read again is made again. Only the thread that reads a window faults in it, and each
-// window's chunks are made by that thread's handler alone.
+// chunk read again is made again. One thread at a time reads a window (a conversion's); a fault
+// of a second one while the first one's chunk is made is not mended. The view is for the
+// process's own reads: a system call given it would fail with EFAULT rather than fault.
 //
 // Debugging: gdb stops at every such fault; `handle SIGSEGV nostop noprint` lets them through to
 // the handler. Under valgrind, and wherever a sanitizer keeps SIGSEGV for itself, Open makes no

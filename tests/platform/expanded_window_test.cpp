@@ -148,6 +148,23 @@ TEST(ExpandedWindow, OnlyLargeSourcesWithLoneLineEndsAreReadThroughAWindow) {
   }
 }
 
+// Where no window can be made (here: every slot is taken) the text is copied, as it was before
+// there were windows.
+TEST(ExpandedWindow, WithoutAWindowTheTextIsCopied) {
+  const std::string bytes = Lines(100, "\n");
+  std::vector<PreparedStore> stores(300);
+  std::size_t windows = 0;
+  for (PreparedStore& store : stores) {
+    const SourceText text = PrepareMappedText(bytes, store, {}, EncodingChoice::Auto, kTiny);
+    windows += store.window != nullptr;
+    const bool copied = !store.copy.empty() && text.text.data() == store.copy.data();
+    ASSERT_NE(store.window != nullptr, copied);
+    ASSERT_EQ(text.text, CopiedText(bytes));
+  }
+  EXPECT_GT(windows, 0u);
+  EXPECT_LT(windows, stores.size());
+}
+
 // However much is read, only the live chunks hold memory.
 TEST(ExpandedWindow, HoldsOnlyItsLiveChunksInMemory) {
   const std::string bytes = Lines(20000, "\n");
