@@ -130,14 +130,13 @@ std::unique_ptr<ExpandedWindow> ExpandedWindow::Open(std::string_view text, std:
                                                      LoneLineEndIndex index,
                                                      const WindowLayout& layout) {
   if (index.piece == 0 || index.before.empty() || !HandlerInstalled()) return nullptr;
-  std::unique_ptr<ExpandedWindow> window(
-      new ExpandedWindow(text, lone, std::move(index), layout));
+  std::unique_ptr<ExpandedWindow> window(new ExpandedWindow(text, lone, std::move(index), layout));
   const auto page = static_cast<std::size_t>(getpagesize());
   window->chunk_bytes_ = RoundUp(std::max(window->chunk_bytes_, page), page);
   // Whole chunks, so that any chunk's pages can become any other's.
   const std::size_t reserved = RoundUp(window->expanded_size_ + kPastTheEnd, window->chunk_bytes_);
-  void* base = mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                    -1, 0);
+  void* base =
+      mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (base == MAP_FAILED) return nullptr;
   window->base_ = static_cast<char*>(base);
   window->reserved_ = reserved;
@@ -151,11 +150,9 @@ ExpandedWindow::~ExpandedWindow() {
   if (base_ != nullptr) munmap(base_, reserved_);
 }
 
-void ExpandedWindow::FindSourceOf(std::size_t offset, std::size_t& source,
-                                  std::size_t& expanded) const {
-  // The last piece that begins at or before `offset` in the window...
+std::size_t ExpandedWindow::LastPieceAtOrBefore(std::size_t offset) const {
   const std::vector<std::size_t>& before = index_.before;
-  std::size_t low = 0;
+  std::size_t low = 0;  // the first piece begins at 0 in both
   std::size_t high = before.size();
   while (high - low > 1) {
     const std::size_t middle = low + (high - low) / 2;
@@ -165,8 +162,15 @@ void ExpandedWindow::FindSourceOf(std::size_t offset, std::size_t& source,
       high = middle;
     }
   }
-  source = low * index_.piece;
-  expanded = source + before[low];
+  return low;
+}
+
+void ExpandedWindow::FindSourceOf(std::size_t offset, std::size_t& source,
+                                  std::size_t& expanded) const {
+  // The last piece that begins at or before `offset` in the window...
+  const std::size_t piece = LastPieceAtOrBefore(offset);
+  source = piece * index_.piece;
+  expanded = source + index_.before[piece];
   // ...then forward through it in ever smaller strides, each counted at once.
   for (const std::size_t stride : {std::size_t{4096}, std::size_t{256}, std::size_t{16}}) {
     while (text_.size() - source >= stride) {
@@ -185,18 +189,7 @@ void ExpandedWindow::FindSourceOf(std::size_t offset, std::size_t& source,
 }
 
 std::size_t ExpandedWindow::SourceOffsetAtOrBefore(std::size_t offset) const {
-  const std::vector<std::size_t>& before = index_.before;
-  std::size_t found = 0;
-  for (std::size_t low = 0, high = before.size(); low < high;) {
-    const std::size_t middle = low + (high - low) / 2;
-    if (middle * index_.piece + before[middle] <= offset) {
-      found = middle;
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  return std::min(found * index_.piece, text_.size());
+  return std::min(LastPieceAtOrBefore(offset) * index_.piece, text_.size());
 }
 
 void ExpandedWindow::Release(char* chunk) {

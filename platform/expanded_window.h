@@ -67,6 +67,8 @@ class ExpandedWindow {
  private:
   ExpandedWindow(std::string_view text, std::size_t lone, LoneLineEndIndex index,
                  const WindowLayout& layout);
+  // The last piece of the index that begins at or before `offset` of the window.
+  std::size_t LastPieceAtOrBefore(std::size_t offset) const;
   // The source offset and window offset of the source byte whose expansion holds `offset`.
   void FindSourceOf(std::size_t offset, std::size_t& source, std::size_t& expanded) const;
   // Writes the chunk that begins at `begin` of the window, which is writable.

@@ -245,8 +245,7 @@ SourceText PrepareMappedText(std::string_view bytes, PreparedStore& store,
   const std::string_view text = bytes.substr(0, findings.text_size);
   if (findings.lone_line_ends == 0) return WithEncoding(text, choice, findings.encoding);
   if (windowed) {
-    store.window =
-        ExpandedWindow::Open(text, findings.lone_line_ends, std::move(index), layout);
+    store.window = ExpandedWindow::Open(text, findings.lone_line_ends, std::move(index), layout);
     if (store.window) return WithEncoding(store.window->Text(), choice, findings.encoding);
   }
   return CopiedWithCrLf(text, findings, store.copy, passed, choice);

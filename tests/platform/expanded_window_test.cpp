@@ -74,7 +74,8 @@ std::vector<WindowCase> Cases() {
       {"EndsAtAChunkEdge", At("x\n", 2 * kPage - 2, "\n")},
       {"CutAtANul", lines + std::string(1, '\0') + lines},
       {"Utf8WithAByteOrderMark", "\xEF\xBB\xBF" + Lines(300, " // \xE4\xB8\xAD\n")},
-      {"GbkAcrossAChunkEdge", At("// \xB0\xA1\n", kPage - 1, "\xB0\xA1 \x81[b] \x81\\\" \n" + lines)},
+      {"GbkAcrossAChunkEdge",
+       At("// \xB0\xA1\n", kPage - 1, "\xB0\xA1 \x81[b] \x81\\\" \n" + lines)},
       {"Random1", RandomSource(1, 5 * kPage)},
       {"Random2", RandomSource(2, 7 * kPage + 13)},
       {"Random3", RandomSource(3, 3 * kPage + 1)},
@@ -108,7 +109,8 @@ TEST(ExpandedWindow, ReadsAsTheCopyInAnyOrderAndInTheMarkup) {
       std::string copy;
       const SourceText copied = PrepareMappedText(c.bytes, copy);
       PreparedStore store;
-      const SourceText windowed = PrepareMappedText(c.bytes, store, {}, EncodingChoice::Auto, layout);
+      const SourceText windowed =
+          PrepareMappedText(c.bytes, store, {}, EncodingChoice::Auto, layout);
       ASSERT_NE(store.window, nullptr);
       EXPECT_TRUE(store.copy.empty());
       EXPECT_EQ(windowed.encoding, copied.encoding);
