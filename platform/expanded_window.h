@@ -4,8 +4,10 @@
 //
 // The view is address space reserved for the whole expanded text and kept unreadable. A read of
 // it faults; the SIGSEGV handler fills the chunk read (its bytes made from the source's), lets
-// the read go on, and releases the chunk filled longest ago once more than a few are, so that a
-// chunk read again is made again. One thread at a time reads a window (a conversion's); a fault
+// the read go on, and releases the chunk filled longest ago once more than a few are (its pages
+// moved to the new chunk where the system can), so that a chunk read again is made again. A
+// source truncated meanwhile raises SIGBUS inside a fill, which the source mapping's own guard
+// answers (see SourceFile): the chunk is made of NUL bytes there. One thread at a time reads a window (a conversion's); a fault
 // of a second one while the first one's chunk is made is not mended. The view is for the
 // process's own reads: a system call given it would fail with EFAULT rather than fault.
 //
