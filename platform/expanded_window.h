@@ -26,8 +26,9 @@ namespace tintra::platform {
 
 // How windows are laid out; the defaults suit sources of many megabytes, tests use small ones.
 struct WindowLayout {
-  // Sources of fewer bytes are copied: such a copy is at most a few chunks' worth, and a copied
-  // text takes no signal, which a debugger would stop at.
+  // Sources of fewer bytes are copied: such a copy costs little beside the live chunks and the
+  // source's pages (a mapping under 32 MiB stays whole), and a copied text takes no signal,
+  // which a debugger would stop at.
   std::size_t from_size = std::size_t{8} << 20;
   // What a fault fills, a multiple of the page size: the signal and the system calls of a fill
   // cost a few microseconds, small beside filling 1 MiB.
