@@ -11,7 +11,8 @@
 #   of that run's output size written through a 1 MiB buffer, no transform);
 # - the six-line paste to standard output beside /bin/true;
 # - peak memory of a page with line numbers from a source of about 100 MB (sqlite3 eleven
-#   times), with LF, lone CR and CR LF line ends.
+#   times), with LF, lone CR and CR LF line ends, and the time of that page from the LF and
+#   the lone-CR source beside the floor (a third of the runs: each takes half a second).
 # --against OLD runs a second build in the same rounds (floor, tintra, OLD, ...) and adds its
 # ratios and the old / new ratio: a before and after that holds on a loaded machine.
 # --earlier adds the goals of the earlier steps: highlight on sqlite3 in four modes and on the
@@ -125,6 +126,18 @@ for form in "" .cr .crlf; do
     *) for _ in 1 2 3 4 5 6 7 8 9 10 11; do cat "$inputs/sqlite3$form.c"; done >"$big" ;;
   esac
   case $form in .cr) ends="CR" ;; .crlf) ends="CR LF" ;; *) ends="LF" ;; esac
+  # The lone line ends are read through a window made as it is read: its time beside the
+  # floor (and the old build's, which copied the text).
+  if [ "$form" != .crlf ]; then
+    "$tintra" -q -d -n -o "$work/size.out" "$big"
+    bytes=$(stat -c %s "$work/size.out")
+    rm -f "$work/size.out"
+    saved_runs=$runs
+    runs=$(( (runs + 2) / 3 ))
+    measure_row "sqlite3 eleven times, $ends, to a new file, \`-d -n\` ($((bytes / 1000000)) MB)" 1.5 \
+      "$floor $big $work/floor.out $bytes" "-q -d -n" "$big" page.out
+    runs=$saved_runs
+  fi
   label="peak memory, \`-d -n\`, sqlite3 eleven times, $ends ($(($(stat -c %s "$big") / 1000000)) MB)"
   /usr/bin/time -f %M -o "$work/mem" "$tintra" -q -d -n -o "$work/m.htm" "$big"
   peak=$(awk '{printf "%.1f", $1 / 1024}' "$work/mem")

@@ -538,10 +538,11 @@ struct EdgeSteps {
     return valid;
   }
 
-  // Appends [from, to) of `text` with its lone line ends as CR LF.
-  template <typename Steps>
+  // Appends [from, to) of `text` with its lone line ends as CR LF, to a string or to fixed
+  // memory (FixedOutput).
+  template <typename Steps, typename Out>
   static TINTRA_ALWAYS_INLINE void Append(std::string_view text, std::size_t from, std::size_t to,
-                                          std::string& out) {
+                                          Out& out) {
     const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t copied = from;
     for (std::size_t at = from; at < to; at += kStep) {
@@ -618,12 +619,18 @@ __attribute__((flatten)) void ReadScalar(EdgePass& pass, std::size_t to) {
 void AppendScalar(std::string_view text, std::size_t from, std::size_t to, std::string& out) {
   EdgeSteps::Append<ScalarSteps>(text, from, to, out);
 }
+void ExpandScalar(std::string_view text, std::size_t from, std::size_t to, FixedOutput& out) {
+  EdgeSteps::Append<ScalarSteps>(text, from, to, out);
+}
 
 #if defined(__SSE2__)
 __attribute__((flatten)) void ReadSse2(EdgePass& pass, std::size_t to) {
   EdgeSteps::Read<Sse2Steps>(pass, to);
 }
 void AppendSse2(std::string_view text, std::size_t from, std::size_t to, std::string& out) {
+  EdgeSteps::Append<Sse2Steps>(text, from, to, out);
+}
+void ExpandSse2(std::string_view text, std::size_t from, std::size_t to, FixedOutput& out) {
   EdgeSteps::Append<Sse2Steps>(text, from, to, out);
 }
 #endif
@@ -636,9 +643,53 @@ TINTRA_AVX2 __attribute__((flatten)) void AppendAvx2(std::string_view text, std:
                                                      std::size_t to, std::string& out) {
   EdgeSteps::Append<Avx2Steps>(text, from, to, out);
 }
+TINTRA_AVX2 __attribute__((flatten)) void ExpandAvx2(std::string_view text, std::size_t from,
+                                                     std::size_t to, FixedOutput& out) {
+  EdgeSteps::Append<Avx2Steps>(text, from, to, out);
+}
 #endif
 
 }  // namespace
+
+// Many bytes per test: a CR LF file has hundreds of thousands of line ends, and a search from one
+// to the next would stop at each.
+std::size_t CountLoneLineEnds(std::string_view bytes, std::size_t from, std::size_t to) {
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  const auto lone_at = [&](std::size_t at) -> std::size_t {
+    if (data[at] == '\n') return at == 0 || data[at - 1] != '\r';
+    if (data[at] == '\r') return at + 1 == size || data[at + 1] != '\n';
+    return 0;
+  };
+  std::size_t lone = 0;
+  std::size_t at = from;
+  if (at == 0 && at < to) lone += lone_at(at++);  // from here on every byte has one before it
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  // The byte after the sixteen is read too, so the last sixteen of the text go byte by byte.
+  while (to - at >= 16 && at + 17 <= size) {
+    const std::size_t rounds = std::min<std::size_t>({255, (to - at) / 16, (size - at - 1) / 16});
+    __m128i counters = _mm_setzero_si128();
+    for (std::size_t i = 0; i < rounds; ++i, at += 16) {
+      const auto* here_at = reinterpret_cast<const __m128i*>(data + at);
+      const __m128i here = _mm_loadu_si128(here_at);
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at - 1));
+      const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+      // A lone line end is -1 in its lane; no byte is both an LF and a CR.
+      const __m128i lone_lf =
+          _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(here, lf));
+      const __m128i lone_cr = _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(here, cr));
+      counters = _mm_sub_epi8(counters, _mm_or_si128(lone_lf, lone_cr));
+    }
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+    lone += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+            static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; at < to; ++at) lone += lone_at(at);
+  return lone;
+}
 
 EdgePass::EdgePass(std::string_view bytes, bool check_utf8)
     : bytes_(bytes), check_utf8_(check_utf8) {}
@@ -666,6 +717,24 @@ void EdgePass::Read(std::size_t to) {
 
 void AppendWithCrLf(std::string_view text, std::string& out) {
   edge_detail::AppendPieceWithCrLf(text, 0, text.size(), out);
+}
+
+void ExpandPieceInto(std::string_view text, std::size_t from, std::size_t to, FixedOutput& out) {
+  switch (CurrentEdgeForm()) {
+#if defined(TINTRA_EDGE_AVX2)
+    case EdgeForm::Avx2:
+      ExpandAvx2(text, from, to, out);
+      return;
+#endif
+#if defined(__SSE2__)
+    case EdgeForm::Sse2:
+      ExpandSse2(text, from, to, out);
+      return;
+#endif
+    default:
+      ExpandScalar(text, from, to, out);
+      return;
+  }
 }
 
 namespace edge_detail {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,53 @@ void AppendWithCrLf(std::string_view text, std::string& out, std::size_t piece, 
 
 // The same, for a caller that needs no word of its progress.
 void AppendWithCrLf(std::string_view text, std::string& out);
+
+// Where an expansion into memory of a fixed size goes: the first `skip` bytes of the expansion
+// are left out, and what does not fit in `room` is dropped. It writes nothing but the memory at
+// `at` and calls nothing that allocates or locks, so a signal handler may use it.
+struct FixedOutput {
+  static constexpr std::size_t kBlock = 64;
+
+  char* at;
+  std::size_t skip;
+  std::size_t room;
+  // Where the bytes to append may be read a whole block at a time: most stretches between line
+  // ends are shorter than a block, and one fixed-size copy costs less than a call that measures.
+  const char* readable_end = nullptr;
+
+  void append(const char* bytes, std::size_t count) {
+    if (count <= kBlock && skip == 0 && room >= kBlock &&
+        readable_end - bytes >= static_cast<std::ptrdiff_t>(kBlock)) {
+      std::memcpy(at, bytes, kBlock);  // the bytes past `count` are written over next
+      at += count;
+      room -= count;
+      return;
+    }
+    const std::size_t skipped = count < skip ? count : skip;
+    skip -= skipped;
+    count -= skipped;
+    if (count > room) count = room;
+    std::memcpy(at, bytes + skipped, count);
+    at += count;
+    room -= count;
+  }
+  void push_back(char byte) {
+    if (skip != 0) {
+      --skip;
+    } else if (room != 0) {
+      *at++ = byte;
+      --room;
+    }
+  }
+};
+
+// [from, to) of `text` with its lone line ends as CR LF, into `out`; a CR at to - 1 looks at
+// text[to]. Safe in a signal handler.
+void ExpandPieceInto(std::string_view text, std::size_t from, std::size_t to, FixedOutput& out);
+
+// The lone line ends among the bytes [from, to) of `text`; a CR at to - 1 is lone unless
+// text[to] is an LF. Safe in a signal handler.
+std::size_t CountLoneLineEnds(std::string_view text, std::size_t from, std::size_t to);
 
 namespace edge_detail {
 // Appends [from, to) of `text`, lone line ends as CR LF; a CR at to - 1 looks at text[to].

@@ -105,6 +105,7 @@ SourceFile::~SourceFile() {
 
 void SourceFile::Unmap() {
   if (mapping_ == nullptr) return;
+  prepared_.window.reset();  // it reads the mapping
   Unguard(guard_slot_);
   munmap(mapping_, size_);
   mapping_ = nullptr;
@@ -164,7 +165,7 @@ std::optional<IoError> SourceFile::ReadStream(int fd, std::size_t stream_limit) 
   return ReadToEndAtMost(fd, owned_, stream_limit);
 }
 
-SourceText SourceFile::Prepare(EncodingChoice choice) {
+SourceText SourceFile::Prepare(EncodingChoice choice, const WindowLayout& layout) {
   if (mapping_ == nullptr) {
     const SourceText text = PrepareSourceText(owned_, choice);
     text_ = text.text;
@@ -172,11 +173,11 @@ SourceText SourceFile::Prepare(EncodingChoice choice) {
   }
   // The passes that judge the text release what they have read, as the scan does later.
   const SourceText text = PrepareMappedText(
-      std::string_view(mapping_, size_), owned_,
-      [this](std::size_t offset) { ReleaseMappingBefore(offset); }, choice);
+      std::string_view(mapping_, size_), prepared_,
+      [this](std::size_t offset) { ReleaseMappingBefore(offset); }, choice, layout);
   text_ = text.text;
   text_is_mapping_ = text_.data() >= mapping_ && text_.data() <= mapping_ + size_;
-  if (!text_is_mapping_) {
+  if (!text_is_mapping_ && !prepared_.window) {
     // The engine reads the prepared copy; the mapping is no longer needed, unless the file
     // shrank while it was copied.
     if (!Shrank()) Unmap();
@@ -185,7 +186,15 @@ SourceText SourceFile::Prepare(EncodingChoice choice) {
 }
 
 void SourceFile::ReleaseBefore(std::size_t offset) {
-  if (!text_is_mapping_ || mapping_ == nullptr) return;
+  if (mapping_ == nullptr) return;
+  if (prepared_.window) {
+    // The window's chunks go by themselves; the source behind the one being read can go too.
+    const ExpandedWindow& window = *prepared_.window;
+    const auto in_window = static_cast<std::size_t>(text_.data() - window.Text().data()) + offset;
+    ReleaseMappingBefore(window.SourceOffsetAtOrBefore(in_window));
+    return;
+  }
+  if (!text_is_mapping_) return;
   ReleaseMappingBefore(static_cast<std::size_t>(text_.data() - mapping_) + offset);
 }
 

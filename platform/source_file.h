@@ -41,8 +41,9 @@ class SourceFile {
   }
 
   // The text for the engine (see PrepareSourceText): a view into the mapping where the file
-  // needs no change, else into a prepared copy.
-  SourceText Prepare(EncodingChoice choice = EncodingChoice::Auto);
+  // needs no change, else into a window made from the mapping as it is read (a large file, see
+  // PrepareMappedText) or into a prepared copy.
+  SourceText Prepare(EncodingChoice choice = EncodingChoice::Auto, const WindowLayout& layout = {});
 
   bool Mapped() const { return mapping_ != nullptr; }
   // Lets the system take back the mapped pages before `offset` of the prepared text (they are
@@ -64,8 +65,9 @@ class SourceFile {
   char* mapping_ = nullptr;
   std::size_t size_ = 0;
   int guard_slot_ = -1;
-  std::string owned_;      // the bytes read, or the prepared copy of a mapping
-  std::string_view text_;  // what Prepare returned
+  std::string owned_;       // the bytes read
+  PreparedStore prepared_;  // a mapping's prepared text, when it is not the mapping
+  std::string_view text_;   // what Prepare returned
   bool text_is_mapping_ = false;
 };
 

@@ -4,65 +4,18 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "engine/source_type.h"
 #include "platform/ascii_skip.h"
 #include "platform/edge_pass.h"
 #include "platform/encoding_judgement.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/expanded_window.h"
 
 namespace tintra::platform {
 namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-// The lone line ends at [from, to) of `bytes`: LFs no CR precedes and CRs no LF follows, many
-// bytes per test. A CR LF file has hundreds of thousands of line ends, and a search from one to
-// the next would stop at each.
-std::size_t CountLoneLineEnds(std::string_view bytes, std::size_t from, std::size_t to) {
-  const char* const data = bytes.data();
-  const std::size_t size = bytes.size();
-  const auto lone_at = [&](std::size_t at) -> std::size_t {
-    if (data[at] == '\n') return at == 0 || data[at - 1] != '\r';
-    if (data[at] == '\r') return at + 1 == size || data[at + 1] != '\n';
-    return 0;
-  };
-  std::size_t lone = 0;
-  std::size_t at = from;
-  if (at == 0 && at < to) lone += lone_at(at++);  // from here on every byte has one before it
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  // The byte after the sixteen is read too, so the last sixteen of the text go byte by byte.
-  while (to - at >= 16 && at + 17 <= size) {
-    const std::size_t rounds = std::min<std::size_t>({255, (to - at) / 16, (size - at - 1) / 16});
-    __m128i counters = _mm_setzero_si128();
-    for (std::size_t i = 0; i < rounds; ++i, at += 16) {
-      const auto* here_at = reinterpret_cast<const __m128i*>(data + at);
-      const __m128i here = _mm_loadu_si128(here_at);
-      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at - 1));
-      const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
-      // A lone line end is -1 in its lane; no byte is both an LF and a CR.
-      const __m128i lone_lf =
-          _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(here, lf));
-      const __m128i lone_cr = _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(here, cr));
-      counters = _mm_sub_epi8(counters, _mm_or_si128(lone_lf, lone_cr));
-    }
-    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-    lone += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
-            static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
-  }
-#endif
-  for (; at < to; ++at) lone += lone_at(at);
-  return lone;
-}
-
-}  // namespace
-
-namespace {
 
 // The pieces in which the passes over a mapped text go, telling the caller after each how far
 // they have read.
@@ -95,16 +48,34 @@ std::size_t KnownTextEnd(std::string_view bytes, const EdgePass& pass, std::size
   return bytes.size();
 }
 
+// Reads on to `to` a piece of the index at a time, noting the lone line ends before each piece
+// that begins inside the text.
+void ReadCountingPieces(std::string_view bytes, EdgePass& pass, std::size_t to,
+                        LoneLineEndIndex& index) {
+  for (std::size_t next = index.before.size() * index.piece; next < to && !pass.FoundNul();
+       next += index.piece) {
+    pass.Read(next);
+    if (pass.FoundNul()) break;
+    // The pass counts a CR it ends at as lone; it is not when the next byte is an LF.
+    const bool lf_after_cr = bytes[next - 1] == '\r' && bytes[next] == '\n';
+    index.before.push_back(pass.LoneLineEnds() - (lf_after_cr ? 1 : 0));
+  }
+}
+
 // One pass in pieces: the first NUL, the lone line ends and, for `Auto`, the encoding. Valid
 // UTF-8 with a byte of 0x80 or above is weighed against its code-page reading (unless a
 // byte-order mark says what it is) as the pass goes, from its first such byte on.
-EdgeFindings LookAtEdge(std::string_view bytes, EncodingChoice choice, const PassedBytes& passed) {
+// With `index`, the lone line ends before each of its pieces are counted on the way.
+EdgeFindings LookAtEdge(std::string_view bytes, EncodingChoice choice, const PassedBytes& passed,
+                        LoneLineEndIndex* index = nullptr) {
   const bool judged = choice == EncodingChoice::Auto;
   const bool weigh = judged && !bytes.starts_with(kUtf8ByteOrderMark);
   EdgePass pass(bytes, judged);
   EncodingJudge judge(bytes);
   bool weighing = false;
+  if (index != nullptr) index->before.assign(1, 0);
   for (std::size_t at = 0; at < bytes.size() && !pass.FoundNul(); at = PieceEnd(at, bytes.size())) {
+    if (index != nullptr) ReadCountingPieces(bytes, pass, PieceEnd(at, bytes.size()), *index);
     pass.Read(PieceEnd(at, bytes.size()));
     if (weigh && pass.ValidUtf8() && pass.AnyHighByte() && judge.NeedsMore()) {
       const std::size_t checked = pass.Utf8CheckedTo();
@@ -238,19 +209,46 @@ SourceText PrepareSourceText(std::string& bytes, EncodingChoice choice) {
   return WithEncoding(bytes, choice, findings.encoding);
 }
 
-SourceText PrepareMappedText(std::string_view bytes, std::string& copy, const PassedBytes& passed,
-                             EncodingChoice choice) {
-  const EdgeFindings findings = LookAtEdge(bytes, choice, passed);
-  const std::string_view text = bytes.substr(0, findings.text_size);
-  if (findings.lone_line_ends == 0) return WithEncoding(text, choice, findings.encoding);
-  // Copied front to back in pieces, so that the mapped pages behind can be handed back while
-  // the copy grows; the copy is the process's own memory.
+namespace {
+
+// The mapped text with its lone line ends as CR LF, copied front to back in pieces, so that the
+// mapped pages behind can be handed back while the copy grows; the copy is the process's own
+// memory.
+SourceText CopiedWithCrLf(std::string_view text, const EdgeFindings& findings, std::string& copy,
+                          const PassedBytes& passed, EncodingChoice choice) {
   copy.clear();
   copy.reserve(text.size() + findings.lone_line_ends);
   AppendWithCrLf(text, copy, kPassPiece, [&passed](std::size_t offset) {
     if (passed) passed(offset);
   });
   return WithEncoding(copy, choice, findings.encoding);
+}
+
+}  // namespace
+
+SourceText PrepareMappedText(std::string_view bytes, std::string& copy, const PassedBytes& passed,
+                             EncodingChoice choice) {
+  const EdgeFindings findings = LookAtEdge(bytes, choice, passed);
+  const std::string_view text = bytes.substr(0, findings.text_size);
+  if (findings.lone_line_ends == 0) return WithEncoding(text, choice, findings.encoding);
+  return CopiedWithCrLf(text, findings, copy, passed, choice);
+}
+
+SourceText PrepareMappedText(std::string_view bytes, PreparedStore& store,
+                             const PassedBytes& passed, EncodingChoice choice,
+                             const WindowLayout& layout) {
+  const bool windowed = bytes.size() >= layout.from_size;
+  LoneLineEndIndex index;
+  // A piece is a whole number of the pass's steps of 64 bytes.
+  index.piece = std::max<std::size_t>(64, layout.index_piece / 64 * 64);
+  const EdgeFindings findings = LookAtEdge(bytes, choice, passed, windowed ? &index : nullptr);
+  const std::string_view text = bytes.substr(0, findings.text_size);
+  if (findings.lone_line_ends == 0) return WithEncoding(text, choice, findings.encoding);
+  if (windowed) {
+    store.window = ExpandedWindow::Open(text, findings.lone_line_ends, std::move(index), layout);
+    if (store.window) return WithEncoding(store.window->Text(), choice, findings.encoding);
+  }
+  return CopiedWithCrLf(text, findings, store.copy, passed, choice);
 }
 
 }  // namespace tintra::platform

@@ -12,11 +12,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/text_encoding.h"
+#include "platform/expanded_window.h"
 
 namespace tintra::platform {
 
@@ -48,6 +50,19 @@ using PassedBytes = std::function<void(std::size_t offset)>;
 SourceText PrepareMappedText(std::string_view bytes, std::string& copy,
                              const PassedBytes& passed = {},
                              EncodingChoice choice = EncodingChoice::Auto);
+
+// Where a mapped source's prepared text is kept when it cannot be the mapping itself.
+struct PreparedStore {
+  std::string copy;
+  std::unique_ptr<ExpandedWindow> window;
+};
+
+// The same, for a mapped source that must stay mapped while its text is read: a source of
+// `layout.from_size` bytes or more whose line ends change is read through a window made as it
+// is read (see ExpandedWindow), else (or where no window can be made) into `store.copy`.
+SourceText PrepareMappedText(std::string_view bytes, PreparedStore& store,
+                             const PassedBytes& passed, EncodingChoice choice,
+                             const WindowLayout& layout = {});
 
 // True for valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) that holds at
 // least one byte of 0x80 or above.

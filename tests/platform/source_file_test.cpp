@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/colorizer.h"
 #include "platform/source_file.h"
 #include "tests/platform/temp_folder.h"
 
@@ -106,6 +107,67 @@ TEST(SourceFile, AFileThatShrinksWhileMappedReadsAsNulAndSaysSo) {
   EXPECT_EQ(text.text[0], 'a');
   EXPECT_EQ(text.text[(1 << 20) - 1], '\0');
   EXPECT_TRUE(source.Shrank());
+}
+
+// Markup collected as the command line streams it, the source's pages handed back behind.
+class ReleasingSink final : public MarkupSink {
+ public:
+  explicit ReleasingSink(SourceFile& source) : source_(source) {}
+  void Write(std::string_view markup) override { markup_ += markup; }
+  void PassedSource(std::size_t offset) override { source_.ReleaseBefore(offset); }
+  std::string markup_;
+
+ private:
+  SourceFile& source_;
+};
+
+std::string StreamedMarkup(SourceFile& source) {
+  const SourceText text = source.Prepare();
+  const SyntaxTables tables({"int", "return"}, {"NULL"}, {});
+  const ColorizeOptions options{MarkupDialect::HTML, true, text.encoding, nullptr};
+  ReleasingSink sink(source);
+  StreamColorized(sink, SourceKind::Cpp, text.text, ConversionSettings{}, options, tables);
+  return sink.markup_;
+}
+
+// A file large enough to be read through a window converts as its CR LF form, which is read in
+// place.
+TEST(SourceFile, ALargeFileWithLoneLineEndsConvertsAsItsCrLfForm) {
+  TempFolder folder;
+  std::string lf;
+  for (int i = 0; lf.size() <= WindowLayout{}.from_size; ++i) {
+    lf += "int f" + std::to_string(i) + "(void) { return \"a\\\"b\"; } /* x */\n";
+  }
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  SourceFile windowed;
+  ASSERT_EQ(windowed.Open(folder.Write("lf.c", lf), 0), std::nullopt);
+  SourceFile in_place;
+  ASSERT_EQ(in_place.Open(folder.Write("crlf.c", crlf), 0), std::nullopt);
+  const std::string markup = StreamedMarkup(windowed);
+  EXPECT_TRUE(markup == StreamedMarkup(in_place));  // megabytes: no printing them
+  EXPECT_GT(markup.size(), crlf.size());
+  EXPECT_FALSE(windowed.Shrank());
+}
+
+// The same for a file read through a window of small chunks: a chunk made after the truncation
+// reads the file's lost pages as NUL bytes, within the fault that makes it.
+TEST(SourceFile, AWindowedFileThatShrinksReadsAsNulAndSaysSo) {
+  TempFolder folder;
+  std::string lines;
+  while (lines.size() < (std::size_t{1} << 20)) lines += "int a;\n";
+  const std::string path = folder.Write("a.c", lines);
+  SourceFile source;
+  ASSERT_EQ(source.Open(path, 0), std::nullopt);
+  const WindowLayout layout{0, 4 * static_cast<std::size_t>(getpagesize()), 2, 4096};
+  const SourceText text = source.Prepare(EncodingChoice::Auto, layout);
+  ASSERT_EQ(text.text.size(), lines.size() / 7 * 8);
+  EXPECT_EQ(text.text.substr(0, 16), "int a;\r\nint a;\r\n");
+  ASSERT_EQ(truncate(path.c_str(), 4096), 0);
+  EXPECT_EQ(text.text.substr(0, 16), "int a;\r\nint a;\r\n");
+  EXPECT_EQ(text.text[text.text.size() - 1], '\0');
+  EXPECT_TRUE(source.Shrank());
+  EXPECT_TRUE(source.ChangedSinceOpened());
 }
 
 }  // namespace
