@@ -127,17 +127,27 @@ class RuleScanner {
   }
 
   void Scan() {
-    const char* at = begin_;
+    if (words_looked_at_) {
+      ScanFrom<true>(begin_);
+    } else {
+      ScanFrom<false>(begin_);
+    }
+  }
+
+ private:
+  // The top level, with words that their neighbours may colour (kLookedAt) or not, so that a
+  // language without such rules pays nothing for them.
+  template <bool kLookedAt>
+  void ScanFrom(const char* at) {
     if (settings_lines_) at = SettingsLine(at);
     while (at < end_) {
       if (static_cast<std::size_t>(at - begin_) >= next_report_) ReportProgress(at);
       at = writer_.Expand(at, end_, top_level_);
       if (at == end_) break;
-      at = AtTopLevelStop(at);
+      at = AtTopLevelStop<kLookedAt>(at);
     }
   }
 
- private:
   // The bytes the top level stops at besides words and CR: the first bytes of openers.
   std::vector<unsigned char> TopLevelStops() const {
     std::vector<unsigned char> stops;
@@ -233,6 +243,7 @@ class RuleScanner {
           continue;
         }
         short_count_ += 1;
+        short_lengths_ |= 1U << entry.size();
         short_entries_.push_back({entry, word_class});
       }
     }
@@ -268,7 +279,11 @@ class RuleScanner {
       const auto found = exact_words_.find(word);
       return found == exact_words_.end() ? WordClass::None : found->second;
     }
-    const std::uint64_t head = HeadOf(word.data(), word.size());
+    return ExactShortClass(HeadOf(word.data(), word.size()), word.size());
+  }
+  // A word of at most eight bytes by its bytes as one number (zero beyond its end).
+  WordClass ExactShortClass(std::uint64_t head, std::size_t length) const {
+    if ((short_lengths_ & (1U << length)) == 0) return WordClass::None;
     const std::size_t mask = short_heads_.size() - 1;
     for (std::size_t i = SlotOf(head);; i = (i + 1) & mask) {
       if (short_heads_[i] == head) return short_classes_[i];
@@ -297,6 +312,7 @@ class RuleScanner {
     return at + ((writer_.*kLineBreak)() ? 2 : 1);
   }
 
+  template <bool kLookedAt>
   [[gnu::always_inline]] const char* AtTopLevelStop(const char* at) {
     if (writer_.SecondOfPair(at)) {
       writer_.Copy(*at);
@@ -304,15 +320,18 @@ class RuleScanner {
     }
     const auto byte = static_cast<unsigned char>(*at);
     if (word_bytes_[byte]) {
-      const char* const word_end = WordEnd(at);
+      const FoundWord found = FindWord(at);
       // A word opens something only when an opener starts with its first byte and either that
       // opener is made of word bytes or the word is a prefix glued to an opener after it.
       if (opener_first_[byte] &&
           (word_led_[byte] ||
-           (word_end < end_ && opener_first_[static_cast<unsigned char>(*word_end)]))) {
+           (found.end < end_ && opener_first_[static_cast<unsigned char>(*found.end)]))) {
         if (const char* after = Opened(at)) return after;
       }
-      return Word(at, word_end);
+      const std::string_view word(at, static_cast<std::size_t>(found.end - at));
+      if constexpr (kLookedAt) return LookedAtWord(word, found.word_class);
+      writer_.Word(found.word_class, word, static_cast<std::size_t>(end_ - at));
+      return found.end;
     }
     if (opener_first_[byte]) {
       if (const char* after = Opened(at)) return after;
@@ -1005,14 +1024,35 @@ class RuleScanner {
     return at;
   }
 
-  const char* Word(const char* at, const char* next) {
+  struct FoundWord {
+    const char* end;
+    WordClass word_class;
+  };
+
+  // The word that starts at `at`, a word byte: its end and its class. A word of fewer than
+  // eight bytes, the usual one, is cut, folded and looked up from one eight-byte load, as the
+  // built-in scanners do; a language whose words keep their case looks it up in its exact
+  // table alone.
+  [[gnu::always_inline]] FoundWord FindWord(const char* at) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (word_mask_by_swar_ && end_ - at >= 8) {
+        const std::uint64_t bytes = swar::Load(at);
+        const std::uint64_t others = ~WordMask(bytes) & swar::kHigh;
+        if (others != 0) {
+          const auto length = static_cast<std::size_t>(std::countr_zero(others)) / 8;
+          const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * length);
+          return {at + length, rules_.case_sensitive
+                                   ? ExactShortClass(bytes & kept, length)
+                                   : tables_.ClassifyFoldedHead((bytes | kFoldedCase) & kept,
+                                                                at, length)};
+        }
+      }
+    }
+    const char* const next = WordEnd(at);
     const std::string_view word(at, static_cast<std::size_t>(next - at));
-    const auto readable = static_cast<std::size_t>(end_ - at);
-    WordClass word_class = tables_.ClassifyWord(word, readable);
+    WordClass word_class = tables_.ClassifyWord(word, static_cast<std::size_t>(end_ - at));
     if (word_class != WordClass::None && rules_.case_sensitive) word_class = ExactClass(word);
-    if (words_looked_at_) return LookedAtWord(word, word_class);
-    writer_.Word(word_class, word, readable);
-    return next;
+    return {next, word_class};
   }
 
   // A word that a label after it or its capital may colour.
@@ -1227,7 +1267,7 @@ class RuleScanner {
       } else if (!string.multiline && IsLineBreak(at)) {
         return at;
       }
-      at = AtTopLevelStop(at);
+      at = words_looked_at_ ? AtTopLevelStop<true>(at) : AtTopLevelStop<false>(at);
     }
     return at;
   }
@@ -1381,6 +1421,8 @@ class RuleScanner {
   std::vector<std::uint64_t> short_heads_;
   std::vector<WordClass> short_classes_;
   unsigned short_shift_ = 64;
+  // Bit n set: some entry of at most eight bytes has n bytes.
+  unsigned short_lengths_ = 0;
 };
 
 }  // namespace

@@ -124,6 +124,14 @@ class SyntaxTables {
     return Probe(word, readable);
   }
 
+  // A word of one to seven bytes given as its bytes with bit 5 of each set (kFoldedCase) and
+  // zero beyond its end, as a scanner with its own word bytes has loaded it; eight bytes from
+  // `word` on may be read.
+  WordClass ClassifyFoldedHead(std::uint64_t head, const char* word, std::size_t length) const {
+    if ((length_bits_ & LengthBit(length)) == 0) return WordClass::None;
+    return ClassifyHead(head, word, length);
+  }
+
   // The word that starts at `at` (a byte for which IsWordChar holds, before `end`): its end and
   // its class in one pass. A word shorter than eight bytes, the usual case, is found, folded and
   // hashed from one eight-byte load.
