@@ -1031,8 +1031,8 @@ class RuleScanner {
 
   // The word that starts at `at`, a word byte: its end and its class. A word of fewer than
   // eight bytes, the usual one, is cut, folded and looked up from one eight-byte load, as the
-  // built-in scanners do; a language whose words keep their case looks it up in its exact
-  // table alone.
+  // built-in scanners do, and one of fewer than sixteen from two; a language whose words keep
+  // their case looks a word of at most eight bytes up in its exact table alone.
   [[gnu::always_inline]] FoundWord FindWord(const char* at) const {
     if constexpr (std::endian::native == std::endian::little) {
       if (word_mask_by_swar_ && end_ - at >= 8) {
@@ -1046,8 +1046,36 @@ class RuleScanner {
                                    : tables_.ClassifyFoldedHead((bytes | kFoldedCase) & kept,
                                                                 at, length)};
         }
+        if (end_ - at >= 16) return FindLongWord(at, bytes);
       }
     }
+    return FindWordByBytes(at);
+  }
+
+  // A word whose first eight bytes, `bytes`, are all word bytes; sixteen may be read.
+  [[gnu::noinline]] FoundWord FindLongWord(const char* at, std::uint64_t bytes) const {
+    const std::uint64_t rest = swar::Load(at + 8);
+    const std::uint64_t others = ~WordMask(rest) & swar::kHigh;
+    if (others == 0) return FindWordByBytes(at);
+    const auto length = 8 + static_cast<std::size_t>(std::countr_zero(others)) / 8;
+    const std::uint64_t head = bytes | kFoldedCase;
+    WordClass word_class;
+    if (length == 8) {
+      word_class = rules_.case_sensitive ? ExactShortClass(bytes, 8)
+                                         : tables_.ClassifyFoldedHead(head, at, 8);
+    } else {
+      const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * (length - 8));
+      word_class = tables_.ClassifyFoldedLong(head, (rest | kFoldedCase) & kept, length);
+      if (word_class != WordClass::None && rules_.case_sensitive) {
+        word_class = ExactClass(std::string_view(at, length));
+      }
+    }
+    return {at + length, word_class};
+  }
+
+  // The same byte by byte: near the text's end, for a word of sixteen bytes and more, and for
+  // a language whose word bytes the eight-byte mask does not hold.
+  FoundWord FindWordByBytes(const char* at) const {
     const char* const next = WordEnd(at);
     const std::string_view word(at, static_cast<std::size_t>(next - at));
     WordClass word_class = tables_.ClassifyWord(word, static_cast<std::size_t>(end_ - at));

@@ -543,6 +543,33 @@ INSTANTIATE_TEST_SUITE_P(Words, RuleCases,
                                                     "# def", "C{# def}"}),
                          CaseName);
 
+// Words are cut and looked up eight bytes at a time: each length around those steps, listed and
+// one byte off, in the middle of the text and at its end, with case kept and with case folded.
+const std::string kStepWords =
+    "[Keyword]\nabcdefg\nabcdefgh\nabcdefghi\nabcdefghijklmno\nabcdefghijklmnop\n"
+    "abcdefghijklmnopq\n[Macro]\nAbcdefghI\nx\n";
+const std::string kKeptCase = "CaseSensitive=1\nWordBytes=$";
+const std::string kFoldedCase = "CaseSensitive=0\nWordBytes=$";
+const std::string kStepText =
+    "abcdefg abcdefgh abcdefghi abcdefghijklmno abcdefghijklmnop abcdefghijklmnopq\r\n"
+    "abcdefgX abcdefghX abcdefghiX abcdefghijklmnoX abcdefghijklmnopX $abcdefgh\r\n"
+    "ABCDEFGH ABCDEFGHI ABCDEFGHIJKLMNO AbcdefghI X x abcdefghijklmno";
+INSTANTIATE_TEST_SUITE_P(
+    WordSteps, RuleCases,
+    ::testing::Values(
+        RuleCase{"CaseKept", &kKeptCase, &kStepWords, kStepText,
+                 "K{abcdefg} K{abcdefgh} K{abcdefghi} K{abcdefghijklmno} K{abcdefghijklmnop} "
+                 "K{abcdefghijklmnopq}\nabcdefgX abcdefghX abcdefghiX abcdefghijklmnoX "
+                 "abcdefghijklmnopX $abcdefgh\nABCDEFGH ABCDEFGHI ABCDEFGHIJKLMNO M{AbcdefghI} X M{x} "
+                 "K{abcdefghijklmno}"},
+        RuleCase{"CaseFolded", &kFoldedCase, &kStepWords, kStepText,
+                 "K{abcdefg} K{abcdefgh} K{abcdefghi} K{abcdefghijklmno} K{abcdefghijklmnop} "
+                 "K{abcdefghijklmnopq}\nabcdefgX abcdefghX abcdefghiX abcdefghijklmnoX "
+                 "abcdefghijklmnopX $abcdefgh\nK{ABCDEFGH} K{ABCDEFGHI} K{ABCDEFGHIJKLMNO} K{AbcdefghI} "
+                 "M{X} M{x} "
+                 "K{abcdefghijklmno}"}),
+    CaseName);
+
 // Code-page text pairs its bytes from the start: a second byte that looks like a marker, an
 // escape or a letter is part of its character.
 INSTANTIATE_TEST_SUITE_P(
