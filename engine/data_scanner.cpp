@@ -137,8 +137,9 @@ class RuleScanner {
  private:
   // The top level, with words that their neighbours may colour (kLookedAt) or not, so that a
   // language without such rules pays nothing for them.
+  // Each form its own function, so that neither shapes the other's code.
   template <bool kLookedAt>
-  void ScanFrom(const char* at) {
+  [[gnu::noinline]] void ScanFrom(const char* at) {
     if (settings_lines_) at = SettingsLine(at);
     while (at < end_) {
       if (static_cast<std::size_t>(at - begin_) >= next_report_) ReportProgress(at);
@@ -1083,26 +1084,35 @@ class RuleScanner {
     return {next, word_class};
   }
 
-  // A word that a label after it or its capital may colour.
-  [[gnu::noinline, gnu::cold]] const char* LookedAtWord(std::string_view word,
-                                                        WordClass word_class) {
+  // A word that a label after it or its capital may colour: the top level's word in the
+  // languages that have either rule.
+  [[gnu::always_inline]] const char* LookedAtWord(std::string_view word, WordClass word_class) {
     const char* const at = word.data();
     const char* const next = at + word.size();
-    const auto readable = static_cast<std::size_t>(end_ - at);
-    const bool named = (*at >= 'a' && *at <= 'z') || (*at >= 'A' && *at <= 'Z') || *at == '_';
-    if (named && LabelAt(next) &&
-        (at == begin_ || writer_.SecondOfPair(at - 1) || at[-1] != rules_.word_label.back())) {
-      const std::size_t length = word.size() + rules_.word_label.size();
-      writer_.Open(RunClass::Quotation);
-      Emit(at, length);
-      writer_.Close();
-      return at + length;
+    if (LabelAt(next)) {
+      if (const char* after = LabelledWord(word)) return after;
     }
     if (word_class == WordClass::None && *at >= 'A' && *at <= 'Z') {
       word_class = rules_.capitalized;
     }
-    writer_.Word(word_class, word, readable);
+    writer_.Word(word_class, word, static_cast<std::size_t>(end_ - at));
     return next;
+  }
+
+  // A word and the label marker after it as one string, when the word starts with a letter or
+  // "_" and the marker does not stand before it too (:a: is a symbol and a colon); else null.
+  [[gnu::noinline, gnu::cold]] const char* LabelledWord(std::string_view word) {
+    const char* const at = word.data();
+    const bool named = (*at >= 'a' && *at <= 'z') || (*at >= 'A' && *at <= 'Z') || *at == '_';
+    if (!named ||
+        (at > begin_ && !writer_.SecondOfPair(at - 1) && at[-1] == rules_.word_label.back())) {
+      return nullptr;
+    }
+    const std::size_t length = word.size() + rules_.word_label.size();
+    writer_.Open(RunClass::Quotation);
+    Emit(at, length);
+    writer_.Close();
+    return at + length;
   }
 
   // True when the label marker stands at `at` and is not doubled (A::B).
