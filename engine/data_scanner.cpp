@@ -28,7 +28,18 @@ bool IsAsciiAlnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-enum class OpenerKind : std::uint8_t { Line, Block, String, Regex, Heredoc, Quote, Symbol, Escape };
+enum class OpenerKind : std::uint8_t {
+  Line,
+  Block,
+  String,
+  Regex,
+  Heredoc,
+  Quote,
+  Symbol,
+  Escape,
+  Mark,
+  BlockText
+};
 
 struct Opener {
   std::string_view text;
@@ -116,17 +127,28 @@ class RuleScanner {
   }
 
   void Scan() {
-    const char* at = begin_;
+    if (words_looked_at_) {
+      ScanFrom<true>(begin_);
+    } else {
+      ScanFrom<false>(begin_);
+    }
+  }
+
+ private:
+  // The top level, with words that their neighbours may colour (kLookedAt) or not, so that a
+  // language without such rules pays nothing for them.
+  // Each form its own function, so that neither shapes the other's code.
+  template <bool kLookedAt>
+  [[gnu::noinline]] void ScanFrom(const char* at) {
     if (settings_lines_) at = SettingsLine(at);
     while (at < end_) {
       if (static_cast<std::size_t>(at - begin_) >= next_report_) ReportProgress(at);
       at = writer_.Expand(at, end_, top_level_);
       if (at == end_) break;
-      at = AtTopLevelStop(at);
+      at = AtTopLevelStop<kLookedAt>(at);
     }
   }
 
- private:
   // The bytes the top level stops at besides words and CR: the first bytes of openers.
   std::vector<unsigned char> TopLevelStops() const {
     std::vector<unsigned char> stops;
@@ -142,7 +164,8 @@ class RuleScanner {
       // "'" where "'" is a word byte) opens wherever a word could start.
       const bool word_like =
           kind != OpenerKind::String && kind != OpenerKind::Regex && kind != OpenerKind::Heredoc &&
-          kind != OpenerKind::Symbol && kind != OpenerKind::Escape &&
+          kind != OpenerKind::Symbol && kind != OpenerKind::Escape && kind != OpenerKind::Mark &&
+          kind != OpenerKind::BlockText &&
           std::all_of(text.begin(), text.end(),
                       [this](char c) { return word_bytes_[static_cast<unsigned char>(c)]; });
       const bool plain =
@@ -168,6 +191,12 @@ class RuleScanner {
       add(rules_.heredocs[i].opener, OpenerKind::Heredoc, i, false);
     }
     if (!rules_.symbol.empty()) add(rules_.symbol, OpenerKind::Symbol, 0, false);
+    for (std::size_t i = 0; i < rules_.word_marks.size(); ++i) {
+      add(rules_.word_marks[i].marker, OpenerKind::Mark, i, false);
+    }
+    for (const std::string& indicator : rules_.block_text.indicators) {
+      add(indicator, OpenerKind::BlockText, 0, false);
+    }
     // The code escape is an opener of its own: the byte after it opens nothing.
     if (rules_.code_escape != 0) {
       escape_text_.assign(1, rules_.code_escape);
@@ -215,6 +244,7 @@ class RuleScanner {
           continue;
         }
         short_count_ += 1;
+        short_lengths_ |= 1U << entry.size();
         short_entries_.push_back({entry, word_class});
       }
     }
@@ -250,7 +280,11 @@ class RuleScanner {
       const auto found = exact_words_.find(word);
       return found == exact_words_.end() ? WordClass::None : found->second;
     }
-    const std::uint64_t head = HeadOf(word.data(), word.size());
+    return ExactShortClass(HeadOf(word.data(), word.size()), word.size());
+  }
+  // A word of at most eight bytes by its bytes as one number (zero beyond its end).
+  WordClass ExactShortClass(std::uint64_t head, std::size_t length) const {
+    if ((short_lengths_ & (1U << length)) == 0) return WordClass::None;
     const std::size_t mask = short_heads_.size() - 1;
     for (std::size_t i = SlotOf(head);; i = (i + 1) & mask) {
       if (short_heads_[i] == head) return short_classes_[i];
@@ -279,6 +313,7 @@ class RuleScanner {
     return at + ((writer_.*kLineBreak)() ? 2 : 1);
   }
 
+  template <bool kLookedAt>
   [[gnu::always_inline]] const char* AtTopLevelStop(const char* at) {
     if (writer_.SecondOfPair(at)) {
       writer_.Copy(*at);
@@ -286,28 +321,39 @@ class RuleScanner {
     }
     const auto byte = static_cast<unsigned char>(*at);
     if (word_bytes_[byte]) {
-      const char* const word_end = WordEnd(at);
+      const FoundWord found = FindWord(at);
       // A word opens something only when an opener starts with its first byte and either that
       // opener is made of word bytes or the word is a prefix glued to an opener after it.
       if (opener_first_[byte] &&
           (word_led_[byte] ||
-           (word_end < end_ && opener_first_[static_cast<unsigned char>(*word_end)]))) {
+           (found.end < end_ && opener_first_[static_cast<unsigned char>(*found.end)]))) {
         if (const char* after = Opened(at)) return after;
       }
-      return Word(at, word_end);
+      const std::string_view word(at, static_cast<std::size_t>(found.end - at));
+      if constexpr (kLookedAt) return LookedAtWord(word, found.word_class);
+      writer_.Word(found.word_class, word, static_cast<std::size_t>(end_ - at));
+      return found.end;
     }
     if (opener_first_[byte]) {
       if (const char* after = Opened(at)) return after;
     }
     if (byte == '\r') {
-      if (!line_starts_read_ || !IsLineBreak(at) || (pending_.empty() && !settings_lines_)) {
+      if (!line_starts_read_ || !IsLineBreak(at) ||
+          (pending_.empty() && !settings_lines_ && !block_text_pending_)) {
         return CarriageReturn<&MarkupWriter::LineBreak>(at);
       }
-      at = NextLine(at);
-      return pending_.empty() ? SettingsLine(at) : HeredocTexts(at);
+      return LineStart(NextLine(at));
     }
     Emit(at, 1);
     return at + 1;
+  }
+
+  // A line start where something that the line before opened may go on: a heredoc's text, a
+  // block of text, then a settings line.
+  [[gnu::noinline, gnu::cold]] const char* LineStart(const char* at) {
+    if (!pending_.empty()) return HeredocTexts(at);
+    if (block_text_pending_) at = BlockTextLines(at);
+    return settings_lines_ ? SettingsLine(at) : at;
   }
 
   // The code escape and the byte after it, which opens nothing; a line break or the first byte
@@ -344,10 +390,13 @@ class RuleScanner {
   // level, as is the rest of the line after what this writes.
   [[gnu::noinline, gnu::cold]] const char* SettingsLine(const char* at) {
     const SettingsLines& settings = rules_.settings;
+    const bool continues = settings.continued && value_goes_on_;
+    value_goes_on_ = false;
     const char* first = at;
     while (first < end_ && (*first == ' ' || *first == '\t')) ++first;
     const char* const line_end = LineEndFrom(first);
     if (first == line_end || LineCommentAt(first)) return at;
+    if (continues) return Value(at, first, line_end);
     if (!settings.header_opener.empty() && MatchesAt(first, settings.header_opener, false)) {
       if (const char* header_end = HeaderEnd(first, line_end)) {
         Emit(at, static_cast<std::size_t>(first - at));
@@ -365,7 +414,14 @@ class RuleScanner {
     if (separator == line_end) return at;
     const char* value = separator + 1;
     while (value < line_end && (*value == ' ' || *value == '\t')) ++value;
-    // A comment marker inside quotes is part of the value: a = "b ; c".
+    return Value(at, value, line_end);
+  }
+
+  // The line from `at` with the value that starts at `value`: what stands before it as code,
+  // the value as a string up to a comment that may stand there (a comment marker inside quotes
+  // is part of it: a = "b ; c") and before its trailing blanks; the rest is left to the top
+  // level.
+  const char* Value(const char* at, const char* value, const char* line_end) {
     const char* value_end = value;
     while (value_end < line_end && !LineCommentAt(value_end)) {
       if (*value_end == '"' || *value_end == '\'') {
@@ -376,6 +432,13 @@ class RuleScanner {
       ++value_end;
     }
     while (value_end > value && (value_end[-1] == ' ' || value_end[-1] == '\t')) --value_end;
+    if (rules_.settings.continued && value_end == line_end && value_end > value &&
+        value_end[-1] == '\\' && !writer_.SecondOfPair(value_end - 1)) {
+      // The backslash that carries the value on to the next line is code.
+      value_goes_on_ = true;
+      --value_end;
+      while (value_end > value && (value_end[-1] == ' ' || value_end[-1] == '\t')) --value_end;
+    }
     Emit(at, static_cast<std::size_t>(value - at));
     if (value_end == value) return value;
     writer_.Open(RunClass::Quotation);
@@ -384,7 +447,8 @@ class RuleScanner {
     return value_end;
   }
 
-  // The end of a section header's closer when only blanks follow it on its line, else null.
+  // The end of a section header's closer when only blanks, and maybe a comment, follow it on
+  // its line, else null.
   const char* HeaderEnd(const char* at, const char* line_end) const {
     const std::string& closer = rules_.settings.header_closer;
     for (const char* next = at + rules_.settings.header_opener.size(); next < line_end; ++next) {
@@ -392,7 +456,7 @@ class RuleScanner {
       const char* after = next + closer.size();
       const char* rest = after;
       while (rest < line_end && (*rest == ' ' || *rest == '\t')) ++rest;
-      if (rest == line_end) return after;
+      if (rest == line_end || LineCommentAt(rest)) return after;
     }
     return nullptr;
   }
@@ -497,6 +561,88 @@ class RuleScanner {
     return at;
   }
 
+  static RunClass RunOfList(WordClass word_class) {
+    switch (word_class) {
+      case WordClass::Macro:
+        return RunClass::Macro;
+      case WordClass::Register:
+        return RunClass::Register;
+      default:
+        return RunClass::Keyword;
+    }
+  }
+
+  static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+  // The start of the line that holds `at`.
+  const char* LineBegin(const char* at) const {
+    while (at > begin_ && at[-1] != '\n') --at;
+    return at;
+  }
+
+  // When a block of text opens at the indicator [at, at + length): the indent its lines must
+  // pass. The indicator must end its line, but for its digits, "+" and "-", blanks and a
+  // comment, and stand first on its line or after a byte of the form's `after`. The lines
+  // belong to the key of the indicator's line: past "- " and "? " items, the first byte before
+  // the indicator; with none, the last such item, or the indicator's own line start.
+  [[gnu::noinline, gnu::cold]] std::optional<std::ptrdiff_t> BlockTextParent(
+      const char* at, std::size_t length) const {
+    const char* next = at + length;
+    while (next < end_ && ((*next >= '0' && *next <= '9') || *next == '+' || *next == '-')) {
+      ++next;
+    }
+    const char* rest = next;
+    while (rest < end_ && IsBlank(*rest)) ++rest;
+    if (rest < end_ && *rest != '\r' && !(rest > next && LineCommentAt(rest))) return {};
+    const char* last = at;
+    while (last > begin_ && IsBlank(last[-1])) --last;
+    const bool first = last == begin_ || last[-1] == '\n';
+    if (!first && (writer_.SecondOfPair(last - 1) ||
+                   !rules_.block_text.after[static_cast<unsigned char>(last[-1])])) {
+      return {};
+    }
+    const char* const line = LineBegin(at);
+    const char* key = line;
+    while (key < at && IsBlank(*key)) ++key;
+    const char* item = nullptr;
+    while (key + 1 < at && (*key == '-' || *key == '?') && IsBlank(key[1])) {
+      item = key;
+      key += 2;
+      while (key < at && IsBlank(*key)) ++key;
+    }
+    if (key < at) return key - line;
+    if (item) return item - line;
+    return key - line - 1;
+  }
+
+  // The indicator and its digits and signs, as code; the block's lines follow its line.
+  [[gnu::noinline, gnu::cold]] const char* BlockTextOpening(const char* at, std::size_t length) {
+    block_text_parent_ = *BlockTextParent(at, length);
+    block_text_pending_ = true;
+    const char* next = at + length;
+    while (next < end_ && ((*next >= '0' && *next <= '9') || *next == '+' || *next == '-')) {
+      ++next;
+    }
+    Emit(at, static_cast<std::size_t>(next - at));
+    return next;
+  }
+
+  // The lines of a block of text from `at`, a line start: each empty or blank line, and each
+  // line indented past the block's key, as it stands. Returns the start of the first line
+  // after them, or the text's end.
+  [[gnu::noinline, gnu::cold]] const char* BlockTextLines(const char* at) {
+    block_text_pending_ = false;
+    while (at < end_) {
+      const char* first = at;
+      while (first < end_ && IsBlank(*first)) ++first;
+      if (first < end_ && *first != '\r' && first - at <= block_text_parent_) break;
+      at = writer_.ExpandToLineEnd(at, end_, to_line_end_);
+      if (at == end_) break;
+      at = NextLine(at);
+    }
+    return at;
+  }
+
   // The comment or string that opens at `at`, written; null when none does.
   const char* Opened(const char* at) {
     const OpenerMatch match = MatchOpener(at);
@@ -521,6 +667,13 @@ class RuleScanner {
         Emit(at, match.length);
         writer_.Close();
         return at + match.length;
+      case OpenerKind::Mark:
+        writer_.Open(RunOfList(rules_.word_marks[match.opener->form].word_class));
+        Emit(at, match.length);
+        writer_.Close();
+        return at + match.length;
+      case OpenerKind::BlockText:
+        return BlockTextOpening(at, match.length);
     }
     return nullptr;
   }
@@ -638,8 +791,8 @@ class RuleScanner {
     if (const std::size_t length = OpenerLength(at, opener, fold);
         length > 0 && Allowed(at, opener, length)) {
       lengths[0] = length;
-      // A symbol takes its name.
-      if (opener.kind == OpenerKind::Symbol) {
+      // A symbol takes its name, a mark its word.
+      if (opener.kind == OpenerKind::Symbol || opener.kind == OpenerKind::Mark) {
         lengths[0] = static_cast<std::size_t>(WordEnd(at + length) - at);
       }
       // A heredoc takes its marker too, so "<<EOF" wins over an opener "<<E".
@@ -724,7 +877,8 @@ class RuleScanner {
     if (opener.kind == OpenerKind::Heredoc) {
       return ReadHeredoc(at + length, rules_.heredocs[opener.form]).end != nullptr;
     }
-    if (opener.kind == OpenerKind::Symbol) {
+    if (opener.kind == OpenerKind::BlockText) return BlockTextParent(at, length).has_value();
+    if (opener.kind == OpenerKind::Symbol || opener.kind == OpenerKind::Mark) {
       const char next = at + length < end_ ? at[length] : ' ';
       const bool name = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '_';
       const bool after_word = at > begin_ && !writer_.SecondOfPair(at - 1) &&
@@ -871,13 +1025,101 @@ class RuleScanner {
     return at;
   }
 
-  const char* Word(const char* at, const char* next) {
+  struct FoundWord {
+    const char* end;
+    WordClass word_class;
+  };
+
+  // The word that starts at `at`, a word byte: its end and its class. A word of fewer than
+  // eight bytes, the usual one, is cut, folded and looked up from one eight-byte load, as the
+  // built-in scanners do, and one of fewer than sixteen from two; a language whose words keep
+  // their case looks a word of at most eight bytes up in its exact table alone.
+  [[gnu::always_inline]] FoundWord FindWord(const char* at) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (word_mask_by_swar_ && end_ - at >= 8) {
+        const std::uint64_t bytes = swar::Load(at);
+        const std::uint64_t others = ~WordMask(bytes) & swar::kHigh;
+        if (others != 0) {
+          const auto length = static_cast<std::size_t>(std::countr_zero(others)) / 8;
+          const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * length);
+          return {at + length, rules_.case_sensitive
+                                   ? ExactShortClass(bytes & kept, length)
+                                   : tables_.ClassifyFoldedHead((bytes | kFoldedCase) & kept,
+                                                                at, length)};
+        }
+        if (end_ - at >= 16) return FindLongWord(at, bytes);
+      }
+    }
+    return FindWordByBytes(at);
+  }
+
+  // A word whose first eight bytes, `bytes`, are all word bytes; sixteen may be read.
+  [[gnu::noinline]] FoundWord FindLongWord(const char* at, std::uint64_t bytes) const {
+    const std::uint64_t rest = swar::Load(at + 8);
+    const std::uint64_t others = ~WordMask(rest) & swar::kHigh;
+    if (others == 0) return FindWordByBytes(at);
+    const auto length = 8 + static_cast<std::size_t>(std::countr_zero(others)) / 8;
+    const std::uint64_t head = bytes | kFoldedCase;
+    WordClass word_class;
+    if (length == 8) {
+      word_class = rules_.case_sensitive ? ExactShortClass(bytes, 8)
+                                         : tables_.ClassifyFoldedHead(head, at, 8);
+    } else {
+      const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * (length - 8));
+      word_class = tables_.ClassifyFoldedLong(head, (rest | kFoldedCase) & kept, length);
+      if (word_class != WordClass::None && rules_.case_sensitive) {
+        word_class = ExactClass(std::string_view(at, length));
+      }
+    }
+    return {at + length, word_class};
+  }
+
+  // The same byte by byte: near the text's end, for a word of sixteen bytes and more, and for
+  // a language whose word bytes the eight-byte mask does not hold.
+  FoundWord FindWordByBytes(const char* at) const {
+    const char* const next = WordEnd(at);
     const std::string_view word(at, static_cast<std::size_t>(next - at));
-    const auto readable = static_cast<std::size_t>(end_ - at);
-    WordClass word_class = tables_.ClassifyWord(word, readable);
+    WordClass word_class = tables_.ClassifyWord(word, static_cast<std::size_t>(end_ - at));
     if (word_class != WordClass::None && rules_.case_sensitive) word_class = ExactClass(word);
-    writer_.Word(word_class, word, readable);
+    return {next, word_class};
+  }
+
+  // A word that a label after it or its capital may colour: the top level's word in the
+  // languages that have either rule.
+  [[gnu::always_inline]] const char* LookedAtWord(std::string_view word, WordClass word_class) {
+    const char* const at = word.data();
+    const char* const next = at + word.size();
+    if (LabelAt(next)) {
+      if (const char* after = LabelledWord(word)) return after;
+    }
+    if (word_class == WordClass::None && *at >= 'A' && *at <= 'Z') {
+      word_class = rules_.capitalized;
+    }
+    writer_.Word(word_class, word, static_cast<std::size_t>(end_ - at));
     return next;
+  }
+
+  // A word and the label marker after it as one string, when the word starts with a letter or
+  // "_" and the marker does not stand before it too (:a: is a symbol and a colon); else null.
+  [[gnu::noinline, gnu::cold]] const char* LabelledWord(std::string_view word) {
+    const char* const at = word.data();
+    const bool named = (*at >= 'a' && *at <= 'z') || (*at >= 'A' && *at <= 'Z') || *at == '_';
+    if (!named ||
+        (at > begin_ && !writer_.SecondOfPair(at - 1) && at[-1] == rules_.word_label.back())) {
+      return nullptr;
+    }
+    const std::size_t length = word.size() + rules_.word_label.size();
+    writer_.Open(RunClass::Quotation);
+    Emit(at, length);
+    writer_.Close();
+    return at + length;
+  }
+
+  // True when the label marker stands at `at` and is not doubled (A::B).
+  bool LabelAt(const char* at) const {
+    const std::string& label = rules_.word_label;
+    return !label.empty() && MatchesAt(at, label, false) &&
+           !MatchesAt(at + label.size(), label, false);
   }
 
   const char* LineComment(const char* at, std::size_t marker_length) {
@@ -1063,7 +1305,7 @@ class RuleScanner {
       } else if (!string.multiline && IsLineBreak(at)) {
         return at;
       }
-      at = AtTopLevelStop(at);
+      at = words_looked_at_ ? AtTopLevelStop<true>(at) : AtTopLevelStop<false>(at);
     }
     return at;
   }
@@ -1143,9 +1385,10 @@ class RuleScanner {
           at += 2 * size;
           continue;
         }
-        Emit(at, size);
+        const std::size_t label = LabelAt(at + size) ? rules_.word_label.size() : 0;
+        Emit(at, size + label);
         writer_.Close();
-        return at + size;
+        return at + size + label;
       } else if (string.escapes && static_cast<unsigned char>(*at) == string.escape) {
         at = Escaped(at);
       } else if (*at == '\r') {
@@ -1192,12 +1435,21 @@ class RuleScanner {
   std::vector<std::unique_ptr<ByteSet>> hole_string_sets_;
   std::vector<std::pair<std::uint32_t, std::unique_ptr<ByteSet>>> hole_sets_;
   std::size_t hole_depth_ = 0;
+  // Words go by the label after them or their capital too.
+  const bool words_looked_at_ =
+      !rules_.word_label.empty() || rules_.capitalized != WordClass::None;
   std::vector<PendingHeredoc> pending_;
+  // The value of the last settings line goes on in this one.
+  bool value_goes_on_ = false;
+  // A block of text opened on the line before: its lines are indented past this column.
+  bool block_text_pending_ = false;
+  std::ptrdiff_t block_text_parent_ = 0;
   std::string escape_text_;
   const bool settings_lines_ =
       !rules_.settings.header_opener.empty() || !rules_.settings.separators.empty();
   // Whether a line start may begin something: a settings line or a heredoc's text.
-  const bool line_starts_read_ = settings_lines_ || !rules_.heredocs.empty();
+  const bool line_starts_read_ =
+      settings_lines_ || !rules_.heredocs.empty() || !rules_.block_text.indicators.empty();
   std::array<std::unique_ptr<ByteSet>, 256> quote_sets_;
   // The words of a case-sensitive language with their case: those of at most eight bytes in an
   // open table by their bytes, longer ones in a map.
@@ -1207,6 +1459,8 @@ class RuleScanner {
   std::vector<std::uint64_t> short_heads_;
   std::vector<WordClass> short_classes_;
   unsigned short_shift_ = 64;
+  // Bit n set: some entry of at most eight bytes has n bytes.
+  unsigned short_lengths_ = 0;
 };
 
 }  // namespace

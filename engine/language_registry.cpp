@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -43,19 +44,44 @@ bool IsBuiltInName(std::string_view name) {
   return name == "asm" || name == "cpp" || name == "c";
 }
 
-// The head of a syntax file, in one read: the section stands before the first word-list header,
-// within kMaxLanguageHeadBytes; the few bytes more let a header that starts at the limit be seen
-// whole. Null with `why` set when the file cannot be opened or read.
+// True when a whole line of `text` from `from` on is a word-list header; `from` moves past the
+// whole lines looked at.
+bool HoldsWordListHeader(std::string_view text, std::size_t& from) {
+  for (std::size_t end = text.find('\n', from); end != std::string_view::npos;
+       end = text.find('\n', from)) {
+    std::string_view line = text.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    from = end + 1;
+    if (line == "[Keyword]" || line == "[Macro]" || line == "[Register]") return true;
+  }
+  return false;
+}
+
+// The head of a syntax file: the section stands before the first word-list header, within
+// kMaxLanguageHeadBytes; the few bytes more let a header that starts at the limit be seen whole.
+// Read a piece at a time up to that header, since the words after it are not needed here and
+// most sections are a few hundred bytes. Null with `why` set when the file cannot be opened or
+// read.
 std::optional<std::string> ReadHead(const std::filesystem::path& path, std::string& why) {
   constexpr std::size_t kLongestHeaderLine = sizeof("[Register]\r\n");
+  constexpr std::size_t kLimit = kMaxLanguageHeadBytes + kLongestHeaderLine;
+  constexpr std::size_t kPiece = std::size_t{4} << 10;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     why = std::generic_category().message(errno);
     return std::nullopt;
   }
-  std::string head(kMaxLanguageHeadBytes + kLongestHeaderLine, '\0');
-  head.resize(std::fread(head.data(), 1, head.size(), file));
-  const bool failed = std::ferror(file) != 0;
+  std::string head;
+  std::size_t looked_at = 0;
+  bool failed = false;
+  while (head.size() < kLimit) {
+    const std::size_t had = head.size();
+    head.resize(std::min(kLimit, had + kPiece));
+    const std::size_t read = std::fread(head.data() + had, 1, head.size() - had, file);
+    head.resize(had + read);
+    failed = std::ferror(file) != 0;
+    if (failed || read == 0 || HoldsWordListHeader(head, looked_at)) break;
+  }
   const int error = errno;
   std::fclose(file);
   if (failed) {

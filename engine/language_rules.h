@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/syntax_tables.h"
+
 namespace tintra {
 
 // The longest marker a rule may name: openers and closers are compared byte by byte at every
@@ -115,10 +117,32 @@ struct QuoteForm {
 // Settings files: a line that is a section header alone ([section]) is coloured as a keyword;
 // on a key line the value after the first separator (= or :) is a string, up to a comment
 // that may stand there or the line's end.
+// A comment may follow a header on its line ([tool.ruff] # lint). With `continued`, a value
+// whose line ends in a backslash goes on in the next line, whose text is a string too; the
+// backslash is code.
 struct SettingsLines {
   std::string header_opener;  // empty: no headers
   std::string header_closer;
   std::string separators;  // empty: no values
+  bool continued = false;
+};
+
+// A marker right before a word, and not after a word or itself, makes the marker and the word
+// one run of a list's colour: YAML's tags !Ref and !!str.
+struct WordMarkForm {
+  std::string marker;
+  WordClass word_class = WordClass::Keyword;
+};
+
+// A block of text: an indicator that ends its line (after its digits, "+" and "-", and before
+// a comment) where a value starts says that the lines after it, as long as they are empty or
+// more indented than the key of its line, are text as it stands: nothing opens there and no
+// word is coloured (YAML's block scalars "key: |" and ">-").
+struct BlockTextForm {
+  std::vector<std::string> indicators;  // empty: none
+  // The indicator counts only first on its line or where the last non-blank byte before it is
+  // one of these (with none set, only first on its line).
+  std::array<bool, 256> after{};
 };
 
 struct LanguageRules {
@@ -133,6 +157,14 @@ struct LanguageRules {
   // Symbols: this marker right before a name, and not after a word or itself (a::b), makes the
   // marker and the name one string (Ruby's :name). Empty: none.
   std::string symbol;
+  std::vector<WordMarkForm> word_marks;
+  // A word, or a string, right before this marker, when the marker is not doubled (A::B), is a
+  // string with the marker: Ruby's hash labels key: 1 and "key": 1. Empty: none.
+  std::string word_label;
+  BlockTextForm block_text;
+  // Words that start with A-Z and that no list holds take this list's colour (Haskell's types,
+  // constructors and modules). None: they stay plain.
+  WordClass capitalized = WordClass::None;
   // Outside comments and strings, this byte takes the byte after it as it is: shell's \' is a
   // quote that opens nothing. 0: none.
   char code_escape = 0;

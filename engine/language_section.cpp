@@ -72,6 +72,11 @@ class SectionReader {
     if (key == "symbol") return Symbol(value);
     if (key == "sectionheader") return SectionHeader(value);
     if (key == "keyvalue") return KeyValue(value);
+    if (key == "continuedvalues") return Flag(value, section_.rules.settings.continued);
+    if (key == "wordmark") return WordMark(value);
+    if (key == "wordlabel") return WordLabel(value);
+    if (key == "blocktext") return BlockText(value);
+    if (key == "capitalizedwords") return CapitalizedWords(value);
     return "unknown key \"" + std::string(Trimmed(line.substr(0, equals))) + "\"";
   }
 
@@ -243,6 +248,54 @@ class SectionReader {
   std::optional<std::string> Symbol(std::string_view value) {
     if (auto error = Marker(value)) return error;
     section_.rules.symbol = value;
+    return std::nullopt;
+  }
+  // A list by the name of its section: keyword, macro or register.
+  static std::optional<WordClass> ListClass(std::string_view name) {
+    const std::string lower = Lower(name);
+    if (lower == "keyword") return WordClass::Keyword;
+    if (lower == "macro") return WordClass::Macro;
+    if (lower == "register") return WordClass::Register;
+    return std::nullopt;
+  }
+  static std::string NotAList(std::string_view name) {
+    return "expected keyword, macro or register, not \"" + std::string(name) + "\"";
+  }
+  std::optional<std::string> WordMark(std::string_view value) {
+    const std::vector<std::string_view> items = BlankSeparated(value);
+    if (items.empty()) return "empty marker";
+    if (auto error = Marker(items[0])) return error;
+    if (items.size() < 2) return "word mark without a list";
+    if (items.size() > 2) return "unknown option \"" + std::string(items[2]) + "\"";
+    const std::optional<WordClass> list = ListClass(items[1]);
+    if (!list) return NotAList(items[1]);
+    section_.rules.word_marks.push_back({std::string(items[0]), *list});
+    return std::nullopt;
+  }
+  std::optional<std::string> WordLabel(std::string_view value) {
+    if (auto error = Marker(value)) return error;
+    section_.rules.word_label = value;
+    return std::nullopt;
+  }
+  std::optional<std::string> BlockText(std::string_view value) {
+    BlockTextForm& form = section_.rules.block_text;
+    for (std::string_view item : BlankSeparated(value)) {
+      if (item.substr(0, 6) == "after=" && item.size() > 6) {
+        for (char c : item.substr(6)) form.after[static_cast<unsigned char>(c)] = true;
+      } else if (item.find('=') != std::string_view::npos) {
+        return "unknown option \"" + std::string(item) + "\"";
+      } else {
+        if (auto error = Marker(item)) return error;
+        form.indicators.emplace_back(item);
+      }
+    }
+    if (form.indicators.empty()) return "empty marker";
+    return std::nullopt;
+  }
+  std::optional<std::string> CapitalizedWords(std::string_view value) {
+    const std::optional<WordClass> list = ListClass(value);
+    if (!list) return NotAList(value);
+    section_.rules.capitalized = *list;
     return std::nullopt;
   }
   std::optional<std::string> CodeEscape(std::string_view value) {

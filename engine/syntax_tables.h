@@ -124,6 +124,19 @@ class SyntaxTables {
     return Probe(word, readable);
   }
 
+  // A word of one to eight bytes given as its bytes with bit 5 of each set (kFoldedCase) and
+  // zero beyond its end, as a scanner with its own word bytes has loaded it; eight bytes from
+  // `word` on may be read.
+  WordClass ClassifyFoldedHead(std::uint64_t head, const char* word, std::size_t length) const {
+    if ((length_bits_ & LengthBit(length)) == 0) return WordClass::None;
+    return ClassifyHead(head, word, length);
+  }
+  // A word of nine to fifteen bytes, folded the same way: its first eight bytes and the rest.
+  WordClass ClassifyFoldedLong(std::uint64_t head, std::uint64_t second, std::size_t length) const {
+    if ((length_bits_ & LengthBit(length)) == 0) return WordClass::None;
+    return ClassifyFoldedPair(head, second, length);
+  }
+
   // The word that starts at `at` (a byte for which IsWordChar holds, before `end`): its end and
   // its class in one pass. A word shorter than eight bytes, the usual case, is found, folded and
   // hashed from one eight-byte load.
@@ -183,14 +196,17 @@ class SyntaxTables {
     }
     if ((length_bits_ & LengthBit(length)) == 0) return {length, WordClass::None};
     const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * (length - 8));
-    const std::uint64_t second = (bytes | kFoldedCase) & kept;
+    return {length, ClassifyFoldedPair(head, (bytes | kFoldedCase) & kept, length)};
+  }
+  // The probe for a word of nine to fifteen bytes by its two folded chunks.
+  WordClass ClassifyFoldedPair(std::uint64_t head, std::uint64_t second, std::size_t length) const {
     const std::uint64_t hash = FinishLongHash(MixChunk(StartHash(head), second), length);
     const std::size_t mask = slots_ - 1;
     for (std::size_t i = FirstSlot(hash);; i = (i + 1) & mask) {
-      if (heads_[i] == 0) return {length, WordClass::None};
+      if (heads_[i] == 0) return WordClass::None;
       const Entry& entry = entries_[i];
       if (heads_[i] == head && entry.length == length && rest_[entry.rest] == second) {
-        return {length, entry.word_class};
+        return entry.word_class;
       }
     }
   }

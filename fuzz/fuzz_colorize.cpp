@@ -105,7 +105,8 @@ std::string ColorizeNested(std::string_view text, const ConversionSettings& sett
                            const ColorizeOptions& options, const SyntaxTables& tables) {
   static const LanguageRules rules = RulesOf(
       "CaseSensitive=1\nLineComment=--\nBlockComment={- -}\nNestedComments=1\n"
-      "String=\"\"\" \"\"\" multiline prefix=bB\nString=' '\nString=\" \" escape=` doubled\n");
+      "String=\"\"\" \"\"\" multiline prefix=bB\nString=' '\nString=\" \" escape=` doubled\n"
+      "CapitalizedWords=macro\n");
   ColorizeOptions with_rules = options;
   with_rules.rules = &rules;
   return Colorize(SourceKind::Rules, text, settings, with_rules, tables);
@@ -123,9 +124,9 @@ std::string ColorizeWordy(std::string_view text, const ConversionSettings& setti
 }
 
 // Literals that read what stands around them: regular expressions after an operator,
-// heredocs, quote operators with nesting delimiters, holes in strings, long brackets. The
-// regular expression's delimiter is "!": "/" is a byte of "[/color]", which GBK text may carry
-// through as it is.
+// heredocs, quote operators with nesting delimiters, holes in strings, long brackets, symbols
+// and hash labels. The regular expression's delimiter is "!": "/" is a byte of "[/color]",
+// which GBK text may carry through as it is.
 std::string ColorizeScripted(std::string_view text, const ConversionSettings& settings,
                              const ColorizeOptions& options, const SyntaxTables& tables) {
   static const LanguageRules rules = RulesOf(
@@ -134,19 +135,22 @@ std::string ColorizeScripted(std::string_view text, const ConversionSettings& se
       "String=' ' char prefix=b\nString=[[ ]] noescape multiline levels\n"
       "String=f\" \" hole={ format=:\n"
       "Regex=! ! after=(,=:[&|?{};~ words=return,split spaced\nHeredoc=<< indent=-~ blanks\n"
-      "Heredoc=<<< indented trail\nQuoteOperator=q qw %w\nQuoteOperator=s tr twoparts flags\n");
+      "Heredoc=<<< indented trail\nQuoteOperator=q qw %w\nQuoteOperator=s tr twoparts flags\n"
+      "Symbol=:\nWordLabel=:\n");
   ColorizeOptions with_rules = options;
   with_rules.rules = &rules;
   return Colorize(SourceKind::Rules, text, settings, with_rules, tables);
 }
 
-// Settings files: headers as keywords, values as strings, quotes where a value starts. No
+// Settings files: headers as keywords, values as strings that a backslash carries on, quotes
+// where a value starts, blocks of text, tags. No
 // separator is a byte of "[color=#RRGGBB]", which GBK text may carry through as it is.
 std::string ColorizeSettings(std::string_view text, const ConversionSettings& settings,
                              const ColorizeOptions& options, const SyntaxTables& tables) {
   static const LanguageRules rules = RulesOf(
       "LineComment=; afterblank\nLineComment=# linestart\nSectionHeader=[ ]\nKeyValue=: %\n"
-      "String=\" \" after=:-[{,\nString=' ' noescape doubled after=:-[{,\n");
+      "String=\" \" after=:-[{,\nString=' ' noescape doubled after=:-[{,\n"
+      "ContinuedValues=1\nBlockText=| > after=:-?\nWordMark=! keyword\nWordMark=!! register\n");
   ColorizeOptions with_rules = options;
   with_rules.rules = &rules;
   return Colorize(SourceKind::Rules, text, settings, with_rules, tables);

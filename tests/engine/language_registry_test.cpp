@@ -186,6 +186,42 @@ TEST_F(Folders, ABrokenFileKeepsItsNamesAndIsReported) {
   EXPECT_EQ(problems[0].error.line, 4u);
 }
 
+// A syntax file's head is read a piece at a time up to its first word list: a section longer
+// than a piece, a header line that a piece boundary cuts, a header's name inside a comment line,
+// and a section past the head's bound.
+TEST_F(Folders, TheHeadIsReadUpToItsFirstWordList) {
+  const std::string comments = [] {
+    std::string lines;
+    while (lines.size() < 6000) lines += "; a comment line of the section\n";
+    return lines;
+  }();
+  // The first piece ends right after "[Keyword]" on a line that goes on, which is no header
+  // but a broken line.
+  std::string cut = "[Language]\nLabel=Cut\nExtensions=cut\n";
+  cut += std::string(4096 - cut.size() - 10, ';') + "\n[Keyword]";
+  cut += "s follow\nFileNames=Cutfile\n[Keyword]\nx\n";
+  Write(packaged_ / "long.stx",
+        "[Language]\nLabel=Long\n" + comments + "Extensions=long\n[Keyword]\nx\n");
+  Write(packaged_ / "cut.stx", cut);
+  Write(packaged_ / "named.stx",
+        "[Language]\nLabel=Named\n; see [Keyword]\n" + comments + "Extensions=named\n[Macro]\n");
+  Write(packaged_ / "far.stx", "[Language]\nLabel=Far\n" + std::string(70000, ';') +
+                                   "\nExtensions=far\n[Keyword]\nx\n");
+  std::vector<RegistryProblem> problems;
+  const LanguageRegistry registry = LanguageRegistry::Read({packaged_.string()}, &problems);
+  const LookupCase paths[] = {
+      {"a.long", "long"}, {"a.cut", "cut"},     {"Cutfile", nullptr},
+      {"a.named", "named"}, {"a.far", nullptr}};
+  for (const LookupCase& c : paths) {
+    const Language* found = registry.ForPath(c.asked);
+    EXPECT_EQ(found ? found->name : "none", c.language ? c.language : "none") << c.asked;
+  }
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].path, (packaged_ / "cut.stx").string());
+  EXPECT_EQ(problems[0].error.line, 5u);
+  EXPECT_EQ(problems[1].path, (packaged_ / "far.stx").string());
+}
+
 TEST(LanguageRegistry, MissingFoldersLeaveTheBuiltInRows) {
   const LanguageRegistry registry = LanguageRegistry::Read({"/nonexistent/stx", ""});
   EXPECT_EQ(registry.Names(), (std::vector<std::string>{"asm", "cpp", "c"}));

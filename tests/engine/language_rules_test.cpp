@@ -113,6 +113,12 @@ const std::string kSettings =
 const std::string kSettingsWords = "[Keyword]\ntrue\n";
 const std::string kYaml =
     "LineComment=# afterblank\nString=\" \" after=:-[{,?\nString=' ' noescape doubled after=:-[{,?";
+const std::string kYamlBlocks =
+    kYaml + "\nBlockText=| > after=:-?\nWordMark=! keyword\nWordMark=!! keyword";
+const std::string kContinued = kSettings + "\nContinuedValues=1";
+const std::string kLabels = kSymbols + "\nWordLabel=:";
+const std::string kCapitals = "CaseSensitive=1\nLineComment=--\nCapitalizedWords=macro";
+const std::string kCapitalsWords = "[Keyword]\nNothing\ndata\n";
 const std::string kChar = "LineComment=//\nString=\" \"\nString=' ' char prefix=b";
 const std::string kTranspose =
     "LineComment=%\nString=\" \" noescape doubled\nString=' ' noescape doubled notafter=)]}.' "
@@ -438,7 +444,75 @@ INSTANTIATE_TEST_SUITE_P(
                  "a = S{\"b ; c\"} C{; d}\ne = S{'f}"},
         RuleCase{"LoneCrEndsTheValue", &kSettings, nullptr, "a = b\rc\r\nd", "a = S{b}\rc\nd"},
         RuleCase{"TrailBracketClosesNoHeader", &kSettings, nullptr, "[\x81]\r\n[\x81]]",
-                 "[\x81]\nK{[\x81]]}", TextEncoding::CodePage}),
+                 "[\x81]\nK{[\x81]]}", TextEncoding::CodePage},
+        RuleCase{"CommentAfterAHeader", &kSettings, nullptr, "[a] ; c\r\n[b]# x",
+                 "K{[a]} C{; c}\n[b]# x"}),
+    CaseName);
+
+// A value whose line ends in a backslash goes on in the next line; the backslash is code.
+INSTANTIATE_TEST_SUITE_P(
+    ContinuedValues, RuleCases,
+    ::testing::Values(
+        RuleCase{"BackslashCarriesTheValueOn", &kContinued, nullptr,
+                 "a = b \\\r\n  c = d \\\r\ne\r\n  f = g\r\n  h",
+                 "a = S{b} \\\n  S{c = d} \\\nS{e}\n  f = S{g}\n  h"},
+        RuleCase{"IndentAloneContinuesNothing", &kContinued, nullptr, "a = b\r\n  c\r\n  d: e",
+                 "a = S{b}\n  c\n  d: S{e}"},
+        RuleCase{"BackslashBeforeACommentIsText", &kContinued, nullptr, "a = b \\ ; c\r\nd",
+                 "a = S{b \\} C{; c}\nd"},
+        RuleCase{"BackslashAloneOpensAValue", &kContinued, nullptr, "a = \\\r\nb ; c\r\nd",
+                 "a = \\\nS{b} C{; c}\nd"},
+        RuleCase{"CommentLineEndsTheValue", &kContinued, nullptr, "a = b\\\r\n; c\r\nd",
+                 "a = S{b}\\\nC{; c}\nd"},
+        RuleCase{"TrailBackslashCarriesNothing", &kContinued, nullptr, "a = \x81\\\r\nb",
+                 "a = S{\x81\\}\nb", TextEncoding::CodePage},
+        RuleCase{"OffWithoutTheRule", &kSettings, nullptr, "a = b \\\r\nc",
+                 "a = S{b \\}\nc"}),
+    CaseName);
+
+// Block scalars: the lines indented past their key are text as they stand.
+INSTANTIATE_TEST_SUITE_P(
+    BlockTexts, RuleCases,
+    ::testing::Values(
+        RuleCase{"QuotesCommentsAndWordsInside", &kYamlBlocks, &kSettingsWords,
+                 "a: |\r\n  it's \"x\" # no true\r\nb: 'y' # c",
+                 "a: |\n  it's \"x\" # no true\nb: S{'y'} C{# c}"},
+        RuleCase{"IndicatorsAndACommentAfter", &kYamlBlocks, nullptr,
+                 "a: >-2 # c\r\n  'x'\r\nb: |+\r\n  'y'", "a: >-2 C{# c}\n  'x'\nb: |+\n  'y'"},
+        RuleCase{"EmptyAtTheEnd", &kYamlBlocks, nullptr, "a: 'x'\r\nb: |", "a: S{'x'}\nb: |"},
+        RuleCase{"EmptyBeforeTheEnd", &kYamlBlocks, nullptr, "b: >\r\n", "b: >\n"},
+        RuleCase{"EmptyBeforeASibling", &kYamlBlocks, nullptr, "a: |\r\nb: 'y'",
+                 "a: |\nb: S{'y'}"},
+        RuleCase{"EndsAtItsKeysIndent", &kYamlBlocks, nullptr,
+                 "- k: |\r\n    x 'q'\r\n  j: 'y'\r\n- |\r\n  'z'\r\n- 'w'",
+                 "- k: |\n    x 'q'\n  j: S{'y'}\n- |\n  'z'\n- S{'w'}"},
+        RuleCase{"EmptyAndBlankLinesInside", &kYamlBlocks, nullptr,
+                 "a: |\r\n  x\r\n\r\n   \r\n  'y'\r\nb: 'z'", "a: |\n  x\n\n   \n  'y'\nb: S{'z'}"},
+        RuleCase{"TabsIndentToo", &kYamlBlocks, nullptr, "a: |\r\n\t'x'\r\nb: 'y'",
+                 "a: |\n    'x'\nb: S{'y'}"},
+        RuleCase{"LoneCrStaysInItsLine", &kYamlBlocks, nullptr, "a: |\r\n  x\r'y'\r\nb: 'z'",
+                 "a: |\n  x\r'y'\nb: S{'z'}"},
+        RuleCase{"NoIndicatorMidValue", &kYamlBlocks, nullptr, "a: x | y\r\n 'z'\r\nb: |x\r\n 'w'",
+                 "a: x | y\n S{'z'}\nb: |x\n S{'w'}"},
+        RuleCase{"IndicatorInsideAStringIsText", &kYamlBlocks, nullptr, "a: '|'\r\n 'x'",
+                 "a: S{'|'}\n S{'x'}"},
+        RuleCase{"FirstOnItsLine", &kYamlBlocks, nullptr, "|\r\n'x'\r\n", "|\n'x'\n"}),
+    CaseName);
+
+// Marked words, labels and capitals: words coloured by what stands beside them.
+INSTANTIATE_TEST_SUITE_P(
+    WordsByTheirNeighbours, RuleCases,
+    ::testing::Values(
+        RuleCase{"Tags", &kYamlBlocks, nullptr, "a: !Ref b\r\nc: !!str 1\r\nd: x!y ! z !!",
+                 "a: K{!Ref} b\nc: K{!!str} 1\nd: x!y ! z !!"},
+        RuleCase{"TagInAStringIsText", &kYamlBlocks, nullptr, "a: '!x' !y", "a: S{'!x'} K{!y}"},
+        RuleCase{"HashLabels", &kLabels, nullptr,
+                 "f(a: 1, \"b\": 2, c::D, x ? y : z, :e, 1: 2, g?: 3)",
+                 "f(S{a:} 1, S{\"b\":} 2, c::D, x ? y : z, S{:e}, 1: 2, S{g?:} 3)"},
+        RuleCase{"NoLabelAfterItsMarker", &kLabels, nullptr, ":a: b", "S{:a}: b"},
+        RuleCase{"CapitalizedWords", &kCapitals, &kCapitalsWords,
+                 "data T = Just x | Nothing -- Maybe\r\n_X xY",
+                 "K{data} M{T} = M{Just} x | K{Nothing} C{-- Maybe}\n_X xY"}),
     CaseName);
 
 // A quote opens a string only where a value can start.
@@ -468,6 +542,33 @@ INSTANTIATE_TEST_SUITE_P(Words, RuleCases,
                                            RuleCase{"NoWordInsideComment", &kPython, &kPythonWords,
                                                     "# def", "C{# def}"}),
                          CaseName);
+
+// Words are cut and looked up eight bytes at a time: each length around those steps, listed and
+// one byte off, in the middle of the text and at its end, with case kept and with case folded.
+const std::string kStepWords =
+    "[Keyword]\nabcdefg\nabcdefgh\nabcdefghi\nabcdefghijklmno\nabcdefghijklmnop\n"
+    "abcdefghijklmnopq\n[Macro]\nAbcdefghI\nx\n";
+const std::string kKeptCase = "CaseSensitive=1\nWordBytes=$";
+const std::string kFoldedCase = "CaseSensitive=0\nWordBytes=$";
+const std::string kStepText =
+    "abcdefg abcdefgh abcdefghi abcdefghijklmno abcdefghijklmnop abcdefghijklmnopq\r\n"
+    "abcdefgX abcdefghX abcdefghiX abcdefghijklmnoX abcdefghijklmnopX $abcdefgh\r\n"
+    "ABCDEFGH ABCDEFGHI ABCDEFGHIJKLMNO AbcdefghI X x abcdefghijklmno";
+INSTANTIATE_TEST_SUITE_P(
+    WordSteps, RuleCases,
+    ::testing::Values(
+        RuleCase{"CaseKept", &kKeptCase, &kStepWords, kStepText,
+                 "K{abcdefg} K{abcdefgh} K{abcdefghi} K{abcdefghijklmno} K{abcdefghijklmnop} "
+                 "K{abcdefghijklmnopq}\nabcdefgX abcdefghX abcdefghiX abcdefghijklmnoX "
+                 "abcdefghijklmnopX $abcdefgh\nABCDEFGH ABCDEFGHI ABCDEFGHIJKLMNO M{AbcdefghI} X M{x} "
+                 "K{abcdefghijklmno}"},
+        RuleCase{"CaseFolded", &kFoldedCase, &kStepWords, kStepText,
+                 "K{abcdefg} K{abcdefgh} K{abcdefghi} K{abcdefghijklmno} K{abcdefghijklmnop} "
+                 "K{abcdefghijklmnopq}\nabcdefgX abcdefghX abcdefghiX abcdefghijklmnoX "
+                 "abcdefghijklmnopX $abcdefgh\nK{ABCDEFGH} K{ABCDEFGHI} K{ABCDEFGHIJKLMNO} K{AbcdefghI} "
+                 "M{X} M{x} "
+                 "K{abcdefghijklmno}"}),
+    CaseName);
 
 // Code-page text pairs its bytes from the start: a second byte that looks like a marker, an
 // escape or a letter is part of its character.
@@ -523,6 +624,14 @@ TEST(LanguageSection, ErrorsNameTheLine) {
       {"String=[[ ]] level", 3, "unknown option \"level\""},
       {"String=[ ] levels", 3, "levels need an opener ending in [["},
       {"BlockComment=--[[ ]] deep", 3, "unknown option \"deep\""},
+      {"WordMark=!", 3, "word mark without a list"},
+      {"WordMark=! type", 3, "expected keyword, macro or register, not \"type\""},
+      {"WordMark=! keyword bold", 3, "unknown option \"bold\""},
+      {"CapitalizedWords=types", 3, "expected keyword, macro or register"},
+      {"BlockText=after=:", 3, "empty marker"},
+      {"BlockText=| before=:", 3, "unknown option \"before=:\""},
+      {"WordLabel=", 3, "empty marker"},
+      {"ContinuedValues=yes", 3, "expected 0 or 1"},
   };
   for (const ParseErrorCase& c : cases) {
     const ParsedLanguageSection parsed =

@@ -80,6 +80,14 @@ for f in stx/*.stx; do
       else if (k == "codeescape") { if (length(v) != 1) problem("CodeEscape is one byte") }
       else if (k == "sectionheader") { if (n != 2) problem("SectionHeader takes an opener and a closer"); marker(item[1]); marker(item[2]) }
       else if (k == "keyvalue") { for (i = 1; i <= n; i++) if (length(item[i]) != 1) problem("KeyValue separators are single bytes") }
+      else if (k == "continuedvalues") { if (v != "0" && v != "1") problem("ContinuedValues is not 0 or 1") }
+      else if (k == "wordmark") {
+        if (n != 2 || tolower(item[2]) !~ /^(keyword|macro|register)$/) problem("WordMark takes a marker and keyword, macro or register")
+        marker(item[1])
+      }
+      else if (k == "wordlabel") marker(v)
+      else if (k == "blocktext") { for (i = 1; i <= n; i++) if (item[i] !~ /^after=[^ ]+$/) marker(item[i]) }
+      else if (k == "capitalizedwords") { if (tolower(v) !~ /^(keyword|macro|register)$/) problem("CapitalizedWords is not keyword, macro or register") }
       else if (k == "extensions" || k == "filenames") { for (i = 1; i <= n; i++) print tolower(item[i]), f >> claims }
       else if (k == "interpreters") {
         if (v == "") problem("Interpreters names no program")
