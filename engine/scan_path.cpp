@@ -2,15 +2,14 @@
 
 #include <atomic>
 
+#include "engine/processor_features.h"
+
 namespace tintra {
 namespace {
 
 bool ProcessorHasSsse3() {
 #if defined(TINTRA_SHUFFLE_SCAN)
-  // The first call may come from a static initializer, before the runtime has asked the
-  // processor on its own.
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("ssse3");
+  return Processor().ssse3;
 #else
   return false;
 #endif

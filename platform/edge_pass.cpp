@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/processor_features.h"
 #include "platform/ascii_skip.h"
 
 #if defined(__SSE2__)
@@ -385,9 +386,8 @@ bool ValidUtf8Until(const unsigned char*& at, const unsigned char* stop, const u
 
 bool ProcessorRunsAvx2() {
 #if defined(TINTRA_EDGE_AVX2)
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-         __builtin_cpu_supports("bmi");
+  const ProcessorFeatures& processor = Processor();
+  return processor.avx2 && processor.popcnt && processor.bmi;
 #else
   return false;
 #endif
