@@ -86,17 +86,21 @@ LANGUAGES = {
     "csharp": Language("csharp", ["/usr/lib/node_modules/npm/**/*.cs", NODE + "/**/*.cs"],
                        npm=[("edge-js@26.1.0", "**/*.cs")]),
     "go": Language("go", ["/usr/share/gocode/src/**/*.go", "/usr/share/doc/*/contrib/**/*.go"],
-                   packages=["golang-github-pkg-errors-dev", "golang-golang-x-sync-dev",
-                             "golang-github-google-go-cmp-dev"]),
+                   debs=[(p, "usr/share/gocode/src/**/*.go")
+                         for p in ("golang-github-pkg-errors-dev", "golang-golang-x-sync-dev",
+                                   "golang-github-google-go-cmp-dev")]),
     "rust": Language("rust", ["/usr/share/cargo/registry/**/*.rs"],
-                     packages=["librust-memchr-dev", "librust-regex-syntax-dev",
-                               "librust-serde-dev"]),
+                     debs=[(p, "usr/share/cargo/registry/**/*.rs")
+                           for p in ("librust-memchr-dev", "librust-regex-syntax-dev",
+                                     "librust-serde-dev")]),
     "kotlin": Language("kotlin", npm=[("expo-modules-core@1.12.26", "**/*.kt")]),
     "swift": Language("swift", npm=[("expo-modules-core@1.12.26", "**/*.swift")]),
     "php": Language("php", ["/usr/share/php/**/*.php", "/usr/lib/google-cloud-sdk/**/*.php"],
                     packages=["php-psr-log"], options={"startinline": True}),
-    "ruby": Language("ruby", ["/usr/lib/ruby/3.*/**/*.rb"], packages=["libruby3.1"]),
-    "lua": Language("lua", ["/usr/share/lua/5.*/**/*.lua"], packages=["lua-penlight"]),
+    "ruby": Language("ruby", ["/usr/lib/ruby/3.*/**/*.rb"],
+                     debs=[("libruby3.1", "usr/lib/ruby/3.*/**/*.rb")]),
+    "lua": Language("lua", ["/usr/share/lua/5.*/**/*.lua"],
+                    debs=[("lua-penlight", "usr/share/lua/5.*/**/*.lua")]),
     # Pygments' Perl lexer uses Comment.Preproc only for the text after __END__, which is
     # documentation or data, not code: a comment to a reader.
     "perl": Language("perl", ["/usr/share/perl/5.*/**/*.pm"], preproc_is_comment=True),
@@ -203,8 +207,9 @@ def expand(pattern):
 
 # Samples that a highlighter's own package ships to test its colours (bat's syntax tests come
 # with its Rust crate, under the registry the Rust and Scala globs search): written for
-# highlighters, not real code, so they never count.
-WRITTEN_FOR_HIGHLIGHTERS = re.compile(r"/(syntax-tests|bat-[0-9][^/]*)/")
+# highlighters, not real code, so they never count. Nor do the colourers that a language's
+# library carries for its own code (Ruby's irb and rdoc): this measures other people's code.
+WRITTEN_FOR_HIGHLIGHTERS = re.compile(r"/(syntax-tests|bat-[0-9][^/]*|irb|rdoc)/")
 
 
 def candidates(lang, cache, fetch):
@@ -406,8 +411,16 @@ def measure(text, ours, lexer, tally, path, lists, estimated=False, preproc=Fals
     tokens = list(lexer.get_tokens(text))
     if ours is not None:
         theirs = []
+        doc_comment = False  # inside a /*! ... */ or /** ... */ that Pygments calls String.Doc
         for ttype, value in tokens:
-            theirs.extend([pygments_class(ttype, value, preproc, strings)] * len(value))
+            kind = pygments_class(ttype, value, preproc, strings)
+            if ttype in String.Doc:
+                if doc_comment:
+                    kind = COMMENT  # the block's lines and its "*/" come as tokens of their own
+                    doc_comment = "*/" not in value
+                elif kind == COMMENT and value.lstrip().startswith("/*"):
+                    doc_comment = "*/" not in value
+            theirs.extend([kind] * len(value))
         if len(theirs) != len(text):
             raise ValueError("Pygments changed the text's length")
         chars = agree = 0

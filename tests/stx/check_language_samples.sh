@@ -100,6 +100,7 @@ Rscript ~ f <- function() 1 # c ~ <K>function</font>() 1 <C># c</font>
 python3.11 ~ def f(): pass # c ~ <K>def</font> f(): <K>pass</font> <C># c</font>
 pypy3 ~ def f(): pass # c ~ <K>def</font> f(): <K>pass</font> <C># c</font>
 ruby ~ def f; end # c ~ <K>end</font> <C># c</font>
+ruby ~ alias $PM $`  # the match before ~ $`  <C># the match before</font>
 perl ~ my $x = 1; # c ~ <K>my</font> $x = 1; <C># c</font>
 php ~ <?php echo 1; // c ~ <K>echo</font> 1; <C>// c</font>
 lua5.4 ~ local x = 1 -- c ~ <K>local</font> x = 1 <C>-- c</font>
