@@ -140,6 +140,7 @@ std::unique_ptr<ExpandedWindow> ExpandedWindow::Open(std::string_view text, std:
   if (base == MAP_FAILED) return nullptr;
   window->base_ = static_cast<char*>(base);
   window->reserved_ = reserved;
+  if (!window->LiveChunksCanBeWritable()) return nullptr;
   window->slot_ = ClaimSlot(window.get(), window->base_, reserved);
   if (window->slot_ < 0) return nullptr;
   return window;
@@ -148,6 +149,16 @@ std::unique_ptr<ExpandedWindow> ExpandedWindow::Open(std::string_view text, std:
 ExpandedWindow::~ExpandedWindow() {
   FreeSlot(slot_);
   if (base_ != nullptr) munmap(base_, reserved_);
+}
+
+bool ExpandedWindow::LiveChunksCanBeWritable() {
+  // A data limit (ulimit -d) counts writable private pages, so making a chunk writable can be
+  // refused; inside the fault that would leave a read nothing to read. Once every live chunk has
+  // been writable at once, a fill only trades an old chunk for a new one.
+  const std::size_t live_bytes = std::min(reserved_, live_limit_ * chunk_bytes_);
+  if (mprotect(base_, live_bytes, PROT_READ | PROT_WRITE) != 0) return false;
+  mprotect(base_, live_bytes, PROT_NONE);
+  return true;
 }
 
 std::size_t ExpandedWindow::LastPieceAtOrBefore(std::size_t offset) const {
@@ -202,6 +213,9 @@ bool ExpandedWindow::MovePages(char* from, char* to) {
   // `from` stays reserved, its pages gone, as after a release.
   if (mremap(from, chunk_bytes_, chunk_bytes_, MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP,
              to) == MAP_FAILED) {
+    // A refused move (a data limit) may have unmapped `to` already: it is reserved again.
+    mmap(to, chunk_bytes_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1,
+         0);
     return false;
   }
   mprotect(from, chunk_bytes_, PROT_NONE);
@@ -243,6 +257,12 @@ bool ExpandedWindow::FillChunkAt(const char* address) {
     }
   }
   char* const at = base_ + chunk * chunk_bytes_;
+  if (live_count_ < live_limit_ && live_count_ >= 2 &&
+      mprotect(at, chunk_bytes_, PROT_READ | PROT_WRITE) != 0) {
+    // Memory taken since the window opened leaves a data limit no room for another chunk: the
+    // ones there are take turns (oldest_ is still 0 while they grow in number).
+    live_limit_ = live_count_;
+  }
   if (live_count_ == live_limit_) {
     // The oldest chunk's pages become this one's rather than being handed back and faulted in
     // again: a fault for every page costs more than filling it.

@@ -70,6 +70,8 @@ class ExpandedWindow {
  private:
   ExpandedWindow(std::string_view text, std::size_t lone, LoneLineEndIndex index,
                  const WindowLayout& layout);
+  // False when the live chunks could not all be writable at once (a data limit is too low).
+  bool LiveChunksCanBeWritable();
   // The last piece of the index that begins at or before `offset` of the window.
   std::size_t LastPieceAtOrBefore(std::size_t offset) const;
   // The source offset and window offset of the source byte whose expansion holds `offset`.

@@ -74,7 +74,7 @@ int Guard(char* begin, std::size_t size) {
     guarded.begin.store(reinterpret_cast<std::uintptr_t>(begin), std::memory_order_release);
     return static_cast<int>(slot);
   }
-  return -1;  // no slot: such a mapping is read unguarded, as any mapped file would be
+  return -1;  // no slot: the caller must not read the mapping
 }
 
 void Unguard(int slot) {
@@ -146,9 +146,17 @@ std::optional<IoError> SourceFile::Open(const std::string& path, std::size_t str
   // Files under /sys report a size of 4096 and cannot be mapped (ENODEV), yet read like any
   // other: what cannot be mapped is read as a stream from its start.
   if (mapping == MAP_FAILED) return ReadStream(fd, stream_limit);
+  const int guard_slot = Guard(static_cast<char*>(mapping), size);
+  if (guard_slot < 0) {
+    // Every guard is held (a batch of hundreds of jobs): unguarded, a truncation by another
+    // program would end the whole batch with SIGBUS. The file is read instead; a change meanwhile
+    // still shows in its size or time.
+    munmap(mapping, size);
+    return ReadToEndAtMost(fd, owned_, std::max(stream_limit, size), size);
+  }
   size_ = size;
   mapping_ = static_cast<char*>(mapping);
-  guard_slot_ = Guard(mapping_, size_);
+  guard_slot_ = guard_slot;
   // The scan reads it front to back.
   madvise(mapping_, size_, MADV_SEQUENTIAL);
   return std::nullopt;

@@ -28,9 +28,9 @@ class SourceFile {
   SourceFile& operator=(const SourceFile&) = delete;
   ~SourceFile();
 
-  // Maps `path` when it is a regular file of more than 64 KiB that can be mapped; otherwise
-  // reads it to its end, refusing more than `stream_limit` bytes (EFBIG) unless it is a short
-  // regular file.
+  // Maps `path` when it is a regular file of more than 64 KiB that can be mapped and guarded;
+  // otherwise reads it to its end, refusing more than `stream_limit` bytes (EFBIG) unless it is
+  // a regular file that is short or finds every guard taken.
   std::optional<IoError> Open(const std::string& path, std::size_t stream_limit);
   // Reads the stream `fd` (standard input) to its end, at most `stream_limit` bytes.
   std::optional<IoError> ReadStream(int fd, std::size_t stream_limit);

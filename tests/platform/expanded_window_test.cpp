@@ -4,10 +4,13 @@
 
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -227,6 +230,40 @@ TEST(ExpandedWindowDeathTest, AFaultOutsideEveryWindowStillEndsTheProcess) {
 #else
   EXPECT_EXIT(fault_with_a_window_open(), ::testing::KilledBySignal(SIGSEGV), "");
 #endif
+}
+
+// The process's private writable memory so far (VmData), which RLIMIT_DATA bounds.
+std::size_t DataBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmData:", 0) == 0) return std::stoul(line.substr(7)) * 1024;
+  }
+  return 0;
+}
+
+// Under a data limit (ulimit -d) with room for fewer chunks than live at once, the chunks cannot
+// all be made writable: the text is then copied, or refused for lack of memory, but never read
+// into a fault the window cannot mend.
+TEST(ExpandedWindowDeathTest, ADataLimitBelowTheLiveChunksMeansACopyNotACrash) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps memory of its own beside the limit";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto read_under_the_limit = [] {
+    const std::string bytes = Lines(100000, "\n");
+    const std::string copy = CopiedText(bytes);
+    const WindowLayout layout{0, 64 * kPage, 4, 128};
+    PreparedStore store;
+    const rlimit limit{DataBytes() + 96 * kPage, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_DATA, &limit) != 0) _exit(3);
+    try {
+      const SourceText text = PrepareMappedText(bytes, store, {}, EncodingChoice::Auto, layout);
+      _exit(text.text == copy ? 0 : 4);
+    } catch (const std::bad_alloc&) {
+      _exit(0);
+    }
+  };
+  EXPECT_EXIT(read_under_the_limit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/colorizer.h"
 #include "platform/source_file.h"
@@ -229,6 +231,27 @@ TEST(SourceFile, AFileRewrittenWhileReadSaysSo) {
     c.change(path);
     EXPECT_EQ(source.ChangedSinceOpened(), c.changed);
   }
+}
+
+
+// A batch of hundreds of jobs holds as many sources at once. Past the guards there are, a file
+// that shrinks must still cost only its own conversion, not end the process with SIGBUS.
+TEST(SourceFile, AFileThatShrinksWhenEveryGuardIsTakenStillDoesNotEndTheProcess) {
+  TempFolder folder;
+  const std::string held = folder.Write("held.c", std::string(1 << 17, 'h'));
+  std::vector<std::unique_ptr<SourceFile>> holding;
+  for (int i = 0; i < 300; ++i) {
+    holding.push_back(std::make_unique<SourceFile>());
+    ASSERT_EQ(holding.back()->Open(held, 0), std::nullopt);
+  }
+  const std::string path = folder.Write("a.c", std::string(1 << 20, 'a'));
+  SourceFile source;
+  ASSERT_EQ(source.Open(path, 0), std::nullopt);
+  const SourceText text = source.Prepare();
+  ASSERT_EQ(text.text.size(), std::size_t{1} << 20);
+  ASSERT_EQ(truncate(path.c_str(), 4096), 0);
+  EXPECT_EQ(text.text[(1 << 20) - 1], source.Mapped() ? '\0' : 'a');
+  EXPECT_TRUE(source.Shrank() || source.ChangedSinceOpened());
 }
 
 }  // namespace
