@@ -173,7 +173,8 @@ class RuleScanner {
           !levels && ((kind == OpenerKind::Line && rules_.line_comments[form].not_after.empty()) ||
                       kind == OpenerKind::Block ||
                       (kind == OpenerKind::String && !rules_.strings[form].char_literal &&
-                       !rules_.strings[form].after_only && !rules_.strings[form].not_after_any));
+                       !rules_.strings[form].after_only && !rules_.strings[form].not_after_any &&
+                       !rules_.strings[form].not_before_any));
       openers_.push_back({text, kind, form, word_like, levels, plain});
     };
     for (std::size_t i = 0; i < rules_.line_comments.size(); ++i)
@@ -473,6 +474,12 @@ class RuleScanner {
     if (at == begin_ || writer_.SecondOfPair(at - 1)) return false;
     return string.not_after[static_cast<unsigned char>(at[-1])] ||
            (string.not_after_word && IsWordByte(at - 1));
+  }
+
+  // True when the first non-blank byte from `at`, after an opener, makes the opener code.
+  bool PrecedesCode(const char* at, const StringForm& string) const {
+    while (at < end_ && IsBlank(*at)) ++at;
+    return at < end_ && string.not_before[static_cast<unsigned char>(*at)];
   }
 
   bool StringPlaceAllows(const char* at, const StringForm& string) const {
@@ -823,6 +830,7 @@ class RuleScanner {
         }
         if (length > 0 && string.after_only && !StringPlaceAllows(at, string)) length = 0;
         if (length > 0 && string.not_after_any && FollowsCode(at, string)) length = 0;
+        if (length > 0 && string.not_before_any && PrecedesCode(at + length, string)) length = 0;
       }
     }
     return lengths;

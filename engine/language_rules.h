@@ -77,6 +77,10 @@ struct StringForm {
   std::array<bool, 256> not_after{};
   bool not_after_word = false;
   bool not_after_any = false;
+  // Where the first non-blank byte after the opener is one of these, the opener is code: CSS's
+  // url("x") is a call with a string, url(x) one literal.
+  std::array<bool, 256> not_before{};
+  bool not_before_any = false;
 };
 
 // A regular-expression literal: it opens only where the code before it expects an operand, so

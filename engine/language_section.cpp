@@ -369,6 +369,9 @@ class SectionReader {
     } else if (option.substr(0, 9) == "notafter=" && option.size() > 9) {
       for (char c : option.substr(9)) form.not_after[static_cast<unsigned char>(c)] = true;
       form.not_after_any = true;
+    } else if (option.substr(0, 10) == "notbefore=" && option.size() > 10) {
+      for (char c : option.substr(10)) form.not_before[static_cast<unsigned char>(c)] = true;
+      form.not_before_any = true;
     } else if (option == "notafterword") {
       form.not_after_word = true;
       form.not_after_any = true;

@@ -117,7 +117,7 @@ std::string ColorizeWordy(std::string_view text, const ConversionSettings& setti
   static const LanguageRules rules = RulesOf(
       "WordBytes=$@\nLineComment=% afterblank\nLineComment=REM\nLineComment=; linestart\n"
       "BlockComment=(* *)\nString=@\" \" noescape doubled multiline\n"
-      "String=' ' noescape doubled\nString=$( ) multiline\n");
+      "String=' ' noescape doubled\nString=$( ) multiline notbefore='\n");
   ColorizeOptions with_rules = options;
   with_rules.rules = &rules;
   return Colorize(SourceKind::Rules, text, settings, with_rules, tables);

@@ -123,6 +123,8 @@ const std::string kCmakeArguments =
     "LineComment=#\nBlockComment=#[[ ]] levels\nString=\" \" multiline\n"
     "String=[[ ]] noescape multiline levels\nArgumentList=( ) exactwords hole=${ hole=$ENV{";
 const std::string kCmakeWords = "[Keyword]\nif\n[Macro]\nNOT\nPUBLIC\n[Register]\nset\n";
+const std::string kCssUrl =
+    "CaseSensitive=0\nWordBytes=-\nString=\" \"\nString=' '\nString=url( ) notbefore=\"'";
 const std::string kChar = "LineComment=//\nString=\" \"\nString=' ' char prefix=b";
 const std::string kTranspose =
     "LineComment=%\nString=\" \" noescape doubled\nString=' ' noescape doubled notafter=)]}.' "
@@ -532,6 +534,18 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"LoneCrInsideTheList", &kCmakeArguments, &kCmakeWords, "set(a\rb)", "R{set}(S{a}\rS{b})"}),
     CaseName);
 
+// An opener that a quote after it makes code: url(x) is a literal, url("x") a call.
+INSTANTIATE_TEST_SUITE_P(
+    OpenersBeforeQuotes, RuleCases,
+    ::testing::Values(
+        RuleCase{"UnquotedIsOneLiteral", &kCssUrl, nullptr, "a{b:url(x.png) c-url(d)}",
+                 "a{b:S{url(x.png)} c-url(d)}"},
+        RuleCase{"QuotedIsACall", &kCssUrl, nullptr, "url(\"y)\") url( 'z' ) url()",
+                 "url(S{\"y)\"}) url( S{'z'} ) S{url()}"},
+        RuleCase{"AtTheEnd", &kCssUrl, nullptr, "a url(", "a S{url(}"},
+        RuleCase{"BlanksAtTheEnd", &kCssUrl, nullptr, "url(  \r\n'x'", "S{url(  }\nS{'x'}"}),
+    CaseName);
+
 // Marked words, labels and capitals: words coloured by what stands beside them.
 INSTANTIATE_TEST_SUITE_P(
     WordsByTheirNeighbours, RuleCases,
@@ -665,6 +679,7 @@ TEST(LanguageSection, ErrorsNameTheLine) {
       {"BlockText=| before=:", 3, "unknown option \"before=:\""},
       {"WordLabel=", 3, "empty marker"},
       {"ContinuedValues=yes", 3, "expected 0 or 1"},
+      {"String=url( ) notbefore=", 3, "unknown option \"notbefore=\""},
       {"ArgumentList=(", 3, "argument list without a closer"},
       {"ArgumentList=( (", 3, "two different bytes"},
       {"ArgumentList=(( ))", 3, "two different bytes"},
