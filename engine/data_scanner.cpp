@@ -311,7 +311,7 @@ class RuleScanner {
   void Emit(const char* at, std::size_t length) { writer_.Expand(at, at + length, to_line_end_); }
 
   template <bool (MarkupWriter::*kLineBreak)()>
-  const char* CarriageReturn(const char* at) {
+  [[gnu::always_inline]] const char* CarriageReturn(const char* at) {
     if (!IsLineBreak(at)) {
       writer_.Copy('\r');
       return at + 1;
@@ -880,7 +880,8 @@ class RuleScanner {
     return !opener.word_like || at + length == end_ || !IsWordByte(at + length);
   }
 
-  bool CheckedAllowed(const char* at, const Opener& opener, std::size_t length) const {
+  [[gnu::noinline]] bool CheckedAllowed(const char* at, const Opener& opener,
+                                        std::size_t length) const {
     if (opener.kind == OpenerKind::Line && at > begin_ && !writer_.SecondOfPair(at - 1) &&
         rules_.line_comments[opener.form].not_after.find(at[-1]) != std::string::npos) {
       return false;
