@@ -38,7 +38,8 @@ enum class OpenerKind : std::uint8_t {
   Symbol,
   Escape,
   Mark,
-  BlockText
+  BlockText,
+  Arguments
 };
 
 struct Opener {
@@ -123,7 +124,7 @@ class RuleScanner {
     PlanWordMask();
     top_level_ = writer_.StretchKinds(TopLevelStops(), &word_bytes_);
     to_line_end_ = writer_.StretchKinds({});
-    if (rules_.case_sensitive) CollectExactWords();
+    if (rules_.case_sensitive || rules_.arguments.exact_words) CollectExactWords();
   }
 
   void Scan() {
@@ -165,14 +166,15 @@ class RuleScanner {
       const bool word_like =
           kind != OpenerKind::String && kind != OpenerKind::Regex && kind != OpenerKind::Heredoc &&
           kind != OpenerKind::Symbol && kind != OpenerKind::Escape && kind != OpenerKind::Mark &&
-          kind != OpenerKind::BlockText &&
+          kind != OpenerKind::BlockText && kind != OpenerKind::Arguments &&
           std::all_of(text.begin(), text.end(),
                       [this](char c) { return word_bytes_[static_cast<unsigned char>(c)]; });
       const bool plain =
           !levels && ((kind == OpenerKind::Line && rules_.line_comments[form].not_after.empty()) ||
                       kind == OpenerKind::Block ||
                       (kind == OpenerKind::String && !rules_.strings[form].char_literal &&
-                       !rules_.strings[form].after_only && !rules_.strings[form].not_after_any));
+                       !rules_.strings[form].after_only && !rules_.strings[form].not_after_any &&
+                       !rules_.strings[form].not_before_any));
       openers_.push_back({text, kind, form, word_like, levels, plain});
     };
     for (std::size_t i = 0; i < rules_.line_comments.size(); ++i)
@@ -196,6 +198,10 @@ class RuleScanner {
     }
     for (const std::string& indicator : rules_.block_text.indicators) {
       add(indicator, OpenerKind::BlockText, 0, false);
+    }
+    if (rules_.arguments.opener != 0) {
+      arguments_text_.assign(1, rules_.arguments.opener);
+      add(arguments_text_, OpenerKind::Arguments, 0, false);
     }
     // The code escape is an opener of its own: the byte after it opens nothing.
     if (rules_.code_escape != 0) {
@@ -305,7 +311,7 @@ class RuleScanner {
   void Emit(const char* at, std::size_t length) { writer_.Expand(at, at + length, to_line_end_); }
 
   template <bool (MarkupWriter::*kLineBreak)()>
-  const char* CarriageReturn(const char* at) {
+  [[gnu::always_inline]] const char* CarriageReturn(const char* at) {
     if (!IsLineBreak(at)) {
       writer_.Copy('\r');
       return at + 1;
@@ -468,6 +474,12 @@ class RuleScanner {
     if (at == begin_ || writer_.SecondOfPair(at - 1)) return false;
     return string.not_after[static_cast<unsigned char>(at[-1])] ||
            (string.not_after_word && IsWordByte(at - 1));
+  }
+
+  // True when the first non-blank byte from `at`, after an opener, makes the opener code.
+  bool PrecedesCode(const char* at, const StringForm& string) const {
+    while (at < end_ && IsBlank(*at)) ++at;
+    return at < end_ && string.not_before[static_cast<unsigned char>(*at)];
   }
 
   bool StringPlaceAllows(const char* at, const StringForm& string) const {
@@ -674,6 +686,8 @@ class RuleScanner {
         return at + match.length;
       case OpenerKind::BlockText:
         return BlockTextOpening(at, match.length);
+      case OpenerKind::Arguments:
+        return ArgumentList(at);
     }
     return nullptr;
   }
@@ -816,6 +830,7 @@ class RuleScanner {
         }
         if (length > 0 && string.after_only && !StringPlaceAllows(at, string)) length = 0;
         if (length > 0 && string.not_after_any && FollowsCode(at, string)) length = 0;
+        if (length > 0 && string.not_before_any && PrecedesCode(at + length, string)) length = 0;
       }
     }
     return lengths;
@@ -865,7 +880,8 @@ class RuleScanner {
     return !opener.word_like || at + length == end_ || !IsWordByte(at + length);
   }
 
-  bool CheckedAllowed(const char* at, const Opener& opener, std::size_t length) const {
+  [[gnu::noinline]] bool CheckedAllowed(const char* at, const Opener& opener,
+                                        std::size_t length) const {
     if (opener.kind == OpenerKind::Line && at > begin_ && !writer_.SecondOfPair(at - 1) &&
         rules_.line_comments[opener.form].not_after.find(at[-1]) != std::string::npos) {
       return false;
@@ -878,6 +894,7 @@ class RuleScanner {
       return ReadHeredoc(at + length, rules_.heredocs[opener.form]).end != nullptr;
     }
     if (opener.kind == OpenerKind::BlockText) return BlockTextParent(at, length).has_value();
+    if (opener.kind == OpenerKind::Arguments) return WordBefore(at);
     if (opener.kind == OpenerKind::Symbol || opener.kind == OpenerKind::Mark) {
       const char next = at + length < end_ ? at[length] : ' ';
       const bool name = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '_';
@@ -1120,6 +1137,163 @@ class RuleScanner {
     const std::string& label = rules_.word_label;
     return !label.empty() && MatchesAt(at, label, false) &&
            !MatchesAt(at + label.size(), label, false);
+  }
+
+  // True when a word ends right before `at`, or before the blanks there: a command's name.
+  bool WordBefore(const char* at) const {
+    const char* last = at;
+    while (last > begin_ && IsBlank(last[-1])) --last;
+    return last > begin_ && !writer_.SecondOfPair(last - 1) && IsWordByte(last - 1);
+  }
+
+  // Between the arguments of a list the stretch stops at every byte but a blank.
+  const ByteSet& ArgumentBlanks() {
+    if (!argument_blanks_) {
+      std::vector<unsigned char> non_blanks;
+      for (unsigned byte = 0; byte < 256; ++byte) {
+        if (byte != ' ' && byte != '\t') non_blanks.push_back(static_cast<unsigned char>(byte));
+      }
+      argument_blanks_ = std::make_unique<ByteSet>(writer_.StretchKinds(non_blanks, nullptr));
+    }
+    return *argument_blanks_;
+  }
+
+  // An argument list from its opener at `at` to its matching closer, or to the text's end.
+  [[gnu::noinline, gnu::cold]] const char* ArgumentList(const char* at) {
+    const ByteSet& blanks = ArgumentBlanks();
+    const ArgumentListForm& list = rules_.arguments;
+    Emit(at++, 1);
+    std::size_t depth = 1;
+    while (true) {
+      at = writer_.Expand(at, end_, blanks);
+      if (at == end_) return at;
+      if (writer_.SecondOfPair(at)) {
+        at = UnquotedArgument(at);
+      } else if (*at == list.closer) {
+        Emit(at++, 1);
+        if (--depth == 0) return at;
+      } else if (*at == list.opener) {
+        Emit(at++, 1);
+        ++depth;
+      } else if (*at == '\r') {
+        at = CarriageReturn<&MarkupWriter::LineBreak>(at);
+      } else if (*at == '\n') {
+        Emit(at++, 1);
+      } else if (const std::size_t hole = ArgumentHoleAt(at); hole > 0) {
+        at = UnquotedArgument(at);
+      } else if (const char* after = opener_first_[static_cast<unsigned char>(*at)]
+                                         ? Opened(at)
+                                         : nullptr) {
+        at = after;
+      } else {
+        at = UnquotedArgument(at);
+      }
+    }
+  }
+
+  // The length of the argument hole's opener at `at`, or 0.
+  std::size_t ArgumentHoleAt(const char* at) const {
+    for (const std::string& hole : rules_.arguments.holes) {
+      if (MatchesAt(at, hole, false)) return hole.size();
+    }
+    return 0;
+  }
+
+  // Where the unquoted argument that starts at `at` ends: at a blank, a line end, a bracket of
+  // the list or an opener (a comment, a string); an escape takes the byte after it along.
+  const char* UnquotedEnd(const char* at) const {
+    const ArgumentListForm& list = rules_.arguments;
+    while (at < end_) {
+      const char c = *at;
+      if (writer_.SecondOfPair(at)) {
+        ++at;
+      } else if (c == '\\') {
+        at += at + 1 < end_ && at[1] != '\r' && at[1] != '\n' ? 2 : 1;
+      } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == list.opener ||
+                 c == list.closer || (opener_first_[static_cast<unsigned char>(c)] &&
+                                                  ArgumentHoleAt(at) == 0 && OpensAt(at))) {
+        return at;
+      } else {
+        ++at;
+      }
+    }
+    return at;
+  }
+
+  // True when some opener other than the argument list's matches at `at`.
+  bool OpensAt(const char* at) const {
+    const OpenerMatch match = MatchOpener(at);
+    return match.opener && match.opener->kind != OpenerKind::Arguments;
+  }
+
+  // An unquoted argument: a whole listed word in its colour, else a string around its holes.
+  const char* UnquotedArgument(const char* at) {
+    const char* const end = UnquotedEnd(at);
+    if (end == at) {  // an opener that did not open: one byte of code
+      Emit(at, 1);
+      return at + 1;
+    }
+    if (IsWordByte(at) && WordEnd(at) == end) {
+      const std::string_view word(at, static_cast<std::size_t>(end - at));
+      WordClass word_class = FindWordByBytes(at).word_class;
+      if (word_class != WordClass::None && rules_.arguments.exact_words) {
+        word_class = ExactClass(word);
+      }
+      if (word_class != WordClass::None) {
+        writer_.Word(word_class, word, static_cast<std::size_t>(end_ - at));
+        return end;
+      }
+    }
+    const char* piece = at;
+    for (const char* next = at; next < end;) {
+      const std::size_t hole = writer_.SecondOfPair(next) ? 0 : ArgumentHoleAt(next);
+      if (hole == 0) {
+        next += *next == '\\' && next + 1 < end ? 2 : 1;
+        continue;
+      }
+      ArgumentText(piece, next);
+      next = ArgumentHole(next, hole, end);
+      piece = next;
+    }
+    ArgumentText(piece, end);
+    return end;
+  }
+
+  // A piece of an unquoted argument between its holes, as a string when it is not empty.
+  void ArgumentText(const char* at, const char* end) {
+    if (at == end) return;
+    writer_.Open(RunClass::Quotation);
+    Emit(at, static_cast<std::size_t>(end - at));
+    writer_.Close();
+  }
+
+  // A hole's code from its opener at `at` to its partner, pairs counted, within `end`; its
+  // listed words keep their colour.
+  const char* ArgumentHole(const char* at, std::size_t opener_length, const char* end) {
+    const char open = at[opener_length - 1];
+    const char close = DelimiterPartner(open);
+    Emit(at, opener_length);
+    at += opener_length;
+    std::size_t depth = 0;
+    while (at < end) {
+      if (!writer_.SecondOfPair(at) && IsWordByte(at)) {
+        const FoundWord found = FindWordByBytes(at);
+        const char* word_end = std::min(found.end, end);
+        const std::string_view word(at, static_cast<std::size_t>(word_end - at));
+        writer_.Word(word_end == found.end ? found.word_class : WordClass::None, word,
+                     static_cast<std::size_t>(end_ - at));
+        at = word_end;
+        continue;
+      }
+      const char c = *at;
+      Emit(at++, 1);
+      if (c == open) {
+        ++depth;
+      } else if (c == close && depth-- == 0) {
+        break;
+      }
+    }
+    return at;
   }
 
   const char* LineComment(const char* at, std::size_t marker_length) {
@@ -1445,6 +1619,8 @@ class RuleScanner {
   bool block_text_pending_ = false;
   std::ptrdiff_t block_text_parent_ = 0;
   std::string escape_text_;
+  std::string arguments_text_;
+  std::unique_ptr<ByteSet> argument_blanks_;
   const bool settings_lines_ =
       !rules_.settings.header_opener.empty() || !rules_.settings.separators.empty();
   // Whether a line start may begin something: a settings line or a heredoc's text.

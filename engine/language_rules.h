@@ -77,6 +77,10 @@ struct StringForm {
   std::array<bool, 256> not_after{};
   bool not_after_word = false;
   bool not_after_any = false;
+  // Where the first non-blank byte after the opener is one of these, the opener is code: CSS's
+  // url("x") is a call with a string, url(x) one literal.
+  std::array<bool, 256> not_before{};
+  bool not_before_any = false;
 };
 
 // A regular-expression literal: it opens only where the code before it expects an operand, so
@@ -145,6 +149,21 @@ struct BlockTextForm {
   std::array<bool, 256> after{};
 };
 
+// An argument list: right after a word (blanks between, on its line) the opener starts a list
+// that its partner ends, pairs of the two counted inside; the brackets are code. Inside it the
+// comments and strings open as elsewhere, but every other argument is a string: a run of bytes
+// up to a blank, a line end, a bracket of the list, a comment or a quote, "\" taking the byte
+// after it. An argument that is a whole listed word keeps the word's colour; from a hole's
+// opener to the partner of its last byte the text is code (CMake: set(x ${y}/z "w" PUBLIC)).
+struct ArgumentListForm {
+  char opener = 0;  // 0: no argument lists
+  char closer = 0;
+  std::vector<std::string> holes;  // each ends in "{", "(" or "["
+  // A word keeps its colour only in its list entry's case, where the rest of the language
+  // ignores case (CMake's commands do, its argument keywords do not).
+  bool exact_words = false;
+};
+
 struct LanguageRules {
   std::vector<LineCommentForm> line_comments;
   std::vector<BlockCommentForm> block_comments;
@@ -162,6 +181,7 @@ struct LanguageRules {
   // string with the marker: Ruby's hash labels key: 1 and "key": 1. Empty: none.
   std::string word_label;
   BlockTextForm block_text;
+  ArgumentListForm arguments;
   // Words that start with A-Z and that no list holds take this list's colour (Haskell's types,
   // constructors and modules). None: they stay plain.
   WordClass capitalized = WordClass::None;

@@ -77,6 +77,7 @@ class SectionReader {
     if (key == "wordlabel") return WordLabel(value);
     if (key == "blocktext") return BlockText(value);
     if (key == "capitalizedwords") return CapitalizedWords(value);
+    if (key == "argumentlist") return ArgumentList(value);
     return "unknown key \"" + std::string(Trimmed(line.substr(0, equals))) + "\"";
   }
 
@@ -292,6 +293,33 @@ class SectionReader {
     if (form.indicators.empty()) return "empty marker";
     return std::nullopt;
   }
+  std::optional<std::string> ArgumentList(std::string_view value) {
+    const std::vector<std::string_view> items = BlankSeparated(value);
+    if (items.empty()) return "empty marker";
+    if (items.size() < 2) return "argument list without a closer";
+    if (items[0].size() != 1 || items[1].size() != 1 || items[0] == items[1]) {
+      return "an argument list's brackets are two different bytes";
+    }
+    ArgumentListForm form{items[0][0], items[1][0], {}, false};
+    for (std::size_t i = 2; i < items.size(); ++i) {
+      if (items[i] == "exactwords") {
+        form.exact_words = true;
+        continue;
+      }
+      if (items[i].substr(0, 5) != "hole=") {
+        return "unknown option \"" + std::string(items[i]) + "\"";
+      }
+      const std::string_view opener = items[i].substr(5);
+      if (auto error = Marker(opener)) return error;
+      if (!IsHoleOpener(opener)) return "a hole's opener ends in {, ( or [";
+      form.holes.emplace_back(opener);
+    }
+    section_.rules.arguments = std::move(form);
+    return std::nullopt;
+  }
+  static bool IsHoleOpener(std::string_view opener) {
+    return opener.back() == '{' || opener.back() == '(' || opener.back() == '[';
+  }
   std::optional<std::string> CapitalizedWords(std::string_view value) {
     const std::optional<WordClass> list = ListClass(value);
     if (!list) return NotAList(value);
@@ -341,6 +369,9 @@ class SectionReader {
     } else if (option.substr(0, 9) == "notafter=" && option.size() > 9) {
       for (char c : option.substr(9)) form.not_after[static_cast<unsigned char>(c)] = true;
       form.not_after_any = true;
+    } else if (option.substr(0, 10) == "notbefore=" && option.size() > 10) {
+      for (char c : option.substr(10)) form.not_before[static_cast<unsigned char>(c)] = true;
+      form.not_before_any = true;
     } else if (option == "notafterword") {
       form.not_after_word = true;
       form.not_after_any = true;

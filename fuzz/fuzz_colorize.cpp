@@ -93,7 +93,7 @@ const SyntaxTables& Tables() {
 }
 
 // Rule sets with each kind of rule: nesting, prefixes, escapes of their own, doubled closers,
-// word bytes, word-like markers and markers bound to their place.
+// word bytes, word-like markers, markers bound to their place and argument lists.
 LanguageRules RulesOf(const char* section) {
   const ParsedLanguageSection parsed =
       ParseLanguageSection(std::string("[Language]\nLabel=Fuzz\n") + section);
@@ -106,7 +106,7 @@ std::string ColorizeNested(std::string_view text, const ConversionSettings& sett
   static const LanguageRules rules = RulesOf(
       "CaseSensitive=1\nLineComment=--\nBlockComment={- -}\nNestedComments=1\n"
       "String=\"\"\" \"\"\" multiline prefix=bB\nString=' '\nString=\" \" escape=` doubled\n"
-      "CapitalizedWords=macro\n");
+      "CapitalizedWords=macro\nArgumentList=( ) exactwords hole=${ hole=$ENV{\n");
   ColorizeOptions with_rules = options;
   with_rules.rules = &rules;
   return Colorize(SourceKind::Rules, text, settings, with_rules, tables);
@@ -117,7 +117,7 @@ std::string ColorizeWordy(std::string_view text, const ConversionSettings& setti
   static const LanguageRules rules = RulesOf(
       "WordBytes=$@\nLineComment=% afterblank\nLineComment=REM\nLineComment=; linestart\n"
       "BlockComment=(* *)\nString=@\" \" noescape doubled multiline\n"
-      "String=' ' noescape doubled\nString=$( ) multiline\n");
+      "String=' ' noescape doubled\nString=$( ) multiline notbefore='\n");
   ColorizeOptions with_rules = options;
   with_rules.rules = &rules;
   return Colorize(SourceKind::Rules, text, settings, with_rules, tables);

@@ -119,6 +119,12 @@ const std::string kContinued = kSettings + "\nContinuedValues=1";
 const std::string kLabels = kSymbols + "\nWordLabel=:";
 const std::string kCapitals = "CaseSensitive=1\nLineComment=--\nCapitalizedWords=macro";
 const std::string kCapitalsWords = "[Keyword]\nNothing\ndata\n";
+const std::string kCmakeArguments =
+    "LineComment=#\nBlockComment=#[[ ]] levels\nString=\" \" multiline\n"
+    "String=[[ ]] noescape multiline levels\nArgumentList=( ) exactwords hole=${ hole=$ENV{";
+const std::string kCmakeWords = "[Keyword]\nif\n[Macro]\nNOT\nPUBLIC\n[Register]\nset\n";
+const std::string kCssUrl =
+    "CaseSensitive=0\nWordBytes=-\nString=\" \"\nString=' '\nString=url( ) notbefore=\"'";
 const std::string kChar = "LineComment=//\nString=\" \"\nString=' ' char prefix=b";
 const std::string kTranspose =
     "LineComment=%\nString=\" \" noescape doubled\nString=' ' noescape doubled notafter=)]}.' "
@@ -499,6 +505,47 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"FirstOnItsLine", &kYamlBlocks, nullptr, "|\r\n'x'\r\n", "|\n'x'\n"}),
     CaseName);
 
+// Argument lists: after a command word every argument is a string, but for comments, quoted
+// and bracket arguments, holes and listed words.
+INSTANTIATE_TEST_SUITE_P(
+    ArgumentLists, RuleCases,
+    ::testing::Values(
+        RuleCase{"ArgumentsAreStrings", &kCmakeArguments, &kCmakeWords, "set(x ${y}/z \"w\" PUBLIC) x",
+                 "R{set}(S{x} ${y}S{/z} S{\"w\"} M{PUBLIC}) x"},
+        RuleCase{"CloserInsideAQuotedArgument", &kCmakeArguments, &kCmakeWords,
+                 "if(x \"^(.*)$\" y) set(a)", "K{if}(S{x} S{\"^(.*)$\"} S{y}) R{set}(S{a})"},
+        RuleCase{"NestedParentheses", &kCmakeArguments, &kCmakeWords, "if(NOT (a (b)) c)\r\nset(d)",
+                 "K{if}(M{NOT} (S{a} (S{b})) S{c})\nR{set}(S{d})"},
+        RuleCase{"UnterminatedAtTheEnd", &kCmakeArguments, &kCmakeWords, "set(a b\r\n  c",
+                 "R{set}(S{a} S{b}\n  S{c}"},
+        RuleCase{"CommentsAndBracketsInside", &kCmakeArguments, &kCmakeWords,
+                 "set(a # c )\r\n #[[ x ]] [=[ y ) ]=] b)",
+                 "R{set}(S{a} C{# c )}\n C{#[[ x ]]} S{[=[ y ) ]=]} S{b})"},
+        RuleCase{"EscapesStayInTheirArgument", &kCmakeArguments, &kCmakeWords, "set(a\\ b\\) c\\)",
+                 "R{set}(S{a\\ b\\)} S{c\\)}"},
+        RuleCase{"ListedWordsInTheirCaseAlone", &kCmakeArguments, &kCmakeWords,
+                 "SET(not NOT NOTx x${NOT})", "R{SET}(S{not} M{NOT} S{NOTx} S{x}${M{NOT}})"},
+        RuleCase{"NestedHoles", &kCmakeArguments, &kCmakeWords, "set(a${b${c}}d $ENV{e}f)",
+                 "R{set}(S{a}${b${c}}S{d} $ENV{e}S{f})"},
+        RuleCase{"HoleEndsWithItsArgument", &kCmakeArguments, &kCmakeWords, "set(${a b)",
+                 "R{set}(${a S{b})"},
+        RuleCase{"OnlyAfterAWord", &kCmakeArguments, &kCmakeWords, "(a) x (b)\r\n(c)",
+                 "(a) x (S{b})\n(c)"},
+        RuleCase{"LoneCrInsideTheList", &kCmakeArguments, &kCmakeWords, "set(a\rb)", "R{set}(S{a}\rS{b})"}),
+    CaseName);
+
+// An opener that a quote after it makes code: url(x) is a literal, url("x") a call.
+INSTANTIATE_TEST_SUITE_P(
+    OpenersBeforeQuotes, RuleCases,
+    ::testing::Values(
+        RuleCase{"UnquotedIsOneLiteral", &kCssUrl, nullptr, "a{b:url(x.png) c-url(d)}",
+                 "a{b:S{url(x.png)} c-url(d)}"},
+        RuleCase{"QuotedIsACall", &kCssUrl, nullptr, "url(\"y)\") url( 'z' ) url()",
+                 "url(S{\"y)\"}) url( S{'z'} ) S{url()}"},
+        RuleCase{"AtTheEnd", &kCssUrl, nullptr, "a url(", "a S{url(}"},
+        RuleCase{"BlanksAtTheEnd", &kCssUrl, nullptr, "url(  \r\n'x'", "S{url(  }\nS{'x'}"}),
+    CaseName);
+
 // Marked words, labels and capitals: words coloured by what stands beside them.
 INSTANTIATE_TEST_SUITE_P(
     WordsByTheirNeighbours, RuleCases,
@@ -632,6 +679,12 @@ TEST(LanguageSection, ErrorsNameTheLine) {
       {"BlockText=| before=:", 3, "unknown option \"before=:\""},
       {"WordLabel=", 3, "empty marker"},
       {"ContinuedValues=yes", 3, "expected 0 or 1"},
+      {"String=url( ) notbefore=", 3, "unknown option \"notbefore=\""},
+      {"ArgumentList=(", 3, "argument list without a closer"},
+      {"ArgumentList=( (", 3, "two different bytes"},
+      {"ArgumentList=(( ))", 3, "two different bytes"},
+      {"ArgumentList=( ) hole=$<", 3, "a hole's opener ends in {, ( or ["},
+      {"ArgumentList=( ) holes", 3, "unknown option \"holes\""},
   };
   for (const ParseErrorCase& c : cases) {
     const ParsedLanguageSection parsed =

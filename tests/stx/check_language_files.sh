@@ -59,7 +59,7 @@ for f in stx/*.stx; do
         if (n < 2) problem("String without a closer")
         marker(item[1]); marker(item[2])
         for (i = 3; i <= n; i++)
-          if (item[i] !~ /^(noescape|multiline|doubled|levels|char|escape=.|prefix=[A-Za-z$@]+|(code)?hole=[^ ]*[[({]|holeprefix=[A-Za-z$@]+|format=.|(code)?var=.|after=[^ ]+|notafter=[^ ]+|notafterword)$/) problem("unknown option \"" item[i] "\"")
+          if (item[i] !~ /^(noescape|multiline|doubled|levels|char|escape=.|prefix=[A-Za-z$@]+|(code)?hole=[^ ]*[[({]|holeprefix=[A-Za-z$@]+|format=.|(code)?var=.|after=[^ ]+|notafter=[^ ]+|notbefore=[^ ]+|notafterword)$/) problem("unknown option \"" item[i] "\"")
       }
       else if (k == "regex") {
         if (n < 2) problem("Regex without a closer")
@@ -87,6 +87,11 @@ for f in stx/*.stx; do
       }
       else if (k == "wordlabel") marker(v)
       else if (k == "blocktext") { for (i = 1; i <= n; i++) if (item[i] !~ /^after=[^ ]+$/) marker(item[i]) }
+      else if (k == "argumentlist") {
+        if (n < 2 || length(item[1]) != 1 || length(item[2]) != 1 || item[1] == item[2]) problem("ArgumentList takes two different bracket bytes")
+        for (i = 3; i <= n; i++)
+          if (item[i] != "exactwords" && item[i] !~ /^hole=[^ ]*[[({]$/) problem("unknown option \"" item[i] "\"")
+      }
       else if (k == "capitalizedwords") { if (tolower(v) !~ /^(keyword|macro|register)$/) problem("CapitalizedWords is not keyword, macro or register") }
       else if (k == "extensions" || k == "filenames") { for (i = 1; i <= n; i++) print tolower(item[i]), f >> claims }
       else if (k == "interpreters") {
