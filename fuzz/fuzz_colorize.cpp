@@ -408,7 +408,8 @@ bool CopiesTagText(std::string_view source, const Setup& setup) {
 }
 
 void CheckReadableText(std::string_view markup, std::string_view source, const Setup& setup) {
-  if (!TextsToRead(setup).html && CopiesTagText(source, setup)) return;
+  // As the bytes reach the output: a vanished tab can complete the tag text after such a "[".
+  if (!TextsToRead(setup).html && CopiesTagText(SourceAsCopied(source, setup), setup)) return;
   std::string text;
   MarkupReader reader(markup, setup);
   FUZZ_CHECK(reader.Read(text));
