@@ -1246,8 +1246,10 @@ class RuleScanner {
     }
     const char* piece = at;
     for (const char* next = at; next < end;) {
+      // A hole whose opener the argument's end cuts (an opener such as "{-" starting inside
+      // "${") is text: the argument ends where that opener begins.
       const std::size_t hole = writer_.SecondOfPair(next) ? 0 : ArgumentHoleAt(next);
-      if (hole == 0) {
+      if (hole == 0 || hole > static_cast<std::size_t>(end - next)) {
         next += *next == '\\' && next + 1 < end ? 2 : 1;
         continue;
       }

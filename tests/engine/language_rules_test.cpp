@@ -122,6 +122,8 @@ const std::string kCapitalsWords = "[Keyword]\nNothing\ndata\n";
 const std::string kCmakeArguments =
     "LineComment=#\nBlockComment=#[[ ]] levels\nString=\" \" multiline\n"
     "String=[[ ]] noescape multiline levels\nArgumentList=( ) exactwords hole=${ hole=$ENV{";
+const std::string kArgumentsBesideBraceComments =
+    "BlockComment={- -}\nArgumentList=( ) hole=${";
 const std::string kCmakeWords = "[Keyword]\nif\n[Macro]\nNOT\nPUBLIC\n[Register]\nset\n";
 const std::string kCssUrl =
     "CaseSensitive=0\nWordBytes=-\nString=\" \"\nString=' '\nString=url( ) notbefore=\"'";
@@ -531,7 +533,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "R{set}(${a S{b})"},
         RuleCase{"OnlyAfterAWord", &kCmakeArguments, &kCmakeWords, "(a) x (b)\r\n(c)",
                  "(a) x (S{b})\n(c)"},
-        RuleCase{"LoneCrInsideTheList", &kCmakeArguments, &kCmakeWords, "set(a\rb)", "R{set}(S{a}\rS{b})"}),
+        RuleCase{"LoneCrInsideTheList", &kCmakeArguments, &kCmakeWords, "set(a\rb)", "R{set}(S{a}\rS{b})"},
+        RuleCase{"HoleCutByAComment", &kArgumentsBesideBraceComments, &kCmakeWords,
+                 "set(a${-x-} b)", "R{set}(S{a$}C{{-x-}} S{b})"}),
     CaseName);
 
 // An opener that a quote after it makes code: url(x) is a literal, url("x") a call.
