@@ -41,6 +41,8 @@ struct SequenceCheck {
   // A step without a byte of 0x80 or above may be left out of the check, and was.
   static bool MaySkip() { return true; }
   static void Skipped() {}
+  // Each sequence is checked whole, against the text's end.
+  static bool EndsWhole() { return true; }
   TINTRA_ALWAYS_INLINE bool Check(const unsigned char* data, const unsigned char*,
                                   std::uint64_t high, std::size_t at, std::size_t length,
                                   std::size_t to, bool found_nul, const unsigned char* bytes_end,
@@ -168,6 +170,9 @@ class VectorUtf8Check {
   }
   TINTRA_AVX2 inline bool MaySkip() const { return !EndsInsideASequence(previous_); }
   TINTRA_AVX2 inline void Skipped() { previous_ = _mm256_setzero_si256(); }
+  // At the text's end: false when its last bytes begin a sequence, which no step after them can
+  // show to be cut short.
+  TINTRA_AVX2 inline bool EndsWhole() const { return !EndsInsideASequence(previous_); }
   TINTRA_AVX2 inline bool Check(const unsigned char* data, const unsigned char* step,
                                 std::uint64_t high, std::size_t at, std::size_t length,
                                 std::size_t to, bool found_nul, const unsigned char* bytes_end,
@@ -501,6 +506,11 @@ struct EdgeSteps {
       std::memset(padded, ' ', kStep);
       std::memcpy(padded, data + at, to - at);
       look_at(padded, to - at);
+    }
+    // A text whose length is a whole number of steps has no short last step, whose blanks
+    // would end a sequence cut short by the text's end.
+    if (check_utf8 && valid_utf8 && !found_nul && data + at == bytes_end && !utf8.EndsWhole()) {
+      valid_utf8 = false;
     }
     pass.read_to_ = at;
     pass.lone_ = lone;

@@ -67,5 +67,29 @@ TEST(EdgePass, AgreesWithThePlainRulesOnRandomBytes) {
   SetEdgeForm(fastest);
 }
 
+// A text cut inside a sequence is not UTF-8, also where it ends exactly at the end of a step
+// and no later step would show the missing continuation.
+TEST(EdgePass, ATextCutInsideASequenceIsNotUtf8) {
+  const EdgeForm fastest = CurrentEdgeForm();
+  for (EdgeForm form : {EdgeForm::Avx2, EdgeForm::Sse2, EdgeForm::Scalar}) {
+    if (!EdgeFormRuns(form)) continue;
+    SetEdgeForm(form);
+    for (std::size_t size : {63, 64, 128, 4096}) {
+      for (std::string cut : {"\xC3", "\xE4", "\xE4\xB8", "\xF0\x90", "\xF0\x90\x80"}) {
+        const std::string bytes = std::string(size - cut.size(), 'a') + cut;
+        EdgePass pass(bytes, true);
+        pass.Read(bytes.size());
+        EXPECT_FALSE(pass.ValidUtf8()) << "form " << static_cast<int>(form) << " size " << size;
+        // The same text made whole is UTF-8.
+        const std::string whole_bytes = bytes.substr(0, size - cut.size()) + "\xE4\xB8\xAD";
+        EdgePass whole(whole_bytes, true);
+        whole.Read(whole_bytes.size());
+        EXPECT_TRUE(whole.ValidUtf8()) << "form " << static_cast<int>(form) << " size " << size;
+      }
+    }
+  }
+  SetEdgeForm(fastest);
+}
+
 }  // namespace
 }  // namespace tintra::platform
