@@ -257,27 +257,32 @@ bool ExpandedWindow::FillChunkAt(const char* address) {
     }
   }
   char* const at = base_ + chunk * chunk_bytes_;
-  if (live_count_ < live_limit_ && live_count_ >= 2 &&
-      mprotect(at, chunk_bytes_, PROT_READ | PROT_WRITE) != 0) {
+  bool writable = false;
+  if (live_count_ < live_limit_ && live_count_ >= 2) {
+    writable = mprotect(at, chunk_bytes_, PROT_READ | PROT_WRITE) == 0;
     // Memory taken since the window opened leaves a data limit no room for another chunk: the
     // ones there are take turns (oldest_ is still 0 while they grow in number).
-    live_limit_ = live_count_;
+    if (!writable) live_limit_ = live_count_;
   }
   if (live_count_ == live_limit_) {
     // The oldest chunk's pages become this one's rather than being handed back and faulted in
     // again: a fault for every page costs more than filling it.
     char* const oldest = base_ + live_[oldest_] * chunk_bytes_;
-    if (!MovePages(oldest, at)) Release(oldest);
+    if (MovePages(oldest, at)) {
+      writable = true;
+    } else {
+      Release(oldest);
+    }
     live_[oldest_] = chunk;
     oldest_ = (oldest_ + 1) % live_limit_;
   } else {
     live_[(oldest_ + live_count_) % live_limit_] = chunk;
     ++live_count_;
   }
-  // A chunk stays writable while it lives (moved pages keep that): one system call fewer for
+  // A chunk stays writable while it lives, and moved pages keep that: one system call fewer for
   // each fill, whose page-table changes cost more than the signal. The text is a view of
   // constant bytes all the same.
-  const bool writable = mprotect(at, chunk_bytes_, PROT_READ | PROT_WRITE) == 0;
+  if (!writable) writable = mprotect(at, chunk_bytes_, PROT_READ | PROT_WRITE) == 0;
   if (writable) Write(chunk * chunk_bytes_);
   filling_.store(false, std::memory_order_release);
   return writable;
