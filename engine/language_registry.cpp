@@ -52,7 +52,7 @@ bool HoldsWordListHeader(std::string_view text, std::size_t& from) {
     std::string_view line = text.substr(from, end - from);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     from = end + 1;
-    if (line == "[Keyword]" || line == "[Macro]" || line == "[Register]") return true;
+    if (IsWordListHeader(line)) return true;
   }
   return false;
 }

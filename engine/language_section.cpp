@@ -41,10 +41,6 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-bool IsWordListHeader(std::string_view line) {
-  return line == "[Keyword]" || line == "[Macro]" || line == "[Register]";
-}
-
 // One line's reading; a failure carries the reason, the caller adds the line.
 class SectionReader {
  public:
@@ -409,6 +405,10 @@ class SectionReader {
 };
 
 }  // namespace
+
+bool IsWordListHeader(std::string_view line) {
+  return line == "[Keyword]" || line == "[Macro]" || line == "[Register]";
+}
 
 ParsedLanguageSection ParseLanguageSection(std::string_view bytes) {
   ParsedLanguageSection parsed;

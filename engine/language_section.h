@@ -25,4 +25,7 @@ struct ParsedLanguageSection {
 };
 ParsedLanguageSection ParseLanguageSection(std::string_view bytes);
 
+// True for a line that opens a word list, which ends the section.
+bool IsWordListHeader(std::string_view line);
+
 }  // namespace tintra
