@@ -994,11 +994,11 @@ class RuleScanner {
       if (at == end_) return at;
       if (writer_.SecondOfPair(at)) {
         writer_.Copy(*at++);
-      } else if (*at == '\\') {
-        at = Escaped(at);
-      } else if (*at == closer) {
+      } else if (*at == closer) {  // before escapes: a backslash delimiter escapes nothing
         Emit(at++, 1);
         if (--depth == 0) return at;
+      } else if (*at == '\\') {
+        at = Escaped(at);
       } else if (*at == open) {
         Emit(at++, 1);
         ++depth;

@@ -343,6 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"BracketsNest", &kQuotes, nullptr, "q{a {b} c} d", "S{q{a {b} c}} d"},
         RuleCase{"NestedOnceStaysOpen", &kQuotes, nullptr, "q(a (b) c\r\nd", "S{q(a (b) c\nd}"},
         RuleCase{"EscapedCloser", &kQuotes, nullptr, "q(a\\)b) c", "S{q(a\\)b)} c"},
+        RuleCase{"BackslashDelimiter", &kQuotes, nullptr, "q\\a\\ x s\\b\\c\\ y",
+                 "S{q\\a\\} x S{s\\b\\c\\} y"},
         RuleCase{"MultilineBody", &kQuotes, nullptr, "qw<\r\na\r\n> x", "S{qw<\na\n>} x"},
         RuleCase{"TwoPartsOneDelimiter", &kQuotes, nullptr, "s/a\\/b/c/gi; y",
                  "S{s/a\\/b/c/gi}; y"},
