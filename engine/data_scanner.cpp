@@ -73,22 +73,6 @@ bool IsQuoteDelimiter(char c) {
   return c > ' ' && c < 0x7F && !IsMarkerByte(c) && std::strchr("=,;)]}>", c) == nullptr;
 }
 
-// The closer of a quote operator's delimiter: a bracket's partner, else itself.
-char DelimiterPartner(char c) {
-  switch (c) {
-    case '(':
-      return ')';
-    case '[':
-      return ']';
-    case '{':
-      return '}';
-    case '<':
-      return '>';
-    default:
-      return c;
-  }
-}
-
 // A match of an opener at a position: its form and how many bytes it takes (prefix included).
 struct OpenerMatch {
   const Opener* opener = nullptr;
@@ -971,7 +955,7 @@ class RuleScanner {
     if (!set) {
       std::vector<unsigned char> stops{static_cast<unsigned char>(closer), '\\'};
       for (char open : {'(', '[', '{', '<'}) {
-        if (DelimiterPartner(open) == closer) stops.push_back(static_cast<unsigned char>(open));
+        if (BracketPartner(open) == closer) stops.push_back(static_cast<unsigned char>(open));
       }
       set = std::make_unique<ByteSet>(writer_.StretchKinds(stops, nullptr));
     }
@@ -982,7 +966,7 @@ class RuleScanner {
   const char* QuotedPart(const char* at) {
     const char open = *at;
     Emit(at++, 1);
-    return QuotedBody(at, open, DelimiterPartner(open));
+    return QuotedBody(at, open, BracketPartner(open));
   }
 
   // The text of a part up to and with its closer; `open` nests when it differs from `closer`.
@@ -1019,7 +1003,7 @@ class RuleScanner {
     const char open = at[name_length];
     at = QuotedPart(at + name_length);
     if (quote.two_parts && at < end_) {
-      if (DelimiterPartner(open) == open) {
+      if (BracketPartner(open) == open) {
         at = QuotedBody(at, open, open);
       } else {
         // s{a} {b}: blanks, then the second part's own delimiter.
@@ -1273,7 +1257,7 @@ class RuleScanner {
   // listed words keep their colour.
   const char* ArgumentHole(const char* at, std::size_t opener_length, const char* end) {
     const char open = at[opener_length - 1];
-    const char close = DelimiterPartner(open);
+    const char close = BracketPartner(open);
     Emit(at, opener_length);
     at += opener_length;
     std::size_t depth = 0;

@@ -13,6 +13,22 @@
 
 namespace tintra {
 
+// The closer of a delimiter that may be a bracket: a bracket's partner, else the byte itself.
+constexpr char BracketPartner(char c) {
+  switch (c) {
+    case '(':
+      return ')';
+    case '[':
+      return ']';
+    case '{':
+      return '}';
+    case '<':
+      return '>';
+    default:
+      return c;
+  }
+}
+
 // The longest marker a rule may name: openers and closers are compared byte by byte at every
 // candidate position, and no real language needs more.
 inline constexpr std::size_t kMaxMarkerBytes = 8;

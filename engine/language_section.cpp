@@ -375,13 +375,8 @@ class SectionReader {
       const bool code = option[0] == 'c';
       const std::string_view opener = option.substr(code ? 9 : 5);
       if (auto error = Marker(opener)) return error;
-      const char last = opener.back();
-      if (last != '{' && last != '(' && last != '[') return "a hole's opener ends in {, ( or [";
-      form.holes.push_back({std::string(opener),
-                            last == '{'   ? '}'
-                            : last == '(' ? ')'
-                                          : ']',
-                            code});
+      if (!IsHoleOpener(opener)) return "a hole's opener ends in {, ( or [";
+      form.holes.push_back({std::string(opener), BracketPartner(opener.back()), code});
     } else if (option.substr(0, 11) == "holeprefix=" && option.size() > 11) {
       form.hole_prefix = option.substr(11);
     } else if (option.substr(0, 7) == "format=" && option.size() == 8) {
