@@ -19,10 +19,7 @@ std::vector<std::string> SyntaxFolders(const Options& options) {
 }
 
 std::vector<std::string> SyntaxFolders(std::string packaged) {
-  std::vector<std::string> folders{std::move(packaged)};
-  std::string user = platform::UserSyntaxFolder();
-  if (!user.empty()) folders.push_back(std::move(user));
-  return folders;
+  return platform::SyntaxFoldersAfter(std::move(packaged));
 }
 
 LanguageRegistry LanguagesFor(const Options& options, const std::vector<std::string>& folders) {

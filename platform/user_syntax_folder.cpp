@@ -1,6 +1,7 @@
 #include "platform/user_syntax_folder.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace tintra::platform {
 
@@ -20,6 +21,13 @@ std::string UserSyntaxFolderFor(const char* xdg_data_home, const char* home) {
 
 std::string UserSyntaxFolder() {
   return UserSyntaxFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::vector<std::string> SyntaxFoldersAfter(std::string packaged) {
+  std::vector<std::string> folders{std::move(packaged)};
+  std::string user = UserSyntaxFolder();
+  if (!user.empty()) folders.push_back(std::move(user));
+  return folders;
 }
 
 }  // namespace tintra::platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tintra::platform {
 
@@ -14,5 +15,9 @@ std::string UserSyntaxFolderFor(const char* xdg_data_home, const char* home);
 
 // As above for this process's environment.
 std::string UserSyntaxFolder();
+
+// Where a conversion looks for syntax files: the packaged folder, then the user's when there is
+// one, whose files take the place of the packaged ones.
+std::vector<std::string> SyntaxFoldersAfter(std::string packaged);
 
 }  // namespace tintra::platform

@@ -75,10 +75,7 @@ void CColorizerDlg::SetSyntaxFolder(const QString& folder) {
 }
 
 std::vector<std::string> CColorizerDlg::SyntaxFolders() const {
-  std::vector<std::string> folders{QFile::encodeName(m_strSyntaxFolder).toStdString()};
-  std::string user = platform::UserSyntaxFolder();
-  if (!user.empty()) folders.push_back(std::move(user));
-  return folders;
+  return platform::SyntaxFoldersAfter(QFile::encodeName(m_strSyntaxFolder).toStdString());
 }
 
 void CColorizerDlg::FillTypeList() {
@@ -95,8 +92,6 @@ void CColorizerDlg::FillTypeList() {
   QAbstractItemView* list = m_comboType->view();
   list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
                         list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-  connect(m_comboType, &QComboBox::currentIndexChanged, this, &CColorizerDlg::ShowCutTypeLabel,
-          Qt::UniqueConnection);
   ShowCutTypeLabel();
 }
 
