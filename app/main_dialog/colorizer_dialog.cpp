@@ -221,6 +221,7 @@ void CColorizerDlg::ConnectHandlers() {
   connect(m_radioHtml, &QRadioButton::clicked, this, &CColorizerDlg::OnDialectHtml);
   connect(m_radioModeDirect, &QRadioButton::clicked, this, &CColorizerDlg::OnModeDirect);
   connect(m_radioModeFile, &QRadioButton::clicked, this, &CColorizerDlg::OnModeFile);
+  connect(m_comboType, &QComboBox::currentIndexChanged, this, &CColorizerDlg::ShowCutTypeLabel);
   // The rest of a big markup comes into the box after Convert has returned: should memory run
   // out then, the user is told as of any conversion that ran out of it.
   connect(m_editDirectText, &CDirectTextEdit::OutOfMemory, this,
