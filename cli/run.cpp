@@ -152,7 +152,8 @@ int Run(const std::vector<std::string>& arguments, const StandardStreams& stream
              << '\n';
     return kExitConversionFailed;
   }
-  // Where the program lives is asked once (a look at /proc) for both folders and the registry.
+  // Where the program lives is asked once here (a look at /proc) for both folders and the
+  // registry; a --type no built-in language answers was checked against the registry before.
   const std::string packaged = PackagedSyntaxFolder(command.options);
   std::vector<std::string> folders = SyntaxFolders(packaged);
   const LanguageRegistry languages = LanguagesFor(command.options, folders);
