@@ -140,6 +140,12 @@ LANGUAGES = {
     # A key is a string by JSON's grammar; Pygments calls it Name.Tag to colour it apart.
     "json": Language("json", ["/usr/share/**/*.json", "/usr/lib/**/*.json", NODE + "/**/*.json"],
                      strings=[Name.Tag]),
+    # Languages whose real files come from Debian packages unpacked into the cache.
+    "protobuf": Language("protobuf", ["/usr/include/**/*.proto"],
+                         debs=[("libprotobuf-dev", "usr/include/google/protobuf/**/*.proto")]),
+    "awk": Language("awk", ["/usr/share/awk/*.awk"],
+                    debs=[("gawk", "usr/share/awk/*.awk"),
+                          ("gawk", "usr/share/doc/gawk/examples/**/*.awk")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),

@@ -34,6 +34,7 @@ const utf8 = (name, language, extra = {}) => ({
 const gbk = (name, language) => ({ name, encoding: 'gb18030', page: 'GBK', language });
 
 const languageFixtures = [
+  utf8('lang_awk.awk', 'awk'),
   utf8('lang_cmake.cmake', 'cmake'),
   utf8('lang_csharp.cs', 'csharp'),
   utf8('lang_css.css', 'css'),
@@ -51,6 +52,7 @@ const languageFixtures = [
   utf8('lang_objc.m', 'objc'),
   utf8('lang_pascal.pas', 'pascal'),
   utf8('lang_perl.pl', 'perl'),
+  utf8('lang_protobuf.proto', 'protobuf'),
   utf8('lang_php.php', 'php'),
   utf8('lang_powershell.ps1', 'powershell'),
   utf8('lang_python.py', 'python'),
