@@ -154,6 +154,8 @@ LANGUAGES = {
                   debs=[("libgphobos-12-dev", "usr/lib/gcc/*/*/include/d/**/*.d")]),
     "scheme": Language("scheme", ["/usr/share/guile/**/*.scm"],
                        debs=[("guile-3.0-libs", "usr/share/guile/3.0/**/*.scm")]),
+    "vhdl": Language("vhdl", ["/usr/lib/ghdl/src/**/*.vhdl", "/usr/lib/ghdl/src/**/*.vhd"],
+                     debs=[("ghdl-common", "usr/lib/ghdl/src/**/*.vhd*")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),

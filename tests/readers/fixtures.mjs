@@ -70,6 +70,7 @@ const languageFixtures = [
   utf8('lang_toml.toml', 'toml'),
   utf8('lang_typescript.ts', 'typescript'),
   utf8('lang_vb.vbs', 'vb'),
+  utf8('lang_vhdl.vhd', 'vhdl'),
   utf8('lang_yaml.yaml', 'yaml'),
   gbk('gbk_python.py', 'python'),
   gbk('gbk_php.php', 'php'),
