@@ -49,6 +49,21 @@ css ~ c { content: "it's"; width: calc(1px); } ~ <S>"it's"</font>; <K>width</fon
 json ~ ["say \"hi\"", null] ~ [<S>"say \"hi\""</font>, <M>null</font>]
 perl ~ local $" = ', '; # sep ~ $" = <S>', '</font>; <C># sep</font>
 perl ~ my @m = ($`, $'); print "x"; ~ ($`, $'); <R>print</font> <S>"x"</font>;
+erlang ~ X = $", Y = "a". ~ X = $", Y = <S>"a"</font>.
+erlang ~ T = $%, ok. % note ~ T = $%, ok. <C>% note</font>
+erlang ~ {'EXIT', P} ~ {'EXIT', P}
+ocaml ~ let f (x : 'a) = 'b' ~ (x : 'a) = <S>'b'</font>
+ocaml ~ (* a (* b *) c *) x ~ <C>(* a (* b *) c *)</font> x
+ocaml ~ let s = {|a "b|} ~ <S>{|a "b|}</font>
+scheme ~ (list #\\" "s") ~ (list #\" <S>"s"</font>)
+scheme ~ (f #:key 'sym) ~ <K>#:key</font> <S>'sym</font>
+awk ~ x = a / b / c ~ x = a / b / c
+awk ~ if (/ab+c/) n++ ~ (<S>/ab+c/</font>)
+d ~ auto s = `C:\\x` ~ <S>`C:\x`</font>
+d ~ /+ a +/ x ~ <C>/+ a +/</font> x
+vhdl ~ if clk'event and s = '1' then ~ clk'event <K>and</font> s = <S>'1'</font> <K>then</font>
+vhdl ~ x := "a""b"; -- c ~ <S>"a""b"</font>; <C>-- c</font>
+protobuf ~ int32 x = 1 [default = 2]; // c ~ [<K>default</font> = 2]; <C>// c</font>
 CASES
 )
 
