@@ -56,11 +56,10 @@ class Language:
     """One registry name: its Pygments lexer, where real files are found, what may bring more."""
 
     def __init__(self, lexer, globs=(), npm=(), debs=(), packages=(), options=None, accept=None,
-                 preproc_is_comment=False, lexers=None, typed=False, strings=(), plain=()):
+                 preproc_is_comment=False, lexers=None, typed=False, strings=()):
         self.lexer = lexer
         self.typed = typed          # its extension is another language's: always --type NAME
         self.strings = strings      # more Pygments token types that are strings to a reader
-        self.plain = plain          # Pygments token types that are no literal to a reader
         self.lexers = lexers or {}  # another Pygments lexer for files of an extension
         self.globs = globs          # absolute, or relative to the repository root
         self.npm = npm              # (package@version, glob inside the unpacked package)
@@ -341,11 +340,9 @@ def convert(tintra, settings, path, name, stx_dir, typed=False):
 
 # --- Pygments' side -----------------------------------------------------------------------
 
-def pygments_class(ttype, value, preproc_is_comment=False, strings=(), plain=()):
+def pygments_class(ttype, value, preproc_is_comment=False, strings=()):
     if any(ttype in kind for kind in strings):
         return STRING
-    if any(ttype in kind for kind in plain):
-        return OTHER
     if ttype in Comment.Preproc or ttype in Comment.PreprocFile:
         return COMMENT if preproc_is_comment else PREPROC
     if ttype in String.Doc and value.lstrip()[:1] in ("/", "#", "-"):
@@ -424,26 +421,20 @@ def keyword_words(tokens, word_bytes):
         pos += len(value)
 
 
-def measure(text, ours, lexer, tally, path, lists, estimated=False, preproc=False, strings=(),
-            plain=()):
+def measure(text, ours, lexer, tally, path, lists, estimated=False, preproc=False, strings=()):
     """Adds one file's comparison to the tally. ours: class per character, or None."""
     tokens = list(lexer.get_tokens(text))
     if ours is not None:
         theirs = []
-        # Inside a /*! ... */, /** ... */ or Nim's ##[ ... ]## that Pygments calls String.Doc:
-        # the closer that ends it, else None.
-        doc_comment = None
+        doc_comment = False  # inside a /*! ... */ or /** ... */ that Pygments calls String.Doc
         for ttype, value in tokens:
-            kind = pygments_class(ttype, value, preproc, strings, plain)
+            kind = pygments_class(ttype, value, preproc, strings)
             if ttype in String.Doc:
                 if doc_comment:
-                    kind = COMMENT  # the block's lines and its closer come as tokens of their own
-                    doc_comment = None if doc_comment in value else doc_comment
-                elif kind == COMMENT:
-                    opener = value.lstrip()
-                    closer = "*/" if opener.startswith("/*") else "]##" if opener.startswith(
-                        "##[") else None
-                    doc_comment = closer if closer and closer not in opener[3:] else None
+                    kind = COMMENT  # the block's lines and its "*/" come as tokens of their own
+                    doc_comment = "*/" not in value
+                elif kind == COMMENT and value.lstrip().startswith("/*"):
+                    doc_comment = "*/" not in value
             theirs.extend([kind] * len(value))
         if len(theirs) != len(text):
             raise ValueError("Pygments changed the text's length")
@@ -529,7 +520,7 @@ def run_language(name, lang, args, settings):
         try:
             lexer = lexers.get(os.path.splitext(path)[1].lower(), lexers[""])
             measure(text, ours, lexer, tally, path, lists, markup is None, lang.preproc_is_comment,
-                    lang.strings, lang.plain)
+                    lang.strings)
         except ValueError as e:
             notes.append("%s: %s" % (path, e))
     if refused and rules:
