@@ -55,7 +55,7 @@ erlang ~ {'EXIT', P} ~ {'EXIT', P}
 ocaml ~ let f (x : 'a) = 'b' ~ (x : 'a) = <S>'b'</font>
 ocaml ~ (* a (* b *) c *) x ~ <C>(* a (* b *) c *)</font> x
 ocaml ~ let s = {|a "b|} ~ <S>{|a "b|}</font>
-scheme ~ (list #\\" "s") ~ (list #\" <S>"s"</font>)
+scheme ~ (f #\\" "s") ~ (f #\" <S>"s"</font>)
 scheme ~ (f #:key 'sym) ~ <K>#:key</font> <S>'sym</font>
 awk ~ x = a / b / c ~ x = a / b / c
 awk ~ if (/ab+c/) n++ ~ (<S>/ab+c/</font>)
