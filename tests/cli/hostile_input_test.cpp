@@ -168,7 +168,8 @@ TEST_F(HostileInput, StandardInputIsReadFromWhereItStands) {
   folder_.Write("two.c", "skipped first line\n" + rest);
   run = RunLimited("exec <two.c && read -r first", {"--type", "c"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_TRUE(run.out.starts_with("<font color=#0000FF>int</font>&nbsp;y;")) << run.out.substr(0, 80);
+  EXPECT_TRUE(run.out.starts_with("<font color=#0000FF>int</font>&nbsp;y;"))
+      << run.out.substr(0, 80);
   EXPECT_EQ(run.out.find("skipped"), std::string::npos);
 }
 

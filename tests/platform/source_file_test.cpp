@@ -306,7 +306,6 @@ TEST(SourceFile, AFileRewrittenWhileReadSaysSo) {
   }
 }
 
-
 // A batch of hundreds of jobs holds as many sources at once. Past the guards there are, a file
 // that shrinks must still cost only its own conversion, not end the process with SIGBUS.
 TEST(SourceFile, AFileThatShrinksWhenEveryGuardIsTakenStillDoesNotEndTheProcess) {
