@@ -31,8 +31,9 @@ void Report(MessageOutput& messages, std::string_view text) {
   messages << text << '\n';
 }
 
-// A regular file is mapped, whatever its size; a pipe or a device is read to its end, within the
-// limit, so that an endless stream cannot fill the memory.
+// A regular file is mapped, whatever its size, whether it is named or redirected to standard
+// input; a pipe or a device is read to its end, within the limit, so that an endless stream
+// cannot fill the memory.
 std::optional<platform::IoError> ReadSource(const ConversionJob& job,
                                             const ConversionContext& context,
                                             platform::SourceFile& source) {
@@ -42,7 +43,7 @@ std::optional<platform::IoError> ReadSource(const ConversionJob& job,
   } else if (context.streams.input_closed) {
     error = platform::ErrorFromErrno(EBADF);
   } else {
-    error = source.ReadStream(STDIN_FILENO, kMaxSourceBytes);
+    error = source.OpenInput(STDIN_FILENO, kMaxSourceBytes);
   }
   if (error && error->errnum == EFBIG) {
     error->what +=

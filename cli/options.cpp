@@ -29,11 +29,6 @@ std::string SetType(Options& options, const std::string& value) {
   return {};
 }
 
-bool KnowsType(const Options& options, const std::string& type) {
-  return LanguageRegistry::BuiltIn().ForType(type) ||
-         LanguageRegistry::Read(SyntaxFolders(options)).ForType(type);
-}
-
 std::string SetDialect(Options& options, const std::string& value) {
   const std::string lowered = Lowered(value);
   if (lowered == "html") {
@@ -74,14 +69,27 @@ std::string SetFolder(std::optional<std::string>& folder, std::string_view optio
   return {};
 }
 
-std::string CheckCombination(const Options& options) {
+// A type no built-in language answers is looked up in the syntax folders; what was read is kept
+// in `parsed` for the conversions, so that the folders are read once.
+std::string CheckType(ParsedCommandLine& parsed) {
+  const std::string& type = *parsed.options.type;
+  if (LanguageRegistry::BuiltIn().ForType(type)) return {};
+  parsed.syntax_folders = SyntaxFolders(parsed.options);
+  const LanguageRegistry& languages =
+      parsed.languages.emplace(LanguageRegistry::Read(parsed.syntax_folders));
+  if (languages.ForType(type)) return {};
+  return message::UnknownType(type, languages.Names());
+}
+
+std::string CheckCombination(ParsedCommandLine& parsed) {
+  const Options& options = parsed.options;
   const bool reads_standard_input = std::find(options.inputs.begin(), options.inputs.end(),
                                               kStandardStream) != options.inputs.end();
   if (options.document && !RulesOf(options.dialect).has_page) {
     return message::DocumentIsForHtml();
   }
-  if (options.type && !KnowsType(options, *options.type)) {
-    return message::UnknownType(*options.type, KnownTypes(options));
+  if (options.type) {
+    if (std::string error = CheckType(parsed); !error.empty()) return error;
   }
   if (options.output && options.output_dir) return message::OutputAndOutputDir();
   if (options.output && options.inputs.size() > 1) return message::OutputForOneFile();
@@ -153,7 +161,7 @@ class Parser {
     for (int i = ::optind; i < argc; ++i) result_.options.inputs.emplace_back(argv_[i]);
     if (result_.action != Action::Convert) return result_;
     if (result_.options.inputs.empty()) result_.options.inputs.emplace_back(kStandardStream);
-    result_.usage_error = CheckCombination(result_.options);
+    result_.usage_error = CheckCombination(result_);
     return result_;
   }
 

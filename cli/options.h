@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/language_registry.h"
 #include "engine/markup_dialect.h"
 
 namespace tintra::cli {
@@ -36,6 +37,10 @@ struct ParsedCommandLine {
   Action action = Action::Convert;
   Options options;
   std::string usage_error;  // not empty: the command line cannot be run
+  // The registry read to judge a --type that no built-in language answers, and the syntax
+  // folders it was read from: the conversions take both rather than reading the folders again.
+  std::optional<LanguageRegistry> languages;
+  std::vector<std::string> syntax_folders;
 };
 
 // Parsed as GNU tools parse: bundled short options ("-nd"), attached values ("-j4",

@@ -152,11 +152,14 @@ int Run(const std::vector<std::string>& arguments, const StandardStreams& stream
              << '\n';
     return kExitConversionFailed;
   }
-  // Where the program lives is asked once here (a look at /proc) for both folders and the
-  // registry; a --type no built-in language answers was checked against the registry before.
-  const std::string packaged = PackagedSyntaxFolder(command.options);
-  std::vector<std::string> folders = SyntaxFolders(packaged);
-  const LanguageRegistry languages = LanguagesFor(command.options, folders);
+  // Where the program lives is asked once (a look at /proc) for both folders and the registry:
+  // here, or where a --type no built-in language answers was judged, whose registry is used.
+  const bool judged = command.languages.has_value();
+  std::vector<std::string> folders = judged ? std::move(command.syntax_folders)
+                                            : SyntaxFolders(PackagedSyntaxFolder(command.options));
+  const std::string packaged = folders.front();
+  const LanguageRegistry languages =
+      judged ? std::move(*command.languages) : LanguagesFor(command.options, folders);
   ConversionContext context{
       command.options, loaded->settings,  ResolveEncoding(command.options, *loaded),
       packaged,        streams,           messages,

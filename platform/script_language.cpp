@@ -31,6 +31,39 @@ bool TakesNextWord(std::string_view option) {
   return value_at == option.size() - 1 && option[value_at] != 'S';
 }
 
+// The start of the command -S splits when it is glued on ("-Sperl", "-iSperl",
+// "--split-string=perl"); empty when there is none, or when the S is the value of a -u or -C
+// before it ("-uS" unsets S).
+std::string_view SplitCommandGluedTo(std::string_view option) {
+  constexpr std::string_view kLong = "--split-string=";
+  if (option.starts_with(kLong)) return option.substr(kLong.size());
+  if (option.size() < 2 || option[1] == '-') return {};
+  const std::size_t value_at = option.find_first_of("uCS", 1);
+  if (value_at == std::string_view::npos || option[value_at] != 'S') return {};
+  return option.substr(value_at + 1);
+}
+
+// The program env runs, from the words after "env": its options and NAME=VALUE settings stand
+// before it; after "--" no word is an option any more.
+std::string_view ProgramRunByEnv(std::string_view line, std::size_t at) {
+  bool options_ended = false;
+  std::string_view word = NextWord(line, at);
+  while (!word.empty()) {
+    if (!options_ended && word.front() == '-') {
+      if (const std::string_view glued = SplitCommandGluedTo(word); !glued.empty()) {
+        word = glued;  // the first word of the split command, itself an option or not
+        continue;
+      }
+      if (word == "--") options_ended = true;
+      if (TakesNextWord(word)) NextWord(line, at);
+    } else if (word.find('=') == std::string_view::npos) {
+      return BaseNameOf(word);
+    }
+    word = NextWord(line, at);
+  }
+  return {};
+}
+
 bool IsDigitOrDot(char byte) {
   return (byte >= '0' && byte <= '9') || byte == '.';
 }
@@ -41,17 +74,8 @@ std::string_view InterpreterOf(std::string_view text) {
   if (text.substr(0, 2) != "#!") return {};
   const std::string_view line = FirstLine(text.substr(2));
   std::size_t at = 0;
-  std::string_view program = BaseNameOf(NextWord(line, at));
-  if (program != "env") return program;
-  // env's own options and variable settings stand before the program it runs.
-  for (std::string_view word = NextWord(line, at); !word.empty(); word = NextWord(line, at)) {
-    if (word.front() == '-') {
-      if (TakesNextWord(word)) NextWord(line, at);
-      continue;
-    }
-    if (word.find('=') == std::string_view::npos) return BaseNameOf(word);
-  }
-  return {};
+  const std::string_view program = BaseNameOf(NextWord(line, at));
+  return program == "env" ? ProgramRunByEnv(line, at) : program;
 }
 
 std::string_view WithoutVersion(std::string_view interpreter) {

@@ -107,8 +107,9 @@ void SourceFile::Unmap() {
   if (mapping_ == nullptr) return;
   prepared_.window.reset();  // it reads the mapping
   Unguard(guard_slot_);
-  munmap(mapping_, size_);
+  munmap(mapped_pages_, mapped_length_);
   mapping_ = nullptr;
+  mapped_pages_ = nullptr;
   guard_slot_ = -1;
 }
 
@@ -133,32 +134,58 @@ std::optional<IoError> SourceFile::Open(const std::string& path, std::size_t str
     ::close(fd);
     return error;
   }
+  return OpenRegular(fd, status, 0, stream_limit);
+}
+
+std::optional<IoError> SourceFile::OpenInput(int fd, std::size_t stream_limit) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return ReadStream(fd, stream_limit);
+  // What a script read before it handed the file on is not part of the source.
+  const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+  if (offset < 0 || offset >= status.st_size) return ReadStream(fd, stream_limit);
+  // A descriptor of its own, kept to tell whether the file changed; it shares the offset.
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (own < 0) return ReadStream(fd, stream_limit);
+  auto error = OpenRegular(own, status, offset, stream_limit);
+  // A mapping reads nothing: the offset moves past what was taken, as reading it would have.
+  if (!error && Mapped()) ::lseek(fd, status.st_size, SEEK_SET);
+  return error;
+}
+
+std::optional<IoError> SourceFile::OpenRegular(int fd, const struct stat& status,
+                                               std::int64_t offset, std::size_t stream_limit) {
   fd_ = fd;
   opened_size_ = status.st_size;
   opened_modified_ns_ = ModifiedNanoseconds(status);
-  const auto size = static_cast<std::size_t>(status.st_size);
+  const auto size = static_cast<std::size_t>(status.st_size - offset);
   // A short file is read: one read costs less than mapping it, guarding the mapping against
   // SIGBUS and handing it back, which a pasted snippet would pay at every start.
   if (size <= kReadRatherThanMapped) {
     return ReadToEndAtMost(fd, owned_, std::max(stream_limit, size), size);
   }
-  void* mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  const auto page = static_cast<std::int64_t>(getpagesize());
+  const std::int64_t first_page = offset / page * page;
+  const auto skipped = static_cast<std::size_t>(offset - first_page);
+  const std::size_t length = size + skipped;
+  void* mapping = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, first_page);
   // Files under /sys report a size of 4096 and cannot be mapped (ENODEV), yet read like any
-  // other: what cannot be mapped is read as a stream from its start.
+  // other: what cannot be mapped is read as a stream from the offset.
   if (mapping == MAP_FAILED) return ReadStream(fd, stream_limit);
-  const int guard_slot = Guard(static_cast<char*>(mapping), size);
+  const int guard_slot = Guard(static_cast<char*>(mapping), length);
   if (guard_slot < 0) {
     // Every guard is held (a batch of hundreds of jobs): unguarded, a truncation by another
     // program would end the whole batch with SIGBUS. The file is read instead; a change meanwhile
     // still shows in its size or time.
-    munmap(mapping, size);
+    munmap(mapping, length);
     return ReadToEndAtMost(fd, owned_, std::max(stream_limit, size), size);
   }
+  mapped_pages_ = static_cast<char*>(mapping);
+  mapped_length_ = length;
   size_ = size;
-  mapping_ = static_cast<char*>(mapping);
+  mapping_ = mapped_pages_ + skipped;
   guard_slot_ = guard_slot;
   // The scan reads it front to back.
-  madvise(mapping_, size_, MADV_SEQUENTIAL);
+  madvise(mapped_pages_, mapped_length_, MADV_SEQUENTIAL);
   return std::nullopt;
 }
 
@@ -209,8 +236,9 @@ void SourceFile::ReleaseBefore(std::size_t offset) {
 void SourceFile::ReleaseMappingBefore(std::size_t offset) {
   if (size_ < kReleasedFrom || offset <= kReleaseMargin) return;
   const auto page = static_cast<std::size_t>(getpagesize());
-  const std::size_t end = (offset - kReleaseMargin) / page * page;
-  if (end > 0) madvise(mapping_, end, MADV_DONTNEED);
+  const auto in_pages = static_cast<std::size_t>(mapping_ - mapped_pages_) + offset;
+  const std::size_t end = (in_pages - kReleaseMargin) / page * page;
+  if (end > 0) madvise(mapped_pages_, end, MADV_DONTNEED);
 }
 
 bool SourceFile::Shrank() const {

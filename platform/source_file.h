@@ -7,8 +7,11 @@
 // and Shrank() says so, so that the conversion is refused rather than delivered. A file rewritten
 // in place while it is read shows in its size or modification time (ChangedSinceOpened), and
 // its conversion is refused too. A regular file that cannot be mapped (those under /sys) is read
-// as a stream.
+// as a stream. Standard input redirected from a regular file is that file, from where its offset
+// stands: mapped and guarded the same way.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +35,12 @@ class SourceFile {
   // otherwise reads it to its end, refusing more than `stream_limit` bytes (EFBIG) unless it is
   // a regular file that is short or finds every guard taken.
   std::optional<IoError> Open(const std::string& path, std::size_t stream_limit);
-  // Reads the stream `fd` (standard input) to its end, at most `stream_limit` bytes.
+  // Reads the stream `fd` to its end, at most `stream_limit` bytes.
   std::optional<IoError> ReadStream(int fd, std::size_t stream_limit);
+  // Standard input (`fd`, which stays open): a regular file is taken as Open takes a named one,
+  // from its current offset, which is then left at the end of what was taken, as a read would
+  // leave it; a pipe, a terminal or a device is read as a stream.
+  std::optional<IoError> OpenInput(int fd, std::size_t stream_limit);
 
   // The bytes as mapped or read, before Prepare changes any of them.
   std::string_view Bytes() const {
@@ -58,12 +65,17 @@ class SourceFile {
  private:
   void Unmap();
   void ReleaseMappingBefore(std::size_t offset);
+  // Takes the regular file `fd` (owned from here on) from byte `offset` of its `status`.
+  std::optional<IoError> OpenRegular(int fd, const struct stat& status, std::int64_t offset,
+                                     std::size_t stream_limit);
 
   int fd_ = -1;  // a regular file's, kept open to tell whether the file changed
   std::int64_t opened_size_ = 0;
   std::int64_t opened_modified_ns_ = 0;
-  char* mapping_ = nullptr;
+  char* mapping_ = nullptr;  // the source's first byte, inside the mapped pages
   std::size_t size_ = 0;
+  char* mapped_pages_ = nullptr;  // mmap's offset is whole pages: the mapping may start earlier
+  std::size_t mapped_length_ = 0;
   int guard_slot_ = -1;
   std::string owned_;       // the bytes read
   PreparedStore prepared_;  // a mapping's prepared text, when it is not the mapping

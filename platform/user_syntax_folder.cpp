@@ -3,20 +3,13 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/user_base_folder.h"
+
 namespace tintra::platform {
 
-namespace {
-
-bool IsAbsolute(const char* path) {
-  return path != nullptr && path[0] == '/';
-}
-
-}  // namespace
-
 std::string UserSyntaxFolderFor(const char* xdg_data_home, const char* home) {
-  if (IsAbsolute(xdg_data_home)) return std::string(xdg_data_home) + "/tintra/stx";
-  if (IsAbsolute(home)) return std::string(home) + "/.local/share/tintra/stx";
-  return {};
+  const std::string data = UserBaseFolder(xdg_data_home, home, ".local/share");
+  return data.empty() ? data : data + "/tintra/stx";
 }
 
 std::string UserSyntaxFolder() {

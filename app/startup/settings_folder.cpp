@@ -3,18 +3,17 @@
 #include <QDir>
 #include <QtGlobal>
 
+#include <string>
+
+#include "platform/user_base_folder.h"
+
 namespace tintra {
 
 QString DesktopSettingsFolder(const QString& xdg_config_home, const QString& home) {
-  QString base;
-  if (QDir::isAbsolutePath(xdg_config_home)) {
-    base = xdg_config_home;
-  } else if (QDir::isAbsolutePath(home)) {
-    base = home + QStringLiteral("/.config");
-  } else {
-    return {};
-  }
-  return QDir::cleanPath(base + QStringLiteral("/tintra"));
+  const std::string base = platform::UserBaseFolder(xdg_config_home.toStdString().c_str(),
+                                                    home.toStdString().c_str(), ".config");
+  if (base.empty()) return {};
+  return QDir::cleanPath(QString::fromStdString(base) + QStringLiteral("/tintra"));
 }
 
 QString PrepareDesktopSettingsFolder() {

@@ -146,6 +146,13 @@ class StartupTest : public QObject {
     QTest::newRow("absolute config, relative home") << "/x/conf"
                                                     << "home/u"
                                                     << "/x/conf/tintra";
+    // Names Qt reads as its own resources are no folder on the disk.
+    QTest::newRow("resource-like config") << ":/conf"
+                                          << "/home/u"
+                                          << "/home/u/.config/tintra";
+    QTest::newRow("resource-like home") << ""
+                                        << ":/home/u"
+                                        << "";
   }
   void TheDesktopFolderFollowsTheBaseDirectoryRules() {
     QFETCH(QString, xdg_config_home);

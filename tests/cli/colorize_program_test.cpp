@@ -1,11 +1,14 @@
 // tintra-colorize run as a program: files and pipes in, markup and messages out.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/colorizer.h"
 #include "engine/html_document.h"
@@ -511,6 +514,51 @@ TEST_F(ColorizeProgram, TheUserFolderAddsAndReplacesLanguages) {
   run = Run({"-o", "-", "a.note"}, setup);
   EXPECT_EQ(run.out, "see&nbsp;<font color=" + FormatColor(ConversionSettings{}.m_clrComment) +
                          ">#&nbsp;x&nbsp;%&nbsp;y</font>");
+}
+
+// How often each folder was opened, as inotify saw it, while `run` ran: a folder read for the
+// registry is opened once per reading.
+std::vector<int> FolderOpenings(const std::vector<std::string>& folders,
+                                const std::function<void()>& run) {
+  const int watcher = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  std::vector<int> watches;
+  for (const std::string& folder : folders) {
+    watches.push_back(::inotify_add_watch(watcher, folder.c_str(), IN_OPEN));
+  }
+  run();
+  std::vector<int> openings(folders.size(), 0);
+  alignas(inotify_event) char buffer[64 * 1024];
+  for (ssize_t got; (got = ::read(watcher, buffer, sizeof buffer)) > 0;) {
+    for (char* at = buffer; at < buffer + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      const bool folder_itself = event->len == 0 && (event->mask & IN_ISDIR) != 0;
+      for (std::size_t i = 0; i < watches.size(); ++i) {
+        if (folder_itself && event->wd == watches[i]) ++openings[i];
+      }
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(watcher);
+  return openings;
+}
+
+// A --type that names a data language is judged against the registry, and that registry is
+// the one the conversion uses: neither folder is read a second time.
+TEST_F(ColorizeProgram, ATypedDataLanguageReadsEachFolderOnce) {
+  std::filesystem::create_directories(folder_ / "data/tintra/stx");
+  folder_.Write("stx/note.stx", "[Language]\nLabel=Note\nExtensions=note\n[Keyword]\nsee\n");
+  folder_.Write("data/tintra/stx/other.stx", "[Language]\nLabel=Other\nExtensions=other\n");
+  folder_.Write("a.txt", "see");
+  RunSetup setup;
+  setup.environment = {{"XDG_DATA_HOME", folder_ / "data"}};
+  ProgramRun run;
+  const std::vector<int> openings =
+      FolderOpenings({folder_ / "stx", folder_ / "data/tintra/stx"}, [&] {
+        run = Run({"--type", "note", "-o", "-", "a.txt"}, setup);
+      });
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "<font color=" + kKeywordColor + ">see</font>");
+  EXPECT_EQ(openings, (std::vector<int>{1, 1}));
 }
 
 // A user file of a language's name that is no regular file, or cannot be read, leaves the

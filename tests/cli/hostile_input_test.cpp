@@ -120,19 +120,57 @@ TEST_F(HostileInput, SourcesOfAnySizeAreMappedNotRead) {
   EXPECT_EQ(ReadBytes(folder_ / "huge.c.htm"), "<font color=#0000FF>int</font>&nbsp;x;");
 }
 
-TEST_F(HostileInput, StandardInputIsReadUpToTheLimitOnly) {
-  testing::RunSetup setup;
-  setup.standard_input_file = SparseSource("over.c", tintra::kMaxSourceBytes + 1);
-  ProgramRun run = Run({"--type", "c"}, setup);
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            FileMessage("-", text::ReadError("-")) + " (文件过大；最多读取 128 MiB（来自流）)\n");
+// A stream on standard input is read up to the limit only; a regular file redirected to it is
+// that file, mapped like a named one, so its size sets no limit.
+TEST_F(HostileInput, StandardInputIsReadUpToTheLimitOnlyWhenItIsAStream) {
+  const std::string converted = "<font color=#0000FF>int</font>&nbsp;x;";
+  const std::string too_large =
+      FileMessage("-", text::ReadError("-")) + " (文件过大；最多读取 128 MiB（来自流）)\n";
+  struct Case {
+    const char* name;
+    std::string standard_input;
+    int exit_code;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "/dev/zero", 1, "", too_large},
+      {"/dev/null", "/dev/null", 0, "", ""},
+      {"a regular file over the limit", SparseSource("over.c", tintra::kMaxSourceBytes + 1), 0,
+       converted, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::RunSetup setup;
+    setup.standard_input_file = c.standard_input;
+    ProgramRun run = Run({"--type", "c"}, setup);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
 
   // A file of exactly the limit is converted; its text ends at the first NUL.
-  run = Run({SparseSource("limit.c", tintra::kMaxSourceBytes)});
+  ProgramRun run = Run({SparseSource("limit.c", tintra::kMaxSourceBytes)});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, converted);
+}
+
+// A FIFO on standard input is a stream like a pipe; a script that read the first line of a file
+// before handing it on has the rest converted, mapped from where the read stopped.
+TEST_F(HostileInput, StandardInputIsReadFromWhereItStands) {
+  ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+  ProgramRun run = RunLimited("{ printf 'int x;' >fifo & } && exec <fifo", {"--type", "c"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "<font color=#0000FF>int</font>&nbsp;x;");
+
+  std::string rest = "int y;";
+  rest.resize(std::size_t{1} << 20, ' ');
+  folder_.Write("two.c", "skipped first line\n" + rest);
+  run = RunLimited("exec <two.c && read -r first", {"--type", "c"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("<font color=#0000FF>int</font>&nbsp;y;"))
+      << run.out.substr(0, 80);
+  EXPECT_EQ(run.out.find("skipped"), std::string::npos);
 }
 
 TEST_F(HostileInput, SourcesThatCannotBeReadAreReadErrors) {
@@ -208,23 +246,38 @@ TEST_F(HostileInput, FileSizeLimitFailsEachFileThatPassesItAndTheBatchGoesOn) {
 // the old text and half the new, so the file is refused and its old page stays.
 TEST_F(HostileInput, SourceRewrittenWhileConvertedIsRefused) {
   const std::string path = folder_.Write("a.c", std::string(64 << 20, 'x'));
-  folder_.Write("a.c.htm", "old content");
-  std::atomic<bool> done = false;
-  std::thread rewriter([&] {
-    const int fd = ::open(path.c_str(), O_WRONLY);
-    for (long second = 1; !done; ++second) {
-      if (::pwrite(fd, second % 2 == 0 ? "x" : "y", 1, 0) != 1) break;
-      const timespec times[2] = {{0, UTIME_OMIT}, {second, 0}};
-      ::futimens(fd, times);
-    }
-    ::close(fd);
-  });
-  ProgramRun run = Run({"-q", "a.c"});
-  done = true;
-  rewriter.join();
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, FileMessage("a.c", text::ReadError("a.c")) + " (文件在读取时被修改)\n");
-  EXPECT_EQ(ReadBytes(folder_ / "a.c.htm"), "old content");
+  struct Case {
+    const char* shown_name;
+    std::vector<std::string> arguments;
+    std::string standard_input;
+  };
+  const Case cases[] = {
+      {"a.c", {"-q", "a.c"}, "/dev/null"},
+      {"-", {"-q", "--type", "c", "-o", "a.c.htm"}, path},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown_name);
+    folder_.Write("a.c.htm", "old content");
+    std::atomic<bool> done = false;
+    std::thread rewriter([&] {
+      const int fd = ::open(path.c_str(), O_WRONLY);
+      for (long second = 1; !done; ++second) {
+        if (::pwrite(fd, second % 2 == 0 ? "x" : "y", 1, 0) != 1) break;
+        const timespec times[2] = {{0, UTIME_OMIT}, {second, 0}};
+        ::futimens(fd, times);
+      }
+      ::close(fd);
+    });
+    testing::RunSetup setup;
+    setup.standard_input_file = c.standard_input;
+    ProgramRun run = Run(c.arguments, setup);
+    done = true;
+    rewriter.join();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err,
+              FileMessage(c.shown_name, text::ReadError(c.shown_name)) + " (文件在读取时被修改)\n");
+    EXPECT_EQ(ReadBytes(folder_ / "a.c.htm"), "old content");
+  }
 }
 
 // A source with LF line ends is copied to get its CR LF, which can take more memory than there

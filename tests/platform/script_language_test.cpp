@@ -28,6 +28,24 @@ TEST(ScriptLanguage, InterpreterOfTheFirstLine) {
       {"#!/usr/bin/env -iu X perl\n", "perl"},
       {"#!/usr/bin/env --unset X --chdir /srv perl\n", "perl"},
       {"#!/usr/bin/env -uX --unset=Y perl\n", "perl"},  // values glued on
+      {"#!/usr/bin/env -C/srv --chdir=/tmp perl\n", "perl"},
+      {"#!/usr/bin/env -i python3\n", "python3"},
+      {"#!/usr/bin/env --ignore-environment python3\n", "python3"},
+      {"#!/usr/bin/env VAR=1 node\n", "node"},
+      {"#!/usr/bin/env -0v --default-signal node\n", "node"},  // no value unless glued with =
+      // The command -S splits may be glued on, to the option or its cluster.
+      {"#!/usr/bin/env -Sperl\n", "perl"},
+      {"#!/usr/bin/env -Sperl -w\n", "perl"},
+      {"#!/usr/bin/env -iSperl\n", "perl"},
+      {"#!/usr/bin/env -SVAR=1 perl\n", "perl"},
+      {"#!/usr/bin/env -S-i perl\n", "perl"},
+      {"#!/usr/bin/env --split-string=perl -w\n", "perl"},
+      {"#!/usr/bin/env --split-string perl -w\n", "perl"},
+      {"#!/usr/bin/env -S\n", ""},
+      // After "--" env takes no more options; assignments still come first.
+      {"#!/usr/bin/env -- perl\n", "perl"},
+      {"#!/usr/bin/env -i -- VAR=1 perl\n", "perl"},
+      {"#!/usr/bin/env -- -perl\n", "-perl"},
       {"#!/usr/bin/make -f\n", "make"},
       {"#!/usr/bin/perl", "perl"},  // no line end at all
       {"#!/usr/bin/env\n", ""},
@@ -36,7 +54,9 @@ TEST(ScriptLanguage, InterpreterOfTheFirstLine) {
       {" #!/bin/sh\n", ""},  // only the very first bytes count
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(InterpreterOf(c.text), c.interpreter) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(InterpreterOf(c.text), std::string_view(c.interpreter)) << c.text;
+  }
 }
 
 TEST(ScriptLanguage, VersionsComeOff) {
@@ -91,6 +111,8 @@ TEST(ScriptLanguage, ALanguagesInterpretersCountFirst) {
       {"#!/usr/bin/env node\n", "javascript"},
       {"#!/usr/bin/nodejs\n", "javascript"},
       {"#!/usr/bin/env -S deno run\n", "javascript"},
+      {"#!/usr/bin/env -Sdeno run\n", "javascript"},
+      {"#!/usr/bin/env -i NODE_ENV=production -- node\n", "javascript"},
       {"#!/bin/bash\n", "shell"},
       {"#!/bin/bash5.2\n", "shell"},
       {"#!/bin/dash\n", "shell"},

@@ -93,22 +93,95 @@ TEST(SourceFile, PipesAndEmptySeemingFilesAreReadWithinTheLimit) {
   EXPECT_EQ(error->errnum, EFBIG);
 }
 
+// Standard input redirected from a regular file is that file from where its offset stands (a
+// script may have read a first part): mapped past 64 KiB with no stream limit, and the offset
+// then stands at its end, as a read would leave it.
+TEST(SourceFile, StandardInputFromARegularFileIsTheFileFromItsOffset) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    std::size_t size;
+    off_t offset;
+    bool mapped;
+  };
+  const auto page = static_cast<off_t>(getpagesize());
+  const Case cases[] = {
+      {"short", 100, 0, false},
+      {"short past a first line", 100, 7, false},
+      {"long", 1 << 20, 0, true},
+      {"long from inside a page", 1 << 20, page + 13, true},
+      {"long from a page boundary", 1 << 20, 2 * page, true},
+      {"long but short past the offset", 1 << 20, (1 << 20) - 50, false},
+      {"offset at the end", 1 << 20, 1 << 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes;
+    for (std::size_t i = 0; i < c.size; ++i) bytes += static_cast<char>('a' + i % 26);
+    const std::string path = folder.Write("in.c", bytes);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::lseek(fd, c.offset, SEEK_SET), c.offset);
+    {
+      SourceFile source;
+      ASSERT_EQ(source.OpenInput(fd, 64), std::nullopt);  // the limit is for streams only
+      EXPECT_EQ(source.Mapped(), c.mapped);
+      EXPECT_TRUE(source.Bytes() == std::string_view(bytes).substr(c.offset));
+      EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), static_cast<off_t>(c.size));
+    }
+    // The descriptor is the caller's and stays open.
+    EXPECT_NE(::fcntl(fd, F_GETFD), -1);
+    ::close(fd);
+  }
+}
+
+TEST(SourceFile, StandardInputThatIsNoRegularFileIsAStreamWithinTheLimit) {
+  TempFolder folder;
+  const int zero = ::open("/dev/zero", O_RDONLY);
+  ASSERT_GE(zero, 0);
+  SourceFile from_zero;
+  const auto error = from_zero.OpenInput(zero, 4096);
+  ::close(zero);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->errnum, EFBIG);
+
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  ASSERT_EQ(::write(pipe_ends[1], "int x;\n", 7), 7);
+  ::close(pipe_ends[1]);
+  SourceFile from_pipe;
+  ASSERT_EQ(from_pipe.OpenInput(pipe_ends[0], 4096), std::nullopt);
+  ::close(pipe_ends[0]);
+  EXPECT_FALSE(from_pipe.Mapped());
+  EXPECT_EQ(from_pipe.Bytes(), "int x;\n");
+  EXPECT_FALSE(from_pipe.ChangedSinceOpened());
+}
+
 // Another program truncates the file while its mapping is read: the pages past the new end
 // read as NUL bytes instead of ending the process, and the source says it shrank.
 TEST(SourceFile, AFileThatShrinksWhileMappedReadsAsNulAndSaysSo) {
-  TempFolder folder;
-  const std::string path = folder.Write("a.c", std::string(1 << 20, 'a'));
-  SourceFile source;
-  ASSERT_EQ(source.Open(path, 0), std::nullopt);
-  ASSERT_TRUE(source.Mapped());
-  const SourceText text = source.Prepare();
-  ASSERT_EQ(text.text.size(), std::size_t{1} << 20);
-  EXPECT_EQ(text.text[4096], 'a');
-  source.ReleaseBefore(text.text.size());  // the pages are read from the file again
-  ASSERT_EQ(truncate(path.c_str(), 4096), 0);
-  EXPECT_EQ(text.text[0], 'a');
-  EXPECT_EQ(text.text[(1 << 20) - 1], '\0');
-  EXPECT_TRUE(source.Shrank());
+  // Named, or on standard input from an offset that is no whole page.
+  for (const off_t offset : {off_t{0}, off_t{5000}}) {
+    SCOPED_TRACE(offset);
+    TempFolder folder;
+    const std::string path = folder.Write("a.c", std::string(1 << 20, 'a'));
+    const int input = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(input, 0);
+    ASSERT_EQ(::lseek(input, offset, SEEK_SET), offset);
+    SourceFile source;
+    ASSERT_EQ(offset == 0 ? source.Open(path, 0) : source.OpenInput(input, 0), std::nullopt);
+    ::close(input);  // the source keeps its own descriptor
+    ASSERT_TRUE(source.Mapped());
+    const SourceText text = source.Prepare();
+    ASSERT_EQ(text.text.size(), (std::size_t{1} << 20) - static_cast<std::size_t>(offset));
+    EXPECT_EQ(text.text[4096], 'a');
+    source.ReleaseBefore(text.text.size());  // the pages are read from the file again
+    ASSERT_EQ(truncate(path.c_str(), 8192), 0);
+    EXPECT_EQ(text.text[0], 'a');
+    EXPECT_EQ(text.text[text.text.size() - 1], '\0');
+    EXPECT_TRUE(source.Shrank());
+    EXPECT_TRUE(source.ChangedSinceOpened());
+  }
 }
 
 // Markup collected as the command line streams it, the source's pages handed back behind.
@@ -232,7 +305,6 @@ TEST(SourceFile, AFileRewrittenWhileReadSaysSo) {
     EXPECT_EQ(source.ChangedSinceOpened(), c.changed);
   }
 }
-
 
 // A batch of hundreds of jobs holds as many sources at once. Past the guards there are, a file
 // that shrinks must still cost only its own conversion, not end the process with SIGBUS.
