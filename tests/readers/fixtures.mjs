@@ -41,6 +41,7 @@ const languageFixtures = [
   utf8('lang_d.d', 'd'),
   utf8('lang_dart.dart', 'dart'),
   utf8('lang_erlang.erl', 'erlang'),
+  utf8('lang_fortran.f90', 'fortran'),
   utf8('lang_go.go', 'go'),
   utf8('lang_haskell.hs', 'haskell'),
   utf8('lang_ini.ini', 'ini'),
