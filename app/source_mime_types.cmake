@@ -16,4 +16,4 @@ set(TINTRA_SOURCE_MIME_TYPES
   text/x-ini application/json text/css
   application/x-awk text/x-protobuf text/x-erlang text/x-ocaml text/x-dsrc text/x-scheme
   text/x-vhdl
-  text/x-fortran)
+  text/x-fortran text/x-emacs-lisp text/x-clojure text/x-verilog text/x-svsrc text/x-svhdr)

@@ -176,8 +176,6 @@ LANGUAGES = {
                               ("iverilog", "usr/share/doc/iverilog/examples/**/*.v"),
                               ("verilator", "usr/share/verilator/examples/**/*.v"),
                               ("verilator", "usr/share/verilator/examples/**/*.sv")]),
-    "nim": Language("nim", debs=[("nim", "usr/lib/nim/lib/%s/**/*.nim" % folder)
-                                 for folder in ("pure", "std", "system")]),
     # The .cmd and .bat files that npm, corepack, node-gyp, clang and CMake ship for Windows.
     "batch": Language("batch", ["/usr/lib/node_modules/**/*.cmd", "/usr/lib/node_modules/**/*.bat",
                                 NODE + "/**/*.cmd", "/usr/share/clang/**/*.bat",
