@@ -163,10 +163,9 @@ LANGUAGES = {
                         debs=[("python3-numpy", "usr/lib/python3/dist-packages/numpy/f2py/"
                                "tests/src/**/*.f90")]),
     # Emacs' applications (not its editing modes, which colour code themselves).
-    "emacs-lisp": Language("emacs-lisp", debs=[("emacs-el", "usr/share/emacs/*/lisp/%s/**/*.el.gz"
-                                                % folder)
-                                               for folder in ("calc", "calendar", "erc", "eshell",
-                                                              "gnus", "mail", "net", "url")]),
+    "elisp": Language("emacs-lisp", debs=[("emacs-el", "usr/share/emacs/*/lisp/%s/**/*.el.gz" % f)
+                                          for f in ("calc", "calendar", "erc", "eshell", "gnus",
+                                                    "mail", "net", "url")]),
     # Clojure's own library, as its jar carries it.
     "clojure": Language("clojure", debs=[("libclojure-java",
                                           "usr/share/java/clojure-1.11.1.jar!clojure/**/*.clj")]),
