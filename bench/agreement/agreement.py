@@ -11,12 +11,14 @@ our three word lists colours. See README.md beside this script.
 import argparse
 import bisect
 import glob
+import gzip
 import os
 import re
 import subprocess
 import sys
 import tarfile
 import tempfile
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from rules_model import Rules  # noqa: E402
@@ -155,6 +157,29 @@ LANGUAGES = {
                        debs=[("guile-3.0-libs", "usr/share/guile/3.0/**/*.scm")]),
     "vhdl": Language("vhdl", ["/usr/lib/ghdl/src/**/*.vhdl", "/usr/lib/ghdl/src/**/*.vhd"],
                      debs=[("ghdl-common", "usr/lib/ghdl/src/**/*.vhd*")]),
+    # numpy's f2py test sources and CMake's Fortran checks, in the free source form.
+    "fortran": Language("fortran", ["/usr/share/cmake-3*/Modules/**/*.f90",
+                                    "/usr/share/cmake-3*/Modules/**/*.F90"],
+                        debs=[("python3-numpy", "usr/lib/python3/dist-packages/numpy/f2py/"
+                               "tests/src/**/*.f90")]),
+    # Emacs' applications (not its editing modes, which colour code themselves).
+    "elisp": Language("emacs-lisp", debs=[("emacs-el", "usr/share/emacs/*/lisp/%s/**/*.el.gz" % f)
+                                          for f in ("calc", "calendar", "erc", "eshell", "gnus",
+                                                    "mail", "net", "url")]),
+    # Clojure's own library, as its jar carries it.
+    "clojure": Language("clojure", debs=[("libclojure-java",
+                                          "usr/share/java/clojure-1.11.1.jar!clojure/**/*.clj")]),
+    "verilog": Language("verilog", lexers={".sv": "systemverilog", ".svh": "systemverilog"},
+                        debs=[("yosys", "usr/share/yosys/**/*.v"),
+                              ("yosys", "usr/share/yosys/**/*.sv"),
+                              ("iverilog", "usr/share/doc/iverilog/examples/**/*.v"),
+                              ("verilator", "usr/share/verilator/examples/**/*.v"),
+                              ("verilator", "usr/share/verilator/examples/**/*.sv")]),
+    # The .cmd and .bat files that npm, corepack, node-gyp, clang and CMake ship for Windows.
+    "batch": Language("batch", ["/usr/lib/node_modules/**/*.cmd", "/usr/lib/node_modules/**/*.bat",
+                                NODE + "/**/*.cmd", "/usr/share/clang/**/*.bat",
+                                "/usr/share/cmake-3*/Modules/*.bat",
+                                "/usr/share/doc/*/examples/*.bat"]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),
@@ -201,15 +226,52 @@ def deb_folder(package, cache, fetch):
     return folder
 
 
+def unpacked(folder, pattern):
+    """The files of a pattern inside an unpacked package. "a.jar!x/**/*.clj" names the members
+    of the archives a.jar, and a pattern ending in ".gz" the files compressed so (Emacs ships its
+    Lisp sources as .el.gz): both are written out once beside the package's folder."""
+    archive_glob, _, member_glob = pattern.partition("!")
+    paths = expand(os.path.join(folder, archive_glob))
+    if member_glob:
+        member = re.compile(glob_regex(member_glob) + r"\Z")
+        found = []
+        for archive in paths:
+            out = archive.replace(folder, folder + ".members", 1)
+            with zipfile.ZipFile(archive) as z:
+                for name in z.namelist():
+                    if member.match(name):
+                        target = os.path.join(out, name)
+                        if not os.path.isfile(target):
+                            z.extract(name, out)
+                        found.append(target)
+        return found
+    if pattern.endswith(".gz"):
+        found = []
+        for path in paths:
+            target = path.replace(folder, folder + ".gunzip", 1)[:-3]
+            if not os.path.isfile(target):
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                with gzip.open(path) as f, open(target, "wb") as out:
+                    out.write(f.read())
+            found.append(target)
+        return found
+    return paths
+
+
+def glob_regex(tail):
+    """A glob in which "**/" stands for any folders, as a regular expression."""
+    return "".join("(?:.*/)?" if part == "**/" else ".*" if part == "**" else
+                   "[^/]*" if part == "*" else "[^/]" if part == "?" else re.escape(part)
+                   for part in re.findall(r"\*\*/|\*\*|\*|\?|[^*?]+", tail))
+
+
 def expand(pattern):
     """Paths matching a glob in which "**" stands for any folders. Walks without following
     links to folders: glob's own "**" follows them and takes minutes under /usr/lib."""
     if "**" not in pattern:
         return glob.glob(pattern)
     head, tail = pattern.split("/**", 1)
-    rx = "".join("(?:.*/)?" if part == "**/" else ".*" if part == "**" else
-                 "[^/]*" if part == "*" else "[^/]" if part == "?" else re.escape(part)
-                 for part in re.findall(r"\*\*/|\*\*|\*|\?|[^*?]+", tail.lstrip("/")))
+    rx = glob_regex(tail.lstrip("/"))
     match = re.compile("(?:.*/)?" + rx + r"\Z")
     found = []
     for top in glob.glob(head):
@@ -238,7 +300,7 @@ def candidates(lang, cache, fetch):
     for package, pattern in lang.debs:
         folder = deb_folder(package, cache, fetch)
         if folder:
-            found.update(expand(os.path.join(folder, pattern)))
+            found.update(unpacked(folder, pattern))
     real = {}
     for p in sorted(found):  # one path per file, also where a folder link shows it twice
         if WRITTEN_FOR_HIGHLIGHTERS.search(p):

@@ -35,12 +35,15 @@ const gbk = (name, language) => ({ name, encoding: 'gb18030', page: 'GBK', langu
 
 const languageFixtures = [
   utf8('lang_awk.awk', 'awk'),
+  utf8('lang_clojure.clj', 'clojure'),
   utf8('lang_cmake.cmake', 'cmake'),
   utf8('lang_csharp.cs', 'csharp'),
   utf8('lang_css.css', 'css'),
   utf8('lang_d.d', 'd'),
   utf8('lang_dart.dart', 'dart'),
+  utf8('lang_elisp.el', 'elisp'),
   utf8('lang_erlang.erl', 'erlang'),
+  utf8('lang_fortran.f90', 'fortran'),
   utf8('lang_go.go', 'go'),
   utf8('lang_haskell.hs', 'haskell'),
   utf8('lang_ini.ini', 'ini'),
@@ -70,6 +73,7 @@ const languageFixtures = [
   utf8('lang_toml.toml', 'toml'),
   utf8('lang_typescript.ts', 'typescript'),
   utf8('lang_vb.vbs', 'vb'),
+  utf8('lang_verilog.v', 'verilog'),
   utf8('lang_vhdl.vhd', 'vhdl'),
   utf8('lang_yaml.yaml', 'yaml'),
   gbk('gbk_python.py', 'python'),

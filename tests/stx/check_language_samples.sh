@@ -64,6 +64,14 @@ d ~ /+ a +/ x ~ <C>/+ a +/</font> x
 vhdl ~ if clk'event and s = '1' then ~ clk'event <K>and</font> s = <S>'1'</font> <K>then</font>
 vhdl ~ x := "a""b"; -- c ~ <S>"a""b"</font>; <C>-- c</font>
 protobuf ~ int32 x = 1 [default = 2]; // c ~ [<K>default</font> = 2]; <C>// c</font>
+fortran ~ s = 'it''s ! no' ! note ~ s = <S>'it''s ! no'</font> <C>! note</font>
+fortran ~ x = "a\\" // 'b' ~ x = <S>"a\"</font> // <S>'b'</font>
+elisp ~ (setq c ?\\" s "x") ; n ~ c ?\" s <S>"x"</font>) <C>; n</font>
+elisp ~ (mapcar #'car '(a)) ~ #'<R>car</font> '(a)
+clojure ~ (f \\" {:k "v"}) ~ (f \" {<S>:k</font> <S>"v"</font>})
+clojure ~ (re-find #"a;b" s) ; c ~ #<S>"a;b"</font> s) <C>; c</font>
+verilog ~ $display("a // b"); // c ~ <R>$display</font>(<S>"a // b"</font>); <C>// c</font>
+verilog ~ `define W 8 ~ <K>`define</font> W 8
 CASES
 )
 
