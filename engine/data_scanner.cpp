@@ -246,7 +246,7 @@ class RuleScanner {
     short_shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
     for (const auto& [entry, word_class] : short_entries_) {
       const std::uint64_t head = HeadOf(entry.data(), entry.size());
-      for (std::size_t i = SlotOf(head);; i = (i + 1) & (slots - 1)) {
+      for (std::size_t i = FirstSlotOf(head);; i = (i + 1) & (slots - 1)) {
         if (short_heads_[i] == head) break;
         if (short_heads_[i] == 0) {
           short_heads_[i] = head;
@@ -262,8 +262,11 @@ class RuleScanner {
     std::memcpy(&head, bytes, size);
     return head;
   }
-  std::size_t SlotOf(std::uint64_t head) const {
-    return static_cast<std::size_t>((head * 0x9E3779B97F4A7C15ULL) >> short_shift_);
+  // Probes start at the first slot of a pair, so that one look at two neighbours settles
+  // almost every lookup without a branch on what they hold.
+  std::size_t FirstSlotOf(std::uint64_t head) const {
+    return static_cast<std::size_t>((head * 0x9E3779B97F4A7C15ULL) >> short_shift_) &
+           ~std::size_t{1};
   }
   WordClass ExactClass(std::string_view word) const {
     if (word.size() > 8) {
@@ -275,8 +278,27 @@ class RuleScanner {
   // A word of at most eight bytes by its bytes as one number (zero beyond its end).
   WordClass ExactShortClass(std::uint64_t head, std::size_t length) const {
     if ((short_lengths_ & (1U << length)) == 0) return WordClass::None;
+    const std::size_t first = FirstSlotOf(head);
+    const std::uint64_t head0 = short_heads_[first];
+    const std::uint64_t head1 = short_heads_[first + 1];
+    // A word in the second slot never stands after an empty first one: it was placed in the
+    // first empty slot of its probe.
+    // Bit arithmetic rather than conditions, which the compiler would make branches: whether a
+    // source word is listed is what no predictor can guess.
+    const unsigned in_first = head0 == head;
+    const unsigned hit = in_first | (head1 == head);
+    const auto listed = static_cast<std::uint8_t>(short_classes_[first + (in_first ^ 1)]);
+    const auto found = static_cast<WordClass>(listed & static_cast<std::uint8_t>(0 - hit));
+    // Both slots hold other words: rare in a table at most a quarter full. A sum, so that it
+    // stays one branch.
+    const unsigned settled = hit + static_cast<unsigned>(head0 == 0) + (head1 == 0);
+    if (settled == 0) return ProbeOn(head, first + 2);
+    return found;
+  }
+  // The rest of the probe for `head` from slot `from` on.
+  [[gnu::noinline]] WordClass ProbeOn(std::uint64_t head, std::size_t from) const {
     const std::size_t mask = short_heads_.size() - 1;
-    for (std::size_t i = SlotOf(head);; i = (i + 1) & mask) {
+    for (std::size_t i = from & mask;; i = (i + 1) & mask) {
       if (short_heads_[i] == head) return short_classes_[i];
       if (short_heads_[i] == 0) return WordClass::None;
     }
