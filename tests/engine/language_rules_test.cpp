@@ -623,6 +623,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "K{abcdefghijklmno}"}),
     CaseName);
 
+// A language whose words keep their case looks short words up in a table of its own: with
+// nearly five hundred entries (a quarter of its slots) some neighbouring slots are all taken,
+// so some words stand beyond the first place their lookup looks. Every listed word is still
+// found, and a word one byte off is not.
+TEST(RuleWords, EveryListedWordOfACrowdedTableIsFound) {
+  std::string words = "[Keyword]\n";
+  std::string source;
+  std::string seen;
+  for (char a = 'a'; a <= 'z'; ++a) {
+    for (char b = 'a'; b <= 's'; ++b) {
+      const std::string word = std::string{'k', a, b};
+      words += word + "\n";
+      source += word + " " + word + "Q ";
+      seen += "K{" + word + "} " + word + "Q ";
+    }
+  }
+  const Syntax syntax = SyntaxOf(kKeptCase, words);
+  ColorizeOptions options{MarkupDialect::HTML, false, TextEncoding::Utf8, &syntax.rules};
+  EXPECT_EQ(
+      ReadBack(Colorize(SourceKind::Rules, source, ConversionSettings{}, options, syntax.tables)),
+      seen);
+}
+
 // Code-page text pairs its bytes from the start: a second byte that looks like a marker, an
 // escape or a letter is part of its character.
 INSTANTIATE_TEST_SUITE_P(
