@@ -123,17 +123,17 @@ std::optional<Language> RowOf(const std::string& name,
       if (problems) problems->push_back(passed_over.back());
       continue;
     }
-    const ParsedLanguageSection parsed = ParseLanguageSection(*head);
+    ParsedLanguageSection parsed = ParseLanguageSection(*head);
     if (parsed.error && problems) problems->push_back({path->string(), *parsed.error});
     if (!parsed.present) return std::nullopt;
     // A broken file still names its language with what it said before the fault, so that its
     // conversion reports the fault instead of refusing the file.
-    const std::string& label = parsed.section.label.empty() ? name : parsed.section.label;
+    std::string label = parsed.section.label.empty() ? name : std::move(parsed.section.label);
     return Language{name,
-                    label,
-                    parsed.section.extensions,
-                    parsed.section.file_names,
-                    parsed.section.interpreters,
+                    std::move(label),
+                    std::move(parsed.section.extensions),
+                    std::move(parsed.section.file_names),
+                    std::move(parsed.section.interpreters),
                     SourceKind::Rules,
                     path->string(),
                     std::move(passed_over)};
