@@ -49,6 +49,9 @@ struct Opener {
   bool word_like;    // made of word bytes only (REM): must end where the word ends
   bool levels;       // ends in "[[" that may hold any number of "=" between its brackets
   bool plain;        // a comment or string opener with none of the checks below
+  // A text of at most eight bytes as one load compares it: its bytes, and which bytes count.
+  std::uint64_t head = 0;
+  std::uint64_t head_mask = 0;
 };
 
 // A heredoc's marker as its opening line gives it, and where that opening ends (null: none).
@@ -104,6 +107,10 @@ class RuleScanner {
         block_sets_(rules.block_comments.size()),
         string_sets_(rules.strings.size()),
         hole_string_sets_(rules.strings.size()) {
+    for (const StringForm& string : rules_.strings) {
+      std::array<bool, 256>& bytes = prefix_bytes_.emplace_back();
+      for (char c : string.prefix) bytes[static_cast<unsigned char>(c)] = true;
+    }
     CollectOpeners();
     PlanWordMask();
     top_level_ = writer_.StretchKinds(TopLevelStops(), &word_bytes_);
@@ -159,7 +166,16 @@ class RuleScanner {
                       (kind == OpenerKind::String && !rules_.strings[form].char_literal &&
                        !rules_.strings[form].after_only && !rules_.strings[form].not_after_any &&
                        !rules_.strings[form].not_before_any));
-      openers_.push_back({text, kind, form, word_like, levels, plain});
+      Opener opener{text, kind, form, word_like, levels, plain};
+      if (text.size() <= 8) {
+        char bytes[8] = {};
+        char mask[8] = {};
+        std::memcpy(bytes, text.data(), text.size());
+        std::memset(mask, 0xFF, text.size());
+        opener.head = swar::Load(bytes);
+        opener.head_mask = swar::Load(mask);
+      }
+      openers_.push_back(opener);
     };
     for (std::size_t i = 0; i < rules_.line_comments.size(); ++i)
       add(rules_.line_comments[i].marker, OpenerKind::Line, i, false);
@@ -779,24 +795,35 @@ class RuleScanner {
     if (!opener.plain) return CheckedLengths(at, opener);
     std::array<std::size_t, 2> lengths{};
     const bool fold = opener.word_like && !rules_.case_sensitive;
-    if (MatchesAt(at, opener.text, fold) && Allowed(at, opener, opener.text.size())) {
+    if (OpenerAt(at, opener, fold) && Allowed(at, opener, opener.text.size())) {
       lengths[0] = opener.text.size();
     }
     if (opener.kind == OpenerKind::String) {
-      const std::size_t run = PrefixRun(at, rules_.strings[opener.form].prefix);
+      const std::size_t run = PrefixRun(at, opener.form);
       // The prefix is the whole word before the opener: "buf" before a quote is no prefix "b".
-      if (run > 0 && MatchesAt(at + run, opener.text, false)) {
+      if (run > 0 && OpenerAt(at + run, opener, false)) {
         lengths[1] = run + opener.text.size();
       }
     }
     return lengths;
   }
 
-  // How many bytes from `at` are prefix letters (at most a marker's length).
-  std::size_t PrefixRun(const char* at, const std::string& prefix) const {
+  // True when `opener`'s text stands at `at`: by one load where eight bytes can be read and the
+  // case counts, as at every quote of most languages.
+  bool OpenerAt(const char* at, const Opener& opener, bool fold) const {
+    if (!fold && opener.head_mask != 0 && end_ - at >= 8) {
+      return (swar::Load(at) & opener.head_mask) == opener.head;
+    }
+    return MatchesAt(at, opener.text, fold);
+  }
+
+  // How many bytes from `at` are prefix letters of the string form `form` (at most a marker's
+  // length).
+  std::size_t PrefixRun(const char* at, std::size_t form) const {
+    const std::array<bool, 256>& prefix = prefix_bytes_[form];
     std::size_t run = 0;
-    while (at + run < end_ && run < kMaxMarkerBytes && !prefix.empty() &&
-           prefix.find(at[run]) != std::string::npos) {
+    while (at + run < end_ && run < kMaxMarkerBytes &&
+           prefix[static_cast<unsigned char>(at[run])]) {
       ++run;
     }
     return run;
@@ -822,7 +849,7 @@ class RuleScanner {
       }
     }
     if (opener.kind == OpenerKind::String) {
-      const std::size_t run = PrefixRun(at, rules_.strings[opener.form].prefix);
+      const std::size_t run = PrefixRun(at, opener.form);
       // The prefix is the whole word before the opener: "buf" before a quote is no prefix "b".
       if (run > 0) {
         if (const std::size_t length = OpenerLength(at + run, opener, false); length > 0) {
@@ -1625,6 +1652,8 @@ class RuleScanner {
   bool value_goes_on_ = false;
   // A block of text opened on the line before: its lines are indented past this column.
   bool block_text_pending_ = false;
+  // Per string form, the bytes its prefix may be made of.
+  std::vector<std::array<bool, 256>> prefix_bytes_;
   std::ptrdiff_t block_text_parent_ = 0;
   std::string escape_text_;
   std::string arguments_text_;
