@@ -17,6 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tintra {
 namespace {
 
@@ -1085,6 +1089,25 @@ class RuleScanner {
   // built-in scanners do, and one of fewer than sixteen from two; a language whose words keep
   // their case looks a word of at most eight bytes up in its exact table alone.
   [[gnu::always_inline]] FoundWord FindWord(const char* at) const {
+#if defined(__SSE2__)
+    // Sixteen bytes tested at once: the word's end, whether it is short or long, in one load.
+    if (word_mask_by_swar_ && end_ - at >= 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      // The first byte is a word byte (the caller looked): said outright, a word always moves on.
+      const auto length = static_cast<std::size_t>(std::countr_one(WordBytesOf(block) | 1));
+      const auto bytes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(block));
+      if (length < 8) {
+        const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * length);
+        return {at + length, rules_.case_sensitive ? ExactShortClass(bytes & kept, length)
+                                                   : tables_.ClassifyFoldedHead(
+                                                         (bytes | kFoldedCase) & kept, at, length)};
+      }
+      if (length == 16) return FindWordByBytes(at);
+      const auto rest =
+          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(block, block)));
+      return ClassifyLongWord(at, bytes, rest, length);
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
       if (word_mask_by_swar_ && end_ - at >= 8) {
         const std::uint64_t bytes = swar::Load(at);
@@ -1103,12 +1126,37 @@ class RuleScanner {
     return FindWordByBytes(at);
   }
 
+#if defined(__SSE2__)
+  // Bit i set when byte i of `block` is a word byte: as WordMask, sixteen bytes at a time.
+  std::uint32_t WordBytesOf(__m128i block) const {
+    const __m128i folded = _mm_or_si128(block, _mm_set1_epi8(0x20));
+    // Shifted so that the range starts at the lowest signed byte: one compare tests it.
+    const __m128i letter =
+        _mm_cmplt_epi8(_mm_add_epi8(folded, _mm_set1_epi8(static_cast<char>(128 - 'a'))),
+                       _mm_set1_epi8(-128 + 26));
+    const __m128i digit = _mm_cmplt_epi8(
+        _mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(128 - '0'))), _mm_set1_epi8(-128 + 10));
+    __m128i words =
+        _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(block, _mm_set1_epi8('_')));
+    for (std::size_t i = 0; i < word_mask_added_count_; ++i) {
+      words = _mm_or_si128(
+          words, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(word_mask_added_[i]))));
+    }
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(words));
+  }
+#endif
+
   // A word whose first eight bytes, `bytes`, are all word bytes; sixteen may be read.
   [[gnu::noinline]] FoundWord FindLongWord(const char* at, std::uint64_t bytes) const {
     const std::uint64_t rest = swar::Load(at + 8);
     const std::uint64_t others = ~WordMask(rest) & swar::kHigh;
     if (others == 0) return FindWordByBytes(at);
     const auto length = 8 + static_cast<std::size_t>(std::countr_zero(others)) / 8;
+    return ClassifyLongWord(at, bytes, rest, length);
+  }
+  // A word of eight to fifteen bytes: its first eight `bytes` and the `rest` loaded after them.
+  [[gnu::noinline]] FoundWord ClassifyLongWord(const char* at, std::uint64_t bytes,
+                                               std::uint64_t rest, std::size_t length) const {
     const std::uint64_t head = bytes | kFoldedCase;
     WordClass word_class;
     if (length == 8) {

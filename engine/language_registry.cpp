@@ -94,7 +94,8 @@ std::optional<std::string> ReadHead(const std::string& path, std::string& why) {
 // Per name, the regular syntax files of that name, in folder order: a later folder's replaces
 // an earlier one's. A folder or a FIFO of that name is no syntax file. Names are taken from the
 // entries' own text, without taking each path apart: this runs at every start.
-std::map<std::string, std::vector<std::string>> SyntaxFiles(const std::vector<std::string>& folders) {
+std::map<std::string, std::vector<std::string>> SyntaxFiles(
+    const std::vector<std::string>& folders) {
   constexpr std::string_view kSuffix = ".stx";
   std::map<std::string, std::vector<std::string>> files;
   for (const std::string& folder : folders) {

@@ -99,9 +99,8 @@ TEST_F(Folders, DataRowsByExtensionFileNameAndCase) {
   EXPECT_EQ(registry.ForType("PYTHON")->name, "python");
   EXPECT_EQ(registry.ForType("Py")->name, "python");
   EXPECT_EQ(registry.ForType("words"), nullptr);
-  EXPECT_EQ(registry.Names(),
-            (std::vector<std::string>{"asm", "cpp", "c", "make", "matlab", "objc", "python",
-                                      "v1.2"}));
+  EXPECT_EQ(registry.Names(), (std::vector<std::string>{"asm", "cpp", "c", "make", "matlab", "objc",
+                                                        "python", "v1.2"}));
 }
 
 TEST_F(Folders, TheUserFolderTakesThePlaceOfThePackagedFile) {
