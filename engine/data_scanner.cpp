@@ -17,6 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tintra {
 namespace {
 
@@ -49,6 +53,9 @@ struct Opener {
   bool word_like;    // made of word bytes only (REM): must end where the word ends
   bool levels;       // ends in "[[" that may hold any number of "=" between its brackets
   bool plain;        // a comment or string opener with none of the checks below
+  // A text of at most eight bytes as one load compares it: its bytes, and which bytes count.
+  std::uint64_t head = 0;
+  std::uint64_t head_mask = 0;
 };
 
 // A heredoc's marker as its opening line gives it, and where that opening ends (null: none).
@@ -104,6 +111,10 @@ class RuleScanner {
         block_sets_(rules.block_comments.size()),
         string_sets_(rules.strings.size()),
         hole_string_sets_(rules.strings.size()) {
+    for (const StringForm& string : rules_.strings) {
+      std::array<bool, 256>& bytes = prefix_bytes_.emplace_back();
+      for (char c : string.prefix) bytes[static_cast<unsigned char>(c)] = true;
+    }
     CollectOpeners();
     PlanWordMask();
     top_level_ = writer_.StretchKinds(TopLevelStops(), &word_bytes_);
@@ -159,7 +170,16 @@ class RuleScanner {
                       (kind == OpenerKind::String && !rules_.strings[form].char_literal &&
                        !rules_.strings[form].after_only && !rules_.strings[form].not_after_any &&
                        !rules_.strings[form].not_before_any));
-      openers_.push_back({text, kind, form, word_like, levels, plain});
+      Opener opener{text, kind, form, word_like, levels, plain};
+      if (text.size() <= 8) {
+        char bytes[8] = {};
+        char mask[8] = {};
+        std::memcpy(bytes, text.data(), text.size());
+        std::memset(mask, 0xFF, text.size());
+        opener.head = swar::Load(bytes);
+        opener.head_mask = swar::Load(mask);
+      }
+      openers_.push_back(opener);
     };
     for (std::size_t i = 0; i < rules_.line_comments.size(); ++i)
       add(rules_.line_comments[i].marker, OpenerKind::Line, i, false);
@@ -246,7 +266,7 @@ class RuleScanner {
     short_shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
     for (const auto& [entry, word_class] : short_entries_) {
       const std::uint64_t head = HeadOf(entry.data(), entry.size());
-      for (std::size_t i = SlotOf(head);; i = (i + 1) & (slots - 1)) {
+      for (std::size_t i = FirstSlotOf(head);; i = (i + 1) & (slots - 1)) {
         if (short_heads_[i] == head) break;
         if (short_heads_[i] == 0) {
           short_heads_[i] = head;
@@ -262,8 +282,11 @@ class RuleScanner {
     std::memcpy(&head, bytes, size);
     return head;
   }
-  std::size_t SlotOf(std::uint64_t head) const {
-    return static_cast<std::size_t>((head * 0x9E3779B97F4A7C15ULL) >> short_shift_);
+  // Probes start at the first slot of a pair, so that one look at two neighbours settles
+  // almost every lookup without a branch on what they hold.
+  std::size_t FirstSlotOf(std::uint64_t head) const {
+    return static_cast<std::size_t>((head * 0x9E3779B97F4A7C15ULL) >> short_shift_) &
+           ~std::size_t{1};
   }
   WordClass ExactClass(std::string_view word) const {
     if (word.size() > 8) {
@@ -275,8 +298,27 @@ class RuleScanner {
   // A word of at most eight bytes by its bytes as one number (zero beyond its end).
   WordClass ExactShortClass(std::uint64_t head, std::size_t length) const {
     if ((short_lengths_ & (1U << length)) == 0) return WordClass::None;
+    const std::size_t first = FirstSlotOf(head);
+    const std::uint64_t head0 = short_heads_[first];
+    const std::uint64_t head1 = short_heads_[first + 1];
+    // A word in the second slot never stands after an empty first one: it was placed in the
+    // first empty slot of its probe.
+    // Bit arithmetic rather than conditions, which the compiler would make branches: whether a
+    // source word is listed is what no predictor can guess.
+    const unsigned in_first = head0 == head;
+    const unsigned hit = in_first | (head1 == head);
+    const auto listed = static_cast<std::uint8_t>(short_classes_[first + (in_first ^ 1)]);
+    const auto found = static_cast<WordClass>(listed & static_cast<std::uint8_t>(0 - hit));
+    // Both slots hold other words: rare in a table at most a quarter full. A sum, so that it
+    // stays one branch.
+    const unsigned settled = hit + static_cast<unsigned>(head0 == 0) + (head1 == 0);
+    if (settled == 0) return ProbeOn(head, first + 2);
+    return found;
+  }
+  // The rest of the probe for `head` from slot `from` on.
+  [[gnu::noinline]] WordClass ProbeOn(std::uint64_t head, std::size_t from) const {
     const std::size_t mask = short_heads_.size() - 1;
-    for (std::size_t i = SlotOf(head);; i = (i + 1) & mask) {
+    for (std::size_t i = from & mask;; i = (i + 1) & mask) {
       if (short_heads_[i] == head) return short_classes_[i];
       if (short_heads_[i] == 0) return WordClass::None;
     }
@@ -757,24 +799,35 @@ class RuleScanner {
     if (!opener.plain) return CheckedLengths(at, opener);
     std::array<std::size_t, 2> lengths{};
     const bool fold = opener.word_like && !rules_.case_sensitive;
-    if (MatchesAt(at, opener.text, fold) && Allowed(at, opener, opener.text.size())) {
+    if (OpenerAt(at, opener, fold) && Allowed(at, opener, opener.text.size())) {
       lengths[0] = opener.text.size();
     }
     if (opener.kind == OpenerKind::String) {
-      const std::size_t run = PrefixRun(at, rules_.strings[opener.form].prefix);
+      const std::size_t run = PrefixRun(at, opener.form);
       // The prefix is the whole word before the opener: "buf" before a quote is no prefix "b".
-      if (run > 0 && MatchesAt(at + run, opener.text, false)) {
+      if (run > 0 && OpenerAt(at + run, opener, false)) {
         lengths[1] = run + opener.text.size();
       }
     }
     return lengths;
   }
 
-  // How many bytes from `at` are prefix letters (at most a marker's length).
-  std::size_t PrefixRun(const char* at, const std::string& prefix) const {
+  // True when `opener`'s text stands at `at`: by one load where eight bytes can be read and the
+  // case counts, as at every quote of most languages.
+  bool OpenerAt(const char* at, const Opener& opener, bool fold) const {
+    if (!fold && opener.head_mask != 0 && end_ - at >= 8) {
+      return (swar::Load(at) & opener.head_mask) == opener.head;
+    }
+    return MatchesAt(at, opener.text, fold);
+  }
+
+  // How many bytes from `at` are prefix letters of the string form `form` (at most a marker's
+  // length).
+  std::size_t PrefixRun(const char* at, std::size_t form) const {
+    const std::array<bool, 256>& prefix = prefix_bytes_[form];
     std::size_t run = 0;
-    while (at + run < end_ && run < kMaxMarkerBytes && !prefix.empty() &&
-           prefix.find(at[run]) != std::string::npos) {
+    while (at + run < end_ && run < kMaxMarkerBytes &&
+           prefix[static_cast<unsigned char>(at[run])]) {
       ++run;
     }
     return run;
@@ -800,7 +853,7 @@ class RuleScanner {
       }
     }
     if (opener.kind == OpenerKind::String) {
-      const std::size_t run = PrefixRun(at, rules_.strings[opener.form].prefix);
+      const std::size_t run = PrefixRun(at, opener.form);
       // The prefix is the whole word before the opener: "buf" before a quote is no prefix "b".
       if (run > 0) {
         if (const std::size_t length = OpenerLength(at + run, opener, false); length > 0) {
@@ -1036,6 +1089,25 @@ class RuleScanner {
   // built-in scanners do, and one of fewer than sixteen from two; a language whose words keep
   // their case looks a word of at most eight bytes up in its exact table alone.
   [[gnu::always_inline]] FoundWord FindWord(const char* at) const {
+#if defined(__SSE2__)
+    // Sixteen bytes tested at once: the word's end, whether it is short or long, in one load.
+    if (word_mask_by_swar_ && end_ - at >= 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      // The first byte is a word byte (the caller looked): said outright, a word always moves on.
+      const auto length = static_cast<std::size_t>(std::countr_one(WordBytesOf(block) | 1));
+      const auto bytes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(block));
+      if (length < 8) {
+        const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * length);
+        return {at + length, rules_.case_sensitive ? ExactShortClass(bytes & kept, length)
+                                                   : tables_.ClassifyFoldedHead(
+                                                         (bytes | kFoldedCase) & kept, at, length)};
+      }
+      if (length == 16) return FindWordByBytes(at);
+      const auto rest =
+          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(block, block)));
+      return ClassifyLongWord(at, bytes, rest, length);
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
       if (word_mask_by_swar_ && end_ - at >= 8) {
         const std::uint64_t bytes = swar::Load(at);
@@ -1054,12 +1126,37 @@ class RuleScanner {
     return FindWordByBytes(at);
   }
 
+#if defined(__SSE2__)
+  // Bit i set when byte i of `block` is a word byte: as WordMask, sixteen bytes at a time.
+  std::uint32_t WordBytesOf(__m128i block) const {
+    const __m128i folded = _mm_or_si128(block, _mm_set1_epi8(0x20));
+    // Shifted so that the range starts at the lowest signed byte: one compare tests it.
+    const __m128i letter =
+        _mm_cmplt_epi8(_mm_add_epi8(folded, _mm_set1_epi8(static_cast<char>(128 - 'a'))),
+                       _mm_set1_epi8(-128 + 26));
+    const __m128i digit = _mm_cmplt_epi8(
+        _mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(128 - '0'))), _mm_set1_epi8(-128 + 10));
+    __m128i words =
+        _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(block, _mm_set1_epi8('_')));
+    for (std::size_t i = 0; i < word_mask_added_count_; ++i) {
+      words = _mm_or_si128(
+          words, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(word_mask_added_[i]))));
+    }
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(words));
+  }
+#endif
+
   // A word whose first eight bytes, `bytes`, are all word bytes; sixteen may be read.
   [[gnu::noinline]] FoundWord FindLongWord(const char* at, std::uint64_t bytes) const {
     const std::uint64_t rest = swar::Load(at + 8);
     const std::uint64_t others = ~WordMask(rest) & swar::kHigh;
     if (others == 0) return FindWordByBytes(at);
     const auto length = 8 + static_cast<std::size_t>(std::countr_zero(others)) / 8;
+    return ClassifyLongWord(at, bytes, rest, length);
+  }
+  // A word of eight to fifteen bytes: its first eight `bytes` and the `rest` loaded after them.
+  [[gnu::noinline]] FoundWord ClassifyLongWord(const char* at, std::uint64_t bytes,
+                                               std::uint64_t rest, std::size_t length) const {
     const std::uint64_t head = bytes | kFoldedCase;
     WordClass word_class;
     if (length == 8) {
@@ -1603,6 +1700,8 @@ class RuleScanner {
   bool value_goes_on_ = false;
   // A block of text opened on the line before: its lines are indented past this column.
   bool block_text_pending_ = false;
+  // Per string form, the bytes its prefix may be made of.
+  std::vector<std::array<bool, 256>> prefix_bytes_;
   std::ptrdiff_t block_text_parent_ = 0;
   std::string escape_text_;
   std::string arguments_text_;

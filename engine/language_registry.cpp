@@ -62,7 +62,7 @@ bool HoldsWordListHeader(std::string_view text, std::size_t& from) {
 // Read a piece at a time up to that header, since the words after it are not needed here and
 // most sections are a few hundred bytes. Null with `why` set when the file cannot be opened or
 // read.
-std::optional<std::string> ReadHead(const std::filesystem::path& path, std::string& why) {
+std::optional<std::string> ReadHead(const std::string& path, std::string& why) {
   constexpr std::size_t kLongestHeaderLine = sizeof("[Register]\r\n");
   constexpr std::size_t kLimit = kMaxLanguageHeadBytes + kLongestHeaderLine;
   constexpr std::size_t kPiece = std::size_t{4} << 10;
@@ -92,18 +92,23 @@ std::optional<std::string> ReadHead(const std::filesystem::path& path, std::stri
 }
 
 // Per name, the regular syntax files of that name, in folder order: a later folder's replaces
-// an earlier one's. A folder or a FIFO of that name is no syntax file.
-std::map<std::string, std::vector<std::filesystem::path>> SyntaxFiles(
+// an earlier one's. A folder or a FIFO of that name is no syntax file. Names are taken from the
+// entries' own text, without taking each path apart: this runs at every start.
+std::map<std::string, std::vector<std::string>> SyntaxFiles(
     const std::vector<std::string>& folders) {
-  std::map<std::string, std::vector<std::filesystem::path>> files;
+  constexpr std::string_view kSuffix = ".stx";
+  std::map<std::string, std::vector<std::string>> files;
   for (const std::string& folder : folders) {
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
-      const std::filesystem::path& path = it->path();
+      const std::string& path = it->path().native();
+      const std::string_view base = BaseNameOf(path);
+      // As path::stem and path::extension read a name: a leading dot is no extension's.
+      if (base.size() <= kSuffix.size() || !base.ends_with(kSuffix)) continue;
       std::error_code kind_error;
-      if (path.extension() != ".stx" || !it->is_regular_file(kind_error)) continue;
-      files[path.stem().string()].push_back(path);
+      if (!it->is_regular_file(kind_error)) continue;
+      files[std::string(base.substr(0, base.size() - kSuffix.size()))].push_back(path);
     }
   }
   return files;
@@ -111,31 +116,30 @@ std::map<std::string, std::vector<std::filesystem::path>> SyntaxFiles(
 
 // The row of the last of `paths` that can be read; the later ones that cannot are told of in
 // the row. Null when none has a section.
-std::optional<Language> RowOf(const std::string& name,
-                              const std::vector<std::filesystem::path>& paths,
+std::optional<Language> RowOf(const std::string& name, const std::vector<std::string>& paths,
                               std::vector<RegistryProblem>* problems) {
   std::vector<RegistryProblem> passed_over;
   for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
     std::string why;
     const std::optional<std::string> head = ReadHead(*path, why);
     if (!head) {
-      passed_over.push_back({path->string(), SyntaxFileError{0, why}});
+      passed_over.push_back({*path, SyntaxFileError{0, why}});
       if (problems) problems->push_back(passed_over.back());
       continue;
     }
-    const ParsedLanguageSection parsed = ParseLanguageSection(*head);
-    if (parsed.error && problems) problems->push_back({path->string(), *parsed.error});
+    ParsedLanguageSection parsed = ParseLanguageSection(*head);
+    if (parsed.error && problems) problems->push_back({*path, *parsed.error});
     if (!parsed.present) return std::nullopt;
     // A broken file still names its language with what it said before the fault, so that its
     // conversion reports the fault instead of refusing the file.
-    const std::string& label = parsed.section.label.empty() ? name : parsed.section.label;
+    std::string label = parsed.section.label.empty() ? name : std::move(parsed.section.label);
     return Language{name,
-                    label,
-                    parsed.section.extensions,
-                    parsed.section.file_names,
-                    parsed.section.interpreters,
+                    std::move(label),
+                    std::move(parsed.section.extensions),
+                    std::move(parsed.section.file_names),
+                    std::move(parsed.section.interpreters),
                     SourceKind::Rules,
-                    path->string(),
+                    *path,
                     std::move(passed_over)};
   }
   return std::nullopt;

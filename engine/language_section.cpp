@@ -1,6 +1,7 @@
 #include "engine/language_section.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,25 +21,54 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-std::vector<std::string_view> BlankSeparated(std::string_view text) {
-  std::vector<std::string_view> items;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    while (at < text.size() && IsBlank(text[at])) ++at;
-    std::size_t end = at;
-    while (end < text.size() && !IsBlank(text[end])) ++end;
-    if (end > at) items.push_back(text.substr(at, end - at));
-    at = end;
+// The blank-separated items of a value. A registry reads every syntax file's section at each
+// start, and most values hold a few items: those are kept without an allocation.
+class BlankSeparated {
+ public:
+  explicit BlankSeparated(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+      while (at < text.size() && IsBlank(text[at])) ++at;
+      std::size_t end = at;
+      while (end < text.size() && !IsBlank(text[end])) ++end;
+      if (end > at) Add(text.substr(at, end - at));
+      at = end;
+    }
   }
-  return items;
-}
+  BlankSeparated(const BlankSeparated&) = delete;
+  BlankSeparated& operator=(const BlankSeparated&) = delete;
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  std::string_view operator[](std::size_t i) const { return begin()[i]; }
+  const std::string_view* begin() const { return more_.empty() ? few_.data() : more_.data(); }
+  const std::string_view* end() const { return begin() + count_; }
+
+ private:
+  void Add(std::string_view item) {
+    if (more_.empty() && count_ < few_.size()) {
+      few_[count_++] = item;
+      return;
+    }
+    if (more_.empty()) more_.assign(few_.begin(), few_.end());
+    more_.push_back(item);
+    ++count_;
   }
-  return lower;
+
+  std::array<std::string_view, 16> few_;
+  std::vector<std::string_view> more_;
+  std::size_t count_ = 0;
+};
+
+// `text` with A-Z folded to a-z, in `buffer`; a text longer than it is no key at all (empty).
+template <std::size_t kSize>
+std::string_view Lower(std::string_view text, std::array<char, kSize>& buffer) {
+  if (text.size() > kSize) return {};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    buffer[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  }
+  return {buffer.data(), text.size()};
 }
 
 // One line's reading; a failure carries the reason, the caller adds the line.
@@ -49,7 +79,8 @@ class SectionReader {
   std::optional<std::string> Line(std::string_view line) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return "expected Key=Value";
-    const std::string key = Lower(Trimmed(line.substr(0, equals)));
+    std::array<char, 32> folded;  // longer than any key
+    const std::string_view key = Lower(Trimmed(line.substr(0, equals)), folded);
     const std::string_view value = Trimmed(line.substr(equals + 1));
     if (key == "label") return Label(value);
     if (key == "extensions") return Names(value, section_.extensions);
@@ -109,7 +140,7 @@ class SectionReader {
     return std::nullopt;
   }
   std::optional<std::string> LineComment(std::string_view value) {
-    const std::vector<std::string_view> items = BlankSeparated(value);
+    const BlankSeparated items(value);
     if (items.empty()) return "empty marker";
     if (auto error = Marker(items[0])) return error;
     LineCommentForm form{std::string(items[0]), MarkerPlace::Anywhere, {}};
@@ -128,7 +159,7 @@ class SectionReader {
     return std::nullopt;
   }
   std::optional<std::string> BlockComment(std::string_view value) {
-    const std::vector<std::string_view> items = BlankSeparated(value);
+    const BlankSeparated items(value);
     if (items.empty()) return "empty marker";
     if (items.size() < 2) return "block comment without a closer";
     for (std::size_t i = 0; i < 2; ++i) {
@@ -153,7 +184,7 @@ class SectionReader {
     return std::nullopt;
   }
   std::optional<std::string> String(std::string_view value) {
-    const std::vector<std::string_view> items = BlankSeparated(value);
+    const BlankSeparated items(value);
     if (items.empty()) return "empty marker";
     if (items.size() < 2) return "string without a closer";
     for (std::size_t i = 0; i < 2; ++i) {
@@ -172,7 +203,7 @@ class SectionReader {
     return std::nullopt;
   }
   std::optional<std::string> Regex(std::string_view value) {
-    const std::vector<std::string_view> items = BlankSeparated(value);
+    const BlankSeparated items(value);
     if (items.empty()) return "empty marker";
     if (items.size() < 2) return "regular expression without a closer";
     for (std::size_t i = 0; i < 2; ++i) {
@@ -202,7 +233,7 @@ class SectionReader {
     return std::nullopt;
   }
   std::optional<std::string> Heredoc(std::string_view value) {
-    const std::vector<std::string_view> items = BlankSeparated(value);
+    const BlankSeparated items(value);
     if (items.empty()) return "empty marker";
     if (auto error = Marker(items[0])) return error;
     HeredocForm form;
@@ -249,7 +280,8 @@ class SectionReader {
   }
   // A list by the name of its section: keyword, macro or register.
   static std::optional<WordClass> ListClass(std::string_view name) {
-    const std::string lower = Lower(name);
+    std::array<char, 16> folded;  // longer than any list's name
+    const std::string_view lower = Lower(name, folded);
     if (lower == "keyword") return WordClass::Keyword;
     if (lower == "macro") return WordClass::Macro;
     if (lower == "register") return WordClass::Register;
@@ -259,7 +291,7 @@ class SectionReader {
     return "expected keyword, macro or register, not \"" + std::string(name) + "\"";
   }
   std::optional<std::string> WordMark(std::string_view value) {
-    const std::vector<std::string_view> items = BlankSeparated(value);
+    const BlankSeparated items(value);
     if (items.empty()) return "empty marker";
     if (auto error = Marker(items[0])) return error;
     if (items.size() < 2) return "word mark without a list";
@@ -290,7 +322,7 @@ class SectionReader {
     return std::nullopt;
   }
   std::optional<std::string> ArgumentList(std::string_view value) {
-    const std::vector<std::string_view> items = BlankSeparated(value);
+    const BlankSeparated items(value);
     if (items.empty()) return "empty marker";
     if (items.size() < 2) return "argument list without a closer";
     if (items[0].size() != 1 || items[1].size() != 1 || items[0] == items[1]) {
@@ -328,7 +360,7 @@ class SectionReader {
     return std::nullopt;
   }
   std::optional<std::string> SectionHeader(std::string_view value) {
-    const std::vector<std::string_view> items = BlankSeparated(value);
+    const BlankSeparated items(value);
     if (items.empty()) return "empty marker";
     if (items.size() < 2) return "section header without a closer";
     if (items.size() > 2) return "unknown option \"" + std::string(items[2]) + "\"";
@@ -340,7 +372,7 @@ class SectionReader {
     return std::nullopt;
   }
   std::optional<std::string> KeyValue(std::string_view value) {
-    const std::vector<std::string_view> items = BlankSeparated(value);
+    const BlankSeparated items(value);
     if (items.empty()) return "empty marker";
     for (std::string_view item : items) {
       if (item.size() != 1) return "a separator is one byte, not \"" + std::string(item) + "\"";

@@ -26,6 +26,17 @@ constexpr std::array<std::uint64_t, 256> kIdentityPacked = [] {
   return packed;
 }();
 
+// A colour's "#RRGGBB" between the opening's prefix and suffix.
+constexpr std::size_t kColorSize = 7;
+constexpr bool RunPiecesFitABlock(const DialectRules& rules) {
+  return rules.opening_prefix.size() + kColorSize + rules.opening_suffix.size() <=
+             MarkupWriter::kRunBlock &&
+         rules.closing.size() <= MarkupWriter::kRunBlock;
+}
+static_assert(RunPiecesFitABlock(kHtmlRules) && RunPiecesFitABlock(kUbbRules));
+// Every piece of the pool is followed by kSlack bytes, so a block is readable from each.
+static_assert(MarkupWriter::kRunBlock <= kSlack);
+
 std::string Repeat(std::string_view unit, std::int32_t count) {
   std::string text;
   for (std::int32_t i = 0; i < count; ++i) text += unit;
@@ -71,7 +82,7 @@ std::size_t LineRunSize(MarkupDialect dialect, const ConversionSettings& setting
                         std::uint64_t lines) {
   const DialectRules& texts = RulesOf(dialect);
   const std::size_t indent = static_cast<std::size_t>(std::max(settings.m_nLineNumIndent, 0));
-  return BreakText(dialect, settings).size() + texts.opening_prefix.size() + 7 +
+  return BreakText(dialect, settings).size() + texts.opening_prefix.size() + kColorSize +
          texts.opening_suffix.size() + DecimalDigits(lines) + texts.closing.size() +
          indent * texts.space_unit.size();
 }

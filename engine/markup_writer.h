@@ -43,6 +43,8 @@ class MarkupWriter {
   // is copied that way only when at least this much of the source is readable from its start:
   // the largest block, with room to spare.
   static constexpr std::size_t kReadableForPaddedCopy = 32 + kSlack;
+  // The block a run's opening or closing is written as: every dialect's fit it.
+  static constexpr std::size_t kRunBlock = 32;
 
   // With line numbers on, `source` is counted once to fix the width of every number. In
   // code-page text, a rewrite that would split a double-byte character of `source` is left out.
@@ -122,14 +124,14 @@ class MarkupWriter {
     const auto index = static_cast<std::size_t>(word_class);
     const Piece& opening = word_openings_[index];
     const Piece& closing = word_closings_[index];
-    char* out = out_.Claim(opening.size + word.size() + closing.size + 3 * kSlack);
-    out = PutAt(out, opening);
+    char* out = out_.Claim(word.size() + 2 * kRunBlock + kSlack);
+    out = PutRun(out, opening);
     if (readable >= kReadableForPaddedCopy) {
       CopyPadded(out, word.data(), word.size());
     } else {
       std::memcpy(out, word.data(), word.size());
     }
-    out_.Commit(PutAt(out + word.size(), closing));
+    out_.Commit(PutRun(out + word.size(), closing));
   }
   // A string's delimiting quote, as the dialect writes it.
   void Quote() { Put(quote_); }
@@ -172,6 +174,12 @@ class MarkupWriter {
   };
   static char* PutAt(char* out, const Piece& piece) {
     CopyPadded(out, piece.data, piece.size);
+    return out + piece.size;
+  }
+  // A run's opening or closing always fits one block (see kRunBlock), so a word's run is
+  // written without asking how long its pieces are: the unlisted class's empty ones too.
+  static char* PutRun(char* out, const Piece& piece) {
+    std::memcpy(out, piece.data, kRunBlock);
     return out + piece.size;
   }
   void Put(const Piece& piece) {

@@ -79,12 +79,18 @@ TEST_F(Folders, DataRowsByExtensionFileNameAndCase) {
   Write(packaged_ / "matlab.stx", "[Language]\nLabel=MATLAB\nExtensions=M\n");
   Write(packaged_ / "words.stx", "[Keyword]\nif\n");  // no section: no language
   Write(packaged_ / "notes.txt", "[Language]\nLabel=Notes\nExtensions=txt\n");
+  // A syntax file's name is what stands before ".stx": a file named only that, or with another
+  // case of it, is none.
+  Write(packaged_ / "v1.2.stx", "[Language]\nLabel=Dotted\nExtensions=v12\n");
+  Write(packaged_ / ".stx", "[Language]\nLabel=Hidden\nExtensions=hid\n");
+  Write(packaged_ / "loud.STX", "[Language]\nLabel=Loud\nExtensions=loud\n");
   const LanguageRegistry registry = LanguageRegistry::Read({packaged_.string()});
   const LookupCase paths[] = {
       {"a.py", "python"},       {"src/a.PYW", "python"}, {"Makefile", "make"},
       {"x/y/Makefile", "make"}, {"makefile.mk", "make"}, {"a.m", "objc"},
       {"a.M", "matlab"},        {"a.txt", nullptr},      {"a.words", nullptr},
-      {"a.h", "cpp"},
+      {"a.h", "cpp"},           {"a.v12", "v1.2"},       {"a.hid", nullptr},
+      {"a.loud", nullptr},
   };
   for (const LookupCase& c : paths) {
     const Language* found = registry.ForPath(c.asked);
@@ -93,8 +99,8 @@ TEST_F(Folders, DataRowsByExtensionFileNameAndCase) {
   EXPECT_EQ(registry.ForType("PYTHON")->name, "python");
   EXPECT_EQ(registry.ForType("Py")->name, "python");
   EXPECT_EQ(registry.ForType("words"), nullptr);
-  EXPECT_EQ(registry.Names(),
-            (std::vector<std::string>{"asm", "cpp", "c", "make", "matlab", "objc", "python"}));
+  EXPECT_EQ(registry.Names(), (std::vector<std::string>{"asm", "cpp", "c", "make", "matlab", "objc",
+                                                        "python", "v1.2"}));
 }
 
 TEST_F(Folders, TheUserFolderTakesThePlaceOfThePackagedFile) {

@@ -623,6 +623,45 @@ INSTANTIATE_TEST_SUITE_P(
                  "K{abcdefghijklmno}"}),
     CaseName);
 
+// The bytes right outside the ranges of word bytes ("/" ":" "@" "[" "`" "{") end a word; those
+// at their edges ("0" "9" "A" "Z" "a" "z" "_") do not, wherever a word stands.
+const std::string kEdgeWords = "[Keyword]\nz9\n_a0Z\nb_9\n";
+const std::string kEdgeText =
+    "z9 _a0Z b_9 az09_AZ z9x Z9 `z9` {z9} @_a0Z[ /z9: $z9 padding to sixteen bytes";
+INSTANTIATE_TEST_SUITE_P(
+    WordEdges, RuleCases,
+    ::testing::Values(
+        RuleCase{"CaseKept", &kKeptCase, &kEdgeWords, kEdgeText,
+                 "K{z9} K{_a0Z} K{b_9} az09_AZ z9x Z9 `K{z9}` {K{z9}} @K{_a0Z}[ /K{z9}: "
+                 "$z9 padding to sixteen bytes"},
+        RuleCase{"CaseFolded", &kFoldedCase, &kEdgeWords, kEdgeText,
+                 "K{z9} K{_a0Z} K{b_9} az09_AZ z9x K{Z9} `K{z9}` {K{z9}} @K{_a0Z}[ "
+                 "/K{z9}: $z9 padding to sixteen bytes"}),
+    CaseName);
+
+// A language whose words keep their case looks short words up in a table of its own: with
+// nearly five hundred entries (a quarter of its slots) some neighbouring slots are all taken,
+// so some words stand beyond the first place their lookup looks. Every listed word is still
+// found, and a word one byte off is not.
+TEST(RuleWords, EveryListedWordOfACrowdedTableIsFound) {
+  std::string words = "[Keyword]\n";
+  std::string source;
+  std::string seen;
+  for (char a = 'a'; a <= 'z'; ++a) {
+    for (char b = 'a'; b <= 's'; ++b) {
+      const std::string word = std::string{'k', a, b};
+      words += word + "\n";
+      source += word + " " + word + "Q ";
+      seen += "K{" + word + "} " + word + "Q ";
+    }
+  }
+  const Syntax syntax = SyntaxOf(kKeptCase, words);
+  ColorizeOptions options{MarkupDialect::HTML, false, TextEncoding::Utf8, &syntax.rules};
+  EXPECT_EQ(
+      ReadBack(Colorize(SourceKind::Rules, source, ConversionSettings{}, options, syntax.tables)),
+      seen);
+}
+
 // Code-page text pairs its bytes from the start: a second byte that looks like a marker, an
 // escape or a letter is part of its character.
 INSTANTIATE_TEST_SUITE_P(
