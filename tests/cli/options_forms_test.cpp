@@ -1,12 +1,17 @@
 // The command line as GNU tools read it: every form of an option against what it sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/languages.h"
 #include "cli/options.h"
 #include "engine/source_type.h"
+#include "tests/platform/temp_folder.h"
 
 namespace tintra::cli {
 namespace {
@@ -139,15 +144,56 @@ TEST(ParseCommandLine, PrefixesAndShortFormsOfTheActions) {
   }
 }
 
-// The list that completion and --list-types give out is what --type takes, in any case.
+// XDG_DATA_HOME set for one test and put back after it, for the user's own syntax folder.
+class ScopedDataHome {
+ public:
+  explicit ScopedDataHome(const std::string& folder) {
+    if (const char* old = std::getenv("XDG_DATA_HOME")) old_ = old;
+    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  }
+  ScopedDataHome(const ScopedDataHome&) = delete;
+  ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+  ~ScopedDataHome() {
+    old_ ? ::setenv("XDG_DATA_HOME", old_->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+// A language is named by its syntax file's name, any bytes a file name holds; --type compares
+// ASCII letters without case, so only those are raised.
+std::string UpperCased(std::string name) {
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
+// The list that completion and --list-types give out is what --type takes, in any case: the
+// packaged languages and the user's own, whose names hold more than lower-case letters.
 TEST(KnownTypes, AreTheTypesTheEngineColours) {
-  ASSERT_FALSE(KnownTypes().empty());
+  const testing::TempFolder data;
+  std::filesystem::create_directories(data / "tintra/stx");
+  const std::vector<std::string> user_names = {"x86-64",  "ada2012",     "Sub-Lang", "a.b",
+                                               "my_lang", "caf\xC3\xA9", "-dash"};
+  for (const std::string& name : user_names) {
+    data.Write("tintra/stx/" + name + ".stx", "[Language]\nLabel=" + name + "\nLineComment=#\n");
+  }
+  const ScopedDataHome home(data.Path());
+
+  const std::vector<std::string> types = KnownTypes();
+  EXPECT_NE(std::find(types.begin(), types.end(), "python"), types.end()) << "no packaged folder";
+  for (const std::string& name : user_names) {
+    EXPECT_NE(std::find(types.begin(), types.end(), name), types.end()) << name;
+  }
   const LanguageRegistry languages = LanguageRegistry::Read(SyntaxFolders(Options{}));
-  for (const std::string& type : KnownTypes()) {
-    ASSERT_NE(languages.ForType(type), nullptr) << type;
-    EXPECT_NE(languages.ForType(type)->kind, SourceKind::Unsupported) << type;
-    std::string upper = type;
-    for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+  for (const std::string& type : types) {
+    const Language* language = languages.ForType(type);
+    ASSERT_NE(language, nullptr) << type;
+    EXPECT_NE(language->kind, SourceKind::Unsupported) << type;
+    const std::string upper = UpperCased(type);
+    EXPECT_EQ(languages.ForType(upper), language) << upper;
     EXPECT_EQ(ParseCommandLine({"--type", upper, "-"}).usage_error, "") << upper;
   }
 }

@@ -145,12 +145,17 @@ if command -v update-mime-database >/dev/null 2>&1 && command -v gio >/dev/null 
     env XDG_DATA_DIRS="$share" XDG_DATA_HOME="$work/no-data" XDG_CONFIG_HOME="$work/no-config" \
         XDG_CONFIG_DIRS="$work/no-config" PATH="$root/usr/bin:$PATH" "$@"
   }
+  # gio's whole answer is kept before it is searched: a reader that stops at the first match
+  # would end gio by SIGPIPE halfway through its answer, which pipefail takes for a failure.
   for name in a.c a.h a.cpp a.cc a.hpp a.asm a.nas a.py a.rs a.sh a.sql a.hs Makefile; do
     printf 'int x;\n' >"$work/sources/$name"
-    type=$(desktop gio info -a standard::content-type "$work/sources/$name" |
-           sed -n 's/.*standard::content-type: //p')
-    desktop gio mime "$type" 2>/dev/null | grep -qx $'\ttintra.desktop' ||
-      fail "no offer of tintra for $name ($type)"
+    desktop gio info -a standard::content-type "$work/sources/$name" >"$work/gio" 2>&1 ||
+      { cat "$work/gio" >&2; fail "gio info cannot read $name"; }
+    type=$(sed -n 's/.*standard::content-type: //p' "$work/gio")
+    desktop gio mime "$type" >"$work/gio" 2>&1 ||
+      { cat "$work/gio" >&2; fail "gio mime cannot answer for $type"; }
+    grep -qx $'\ttintra.desktop' "$work/gio" ||
+      { cat "$work/gio" >&2; fail "no offer of tintra for $name ($type)"; }
   done
 fi
 
@@ -180,8 +185,9 @@ done
 answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/tintra" --version) ||
   fail "the installed tintra --version failed without a display"
 [ "$answer" = "tintra $version" ] || fail "tintra --version says: $answer"
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/tintra" --help |
-  grep -q '^Usage: tintra' || fail "the installed tintra --help failed without a display"
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/tintra" --help) ||
+  fail "the installed tintra --help failed without a display"
+grep -q '^Usage: tintra' <<<"$help" || fail "the installed tintra --help says: $help"
 
 # A second build of the same source in another folder gives byte-identical packages.
 again=$work/again
