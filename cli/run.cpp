@@ -156,7 +156,7 @@ int Run(const std::vector<std::string>& arguments, const StandardStreams& stream
   // here, or where a --type no built-in language answers was judged, whose registry is used.
   const bool judged = command.languages.has_value();
   std::vector<std::string> folders = judged ? std::move(command.syntax_folders)
-                                            : SyntaxFolders(PackagedSyntaxFolder(command.options));
+                                            : SyntaxFolders(command.options);
   const std::string packaged = folders.front();
   const LanguageRegistry languages =
       judged ? std::move(*command.languages) : LanguagesFor(command.options, folders);

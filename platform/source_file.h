@@ -11,7 +11,6 @@
 // stands: mapped and guarded the same way.
 #pragma once
 
-#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +20,10 @@
 
 #include "platform/file_io.h"
 #include "platform/source_text.h"
+
+// The file status the opening steps share, declared here so that users of this header need not
+// include the system header.
+struct stat;
 
 namespace tintra::platform {
 
