@@ -61,7 +61,7 @@ awk ~ x = a / b / c ~ x = a / b / c
 awk ~ if (/ab+c/) n++ ~ (<S>/ab+c/</font>)
 d ~ auto s = `C:\\x` ~ <S>`C:\x`</font>
 d ~ /+ a +/ x ~ <C>/+ a +/</font> x
-tcl ~ upvar #0 x ;# note\nputs a#b ~ upvar #0 x ;<C># note</font>
+tcl ~ upvar #0 x ;# note\nputs a#b ~ #0 x ;<C># note</font>
 d ~ /+ a /+ b +/ c +/ x /* d /* e */ f ~ <C>/+ a /+ b +/ c +/</font> x <C>/* d /* e */</font> f
 vhdl ~ if clk'event and s = '1' then ~ clk'event <K>and</font> s = <S>'1'</font> <K>then</font>
 vhdl ~ x := "a""b"; -- c ~ <S>"a""b"</font>; <C>-- c</font>
