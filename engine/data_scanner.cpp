@@ -942,7 +942,8 @@ class RuleScanner {
 
   [[gnu::noinline]] bool CheckedAllowed(const char* at, const Opener& opener,
                                         std::size_t length) const {
-    if (opener.kind == OpenerKind::Line && AfterRefusedByte(at, rules_.line_comments[opener.form])) {
+    if (opener.kind == OpenerKind::Line &&
+        AfterRefusedByte(at, rules_.line_comments[opener.form])) {
       return false;
     }
     if (opener.kind == OpenerKind::Regex) {
