@@ -776,8 +776,8 @@ class RuleScanner {
 
   bool PlaceAllows(const char* at, MarkerPlace place) const {
     if (place == MarkerPlace::Anywhere || at == begin_ || at[-1] == '\n') return true;
-    if (place == MarkerPlace::CommandStart) return CommandStartsAt(at);
-    return place == MarkerPlace::AfterBlank && (at[-1] == ' ' || at[-1] == '\t');
+    if (place == MarkerPlace::AfterBlank) return at[-1] == ' ' || at[-1] == '\t';
+    return place == MarkerPlace::CommandStart && CommandStartsAt(at);
   }
 
   // True when only blanks stand between `at` and its line's start or a ";" that separates
@@ -1402,7 +1402,7 @@ class RuleScanner {
     return at;
   }
 
-  const char* LineComment(const char* at, std::size_t marker_length) {
+  [[gnu::always_inline]] const char* LineComment(const char* at, std::size_t marker_length) {
     writer_.Open(RunClass::Comment);
     Emit(at, marker_length);
     at += marker_length;
