@@ -412,9 +412,18 @@ class RuleScanner {
   // True when a line comment may open at `at`.
   bool LineCommentAt(const char* at) const {
     for (const LineCommentForm& form : rules_.line_comments) {
-      if (MatchesAt(at, form.marker, false) && PlaceAllows(at, form.place)) return true;
+      if (MatchesAt(at, form.marker, false) && PlaceAllows(at, form.place) &&
+          !AfterRefusedByte(at, form)) {
+        return true;
+      }
     }
     return false;
+  }
+
+  // Right after a byte of the form's `not_after` (Perl's "$#") the marker is code.
+  bool AfterRefusedByte(const char* at, const LineCommentForm& form) const {
+    return !form.not_after.empty() && at > begin_ && !writer_.SecondOfPair(at - 1) &&
+           form.not_after.find(at[-1]) != std::string::npos;
   }
 
   // A settings file's line from its start: a section header alone on it, coloured as a
@@ -767,7 +776,21 @@ class RuleScanner {
 
   bool PlaceAllows(const char* at, MarkerPlace place) const {
     if (place == MarkerPlace::Anywhere || at == begin_ || at[-1] == '\n') return true;
-    return place == MarkerPlace::AfterBlank && (at[-1] == ' ' || at[-1] == '\t');
+    if (place == MarkerPlace::AfterBlank) return at[-1] == ' ' || at[-1] == '\t';
+    return place == MarkerPlace::CommandStart && CommandStartsAt(at);
+  }
+
+  // True when only blanks stand between `at` and its line's start or a ";" that separates
+  // commands (one the code escape takes, "\\;", separates nothing).
+  [[gnu::noinline, gnu::cold]] bool CommandStartsAt(const char* at) const {
+    while (at > begin_ && (at[-1] == ' ' || at[-1] == '\t')) --at;
+    if (at == begin_ || at[-1] == '\n' || at[-1] == '\r') return true;
+    if (at[-1] != ';') return false;
+    const char* escapes = at - 1;
+    while (rules_.code_escape != 0 && escapes > begin_ && escapes[-1] == rules_.code_escape) {
+      --escapes;
+    }
+    return (at - 1 - escapes) % 2 == 0;
   }
 
   // The longest opener at `at`, which is a word start or a byte outside any word.
@@ -919,8 +942,8 @@ class RuleScanner {
 
   [[gnu::noinline]] bool CheckedAllowed(const char* at, const Opener& opener,
                                         std::size_t length) const {
-    if (opener.kind == OpenerKind::Line && at > begin_ && !writer_.SecondOfPair(at - 1) &&
-        rules_.line_comments[opener.form].not_after.find(at[-1]) != std::string::npos) {
+    if (opener.kind == OpenerKind::Line &&
+        AfterRefusedByte(at, rules_.line_comments[opener.form])) {
       return false;
     }
     if (opener.kind == OpenerKind::Regex) {
@@ -1379,7 +1402,7 @@ class RuleScanner {
     return at;
   }
 
-  const char* LineComment(const char* at, std::size_t marker_length) {
+  [[gnu::always_inline]] const char* LineComment(const char* at, std::size_t marker_length) {
     writer_.Open(RunClass::Comment);
     Emit(at, marker_length);
     at += marker_length;
@@ -1388,11 +1411,15 @@ class RuleScanner {
     return at;
   }
 
+  bool Nests(const BlockCommentForm& block) const {
+    return rules_.nested_comments || block.nested;
+  }
+
   const ByteSet& BlockSet(std::size_t form) {
     if (!block_sets_[form]) {
       const BlockCommentForm& block = rules_.block_comments[form];
       std::vector<unsigned char> stops{static_cast<unsigned char>(block.closer[0])};
-      if (rules_.nested_comments) stops.push_back(static_cast<unsigned char>(block.opener[0]));
+      if (Nests(block)) stops.push_back(static_cast<unsigned char>(block.opener[0]));
       block_sets_[form] = std::make_unique<ByteSet>(writer_.StretchKinds(stops, nullptr));
     }
     return *block_sets_[form];
@@ -1434,7 +1461,7 @@ class RuleScanner {
           writer_.Close();
           return at;
         }
-      } else if (rules_.nested_comments && MatchesAt(at, block.opener, false)) {
+      } else if (Nests(block) && MatchesAt(at, block.opener, false)) {
         Emit(at, block.opener.size());
         at += block.opener.size();
         ++depth;

@@ -60,15 +60,16 @@ bool HoldsWordListHeader(std::string_view text, std::size_t& from) {
 // The head of a syntax file: the section stands before the first word-list header, within
 // kMaxLanguageHeadBytes; the few bytes more let a header that starts at the limit be seen whole.
 // Read a piece at a time up to that header, since the words after it are not needed here and
-// most sections are a few hundred bytes. Null with `why` set when the file cannot be opened or
-// read.
-std::optional<std::string> ReadHead(const std::string& path, std::string& why) {
+// most sections are a few hundred bytes. Null with `why` and its errno set when the file cannot
+// be opened or read.
+std::optional<std::string> ReadHead(const std::string& path, std::string& why, int& why_errnum) {
   constexpr std::size_t kLongestHeaderLine = sizeof("[Register]\r\n");
   constexpr std::size_t kLimit = kMaxLanguageHeadBytes + kLongestHeaderLine;
   constexpr std::size_t kPiece = std::size_t{4} << 10;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
-    why = std::generic_category().message(errno);
+    why_errnum = errno;
+    why = std::generic_category().message(why_errnum);
     return std::nullopt;
   }
   std::string head;
@@ -85,6 +86,7 @@ std::optional<std::string> ReadHead(const std::string& path, std::string& why) {
   const int error = errno;
   std::fclose(file);
   if (failed) {
+    why_errnum = error;
     why = std::generic_category().message(error);
     return std::nullopt;
   }
@@ -121,9 +123,10 @@ std::optional<Language> RowOf(const std::string& name, const std::vector<std::st
   std::vector<RegistryProblem> passed_over;
   for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
     std::string why;
-    const std::optional<std::string> head = ReadHead(*path, why);
+    int why_errnum = 0;
+    const std::optional<std::string> head = ReadHead(*path, why, why_errnum);
     if (!head) {
-      passed_over.push_back({*path, SyntaxFileError{0, why}});
+      passed_over.push_back({*path, SyntaxFileError{0, why}, why_errnum});
       if (problems) problems->push_back(passed_over.back());
       continue;
     }

@@ -21,6 +21,9 @@ namespace tintra {
 struct RegistryProblem {
   std::string path;
   SyntaxFileError error;
+  // The errno behind an unreadable file's reason, 0 when no system call failed (a fault of
+  // the format), so that a program may tell it in another language without its English text.
+  int errnum = 0;
 };
 
 struct Language {

@@ -38,6 +38,9 @@ enum class MarkerPlace {
   Anywhere,    // wherever the top level stands (never inside a word)
   AfterBlank,  // at a line start or after a space or tab (shell's "#": "$#" is no comment)
   LineStart,   // only as a line's first byte (INI's ";")
+  // Only where a command starts: first non-blank on its line or after a ";" (Tcl's "#":
+  // "upvar #0 x" and "puts a#b" are no comments, "set a 1 ;# x" is).
+  CommandStart,
 };
 
 struct LineCommentForm {
@@ -52,6 +55,8 @@ struct BlockCommentForm {
   // The opener ends in "[[" and the closer is "]]", and any number of "=" may stand between
   // the two brackets of each, the closer taking as many as its opener (Lua's --[==[ ]==]).
   bool levels = false;
+  // Pairs of this form nest, whatever the others do (D's /+ +/ nests, its /* */ does not).
+  bool nested = false;
 };
 
 // A hole in a string: from its opener (${, {, $() to the matching closer the text is code,

@@ -149,6 +149,8 @@ class SectionReader {
         form.place = MarkerPlace::AfterBlank;
       } else if (items[i] == "linestart") {
         form.place = MarkerPlace::LineStart;
+      } else if (items[i] == "commandstart") {
+        form.place = MarkerPlace::CommandStart;
       } else if (items[i].substr(0, 9) == "notafter=" && items[i].size() > 9) {
         form.not_after = items[i].substr(9);
       } else {
@@ -167,8 +169,13 @@ class SectionReader {
     }
     BlockCommentForm form{std::string(items[0]), std::string(items[1])};
     for (std::size_t i = 2; i < items.size(); ++i) {
-      if (items[i] != "levels") return "unknown option \"" + std::string(items[i]) + "\"";
-      form.levels = true;
+      if (items[i] == "levels") {
+        form.levels = true;
+      } else if (items[i] == "nested") {
+        form.nested = true;
+      } else {
+        return "unknown option \"" + std::string(items[i]) + "\"";
+      }
     }
     if (form.levels) {
       if (auto error = Levels(form.opener, form.closer)) return error;

@@ -13,7 +13,8 @@ LanguageSyntax LoadLanguageSyntax(const Language& language, const std::vector<st
   const bool described = language.kind == SourceKind::Rules;
   ParsedLanguageSection section;
   syntax.loaded =
-      LoadSyntaxFile(syntax.path, tables, described ? &section : nullptr, &syntax.reason);
+      LoadSyntaxFile(syntax.path, tables, described ? &section : nullptr, &syntax.reason,
+                                 &syntax.reason_errnum);
   if (section.error) {
     syntax.section_error = std::move(section.error);
   } else if (section.present) {

@@ -16,7 +16,8 @@ namespace tintra {
 struct LanguageSyntax {
   std::string path;  // the file read
   SyntaxLoad loaded = SyntaxLoad::Loaded;
-  std::string reason;  // why the file could not be read
+  std::string reason;     // why the file could not be read
+  int reason_errnum = 0;  // the errno behind `reason`, 0 when no system call failed
   // The first line of the file's section that breaks the format: the rules cannot be known,
   // and the text converts as plain text.
   std::optional<SyntaxFileError> section_error;

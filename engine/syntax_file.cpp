@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -80,10 +81,18 @@ std::string TooLargeReason() {
          std::to_string(kMaxSyntaxFileBytes >> 20) + " MiB are read";
 }
 
-SyntaxLoad Refuse(std::string* reason, std::string why) {
-  if (reason) *reason = std::move(why);
-  return SyntaxLoad::CannotRead;
-}
+// Why a file is refused, and the errno of the same text: EFBIG for a file over the limit, as
+// the system says of one, EIO for a failed read, 0 for a file that is no regular file.
+struct Refusal {
+  std::string* reason;
+  int* errnum;
+
+  SyntaxLoad operator()(std::string why, int why_errnum) const {
+    if (reason) *reason = std::move(why);
+    if (errnum) *errnum = why_errnum;
+    return SyntaxLoad::CannotRead;
+  }
+};
 
 }  // namespace
 
@@ -107,12 +116,13 @@ std::string SyntaxFilePath(std::string_view folder, std::string_view type) {
 }
 
 SyntaxLoad LoadSyntaxTables(std::string_view folder, std::string_view type, SyntaxTables& tables,
-                            std::string* reason) {
-  return LoadSyntaxFile(SyntaxFilePath(folder, type), tables, nullptr, reason);
+                            std::string* reason, int* reason_errnum) {
+  return LoadSyntaxFile(SyntaxFilePath(folder, type), tables, nullptr, reason, reason_errnum);
 }
 
 SyntaxLoad LoadSyntaxFile(const std::string& path, SyntaxTables& tables,
-                          ParsedLanguageSection* section, std::string* reason) {
+                          ParsedLanguageSection* section, std::string* reason, int* reason_errnum) {
+  const Refusal refuse{reason, reason_errnum};
   tables.Clear();
   if (section) *section = ParsedLanguageSection{};
   // Judged before opening: an ifstream cannot open without blocking, and a FIFO would wait for a
@@ -120,10 +130,10 @@ SyntaxLoad LoadSyntaxFile(const std::string& path, SyntaxTables& tables,
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (error || std::filesystem::is_directory(status)) return SyntaxLoad::CannotOpen;
-  if (!std::filesystem::is_regular_file(status)) return Refuse(reason, "Not a regular file");
+  if (!std::filesystem::is_regular_file(status)) return refuse("Not a regular file", 0);
   std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) size = 0;
-  if (size > kMaxSyntaxFileBytes) return Refuse(reason, TooLargeReason());
+  if (size > kMaxSyntaxFileBytes) return refuse(TooLargeReason(), EFBIG);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return SyntaxLoad::CannotOpen;
   // Read in one call straight into the buffer, so the stream needs no buffer of its own.
@@ -131,8 +141,8 @@ SyntaxLoad LoadSyntaxFile(const std::string& path, SyntaxTables& tables,
   std::string bytes;
   const bool read = ReadAtMost(file, static_cast<std::size_t>(size), kMaxSyntaxFileBytes, bytes);
   std::fclose(file);
-  if (!read) return Refuse(reason, std::make_error_code(std::errc::io_error).message());
-  if (bytes.size() > kMaxSyntaxFileBytes) return Refuse(reason, TooLargeReason());
+  if (!read) return refuse(std::make_error_code(std::errc::io_error).message(), EIO);
+  if (bytes.size() > kMaxSyntaxFileBytes) return refuse(TooLargeReason(), EFBIG);
   const std::array<bool, 256>* word_bytes = nullptr;
   if (section) {
     *section = ParseLanguageSection(bytes);

@@ -38,15 +38,18 @@ enum class SyntaxLoad {
 
 // Empties `tables`, then fills it from the syntax file for `type` in `folder`. When the file
 // cannot be opened or read the lists stay empty; for CannotRead, `reason` (when given) tells
-// why, in the words of the system's error texts ("Not a regular file", "File too large; ...").
+// why, in the words of the system's error texts ("Not a regular file", "File too large; ..."),
+// and `reason_errnum` (when given) the errno behind it, 0 when no system call failed, so that a
+// program may tell it in another language without reading the English text.
 // Only a regular file is opened, so a FIFO or a device never blocks or floods the reader.
 SyntaxLoad LoadSyntaxTables(std::string_view folder, std::string_view type, SyntaxTables& tables,
-                            std::string* reason = nullptr);
+                            std::string* reason = nullptr, int* reason_errnum = nullptr);
 
 // The same from the file at `path`, with its "[Language]" section read into `section` (when
 // given). A section that breaks the format leaves the lists empty: the language's rules cannot
 // be known, so neither are its words. A section's word bytes decide which entries can match.
 SyntaxLoad LoadSyntaxFile(const std::string& path, SyntaxTables& tables,
-                          ParsedLanguageSection* section, std::string* reason = nullptr);
+                          ParsedLanguageSection* section, std::string* reason = nullptr,
+                          int* reason_errnum = nullptr);
 
 }  // namespace tintra

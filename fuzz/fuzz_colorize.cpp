@@ -116,6 +116,7 @@ std::string ColorizeWordy(std::string_view text, const ConversionSettings& setti
                           const ColorizeOptions& options, const SyntaxTables& tables) {
   static const LanguageRules rules = RulesOf(
       "WordBytes=$@\nLineComment=% afterblank\nLineComment=REM\nLineComment=; linestart\n"
+      "LineComment=# commandstart notafter=$\nCodeEscape=\\\nBlockComment={+ +} nested\n"
       "BlockComment=(* *)\nString=@\" \" noescape doubled multiline\n"
       "String=' ' noescape doubled\nString=$( ) multiline notbefore='\n");
   ColorizeOptions with_rules = options;
@@ -148,7 +149,8 @@ std::string ColorizeScripted(std::string_view text, const ConversionSettings& se
 std::string ColorizeSettings(std::string_view text, const ConversionSettings& settings,
                              const ColorizeOptions& options, const SyntaxTables& tables) {
   static const LanguageRules rules = RulesOf(
-      "LineComment=; afterblank\nLineComment=# linestart\nSectionHeader=[ ]\nKeyValue=: %\n"
+      "LineComment=; afterblank notafter=$\nLineComment=# linestart\nSectionHeader=[ ]\nKeyValue=: "
+      "%\n"
       "String=\" \" after=:-[{,\nString=' ' noescape doubled after=:-[{,\n"
       "ContinuedValues=1\nBlockText=| > after=:-?\nWordMark=! keyword\nWordMark=!! register\n");
   ColorizeOptions with_rules = options;

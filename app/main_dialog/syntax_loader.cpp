@@ -20,8 +20,9 @@ void CColorizerDlg::LoadSyntaxFile(const Language& language) {
   for (const RegistryProblem& problem : language.passed_over) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(problem.path));
     boxes.Show(this,
-               FromUtf8(text::WithReason(text::ReadError(ToUtf8(path)),
-                                         platform::ChineseReason(problem.error.what))),
+               FromUtf8(text::WithReason(
+                   text::ReadError(ToUtf8(path)),
+                   platform::ChineseReason(platform::IoError{problem.errnum, problem.error.what}))),
                m_strCaption, platform::MessageIcon::Error);
   }
   LanguageSyntax syntax = LoadLanguageSyntax(language, SyntaxFolders(), m_tables);
@@ -42,10 +43,11 @@ void CColorizerDlg::LoadSyntaxFile(const Language& language) {
   // The conversion goes on without word colours; the boxes tell which file had no words.
   if (loaded == SyntaxLoad::CannotRead) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(file));
-    boxes.Show(
-        this,
-        FromUtf8(text::WithReason(text::ReadError(ToUtf8(path)), platform::ChineseReason(reason))),
-        m_strCaption, platform::MessageIcon::Error);
+    boxes.Show(this,
+               FromUtf8(text::WithReason(
+                   text::ReadError(ToUtf8(path)),
+                   platform::ChineseReason(platform::IoError{syntax.reason_errnum, reason}))),
+               m_strCaption, platform::MessageIcon::Error);
     return;
   }
   boxes.Show(this, m_strType, QCoreApplication::applicationName(), platform::MessageIcon::None);

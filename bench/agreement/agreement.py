@@ -103,6 +103,8 @@ LANGUAGES = {
                      debs=[("libruby3.1", "usr/lib/ruby/3.*/**/*.rb")]),
     "lua": Language("lua", ["/usr/share/lua/5.*/**/*.lua"],
                     debs=[("lua-penlight", "usr/share/lua/5.*/**/*.lua")]),
+    "tcl": Language("tcl", ["/usr/share/tcltk/tcl8.6/**/*.tcl"],
+                    debs=[("tcl8.6", "usr/share/tcltk/tcl8.6/**/*.tcl")]),
     # Pygments' Perl lexer uses Comment.Preproc only for the text after __END__, which is
     # documentation or data, not code: a comment to a reader.
     "perl": Language("perl", ["/usr/share/perl/5.*/**/*.pm"], preproc_is_comment=True),

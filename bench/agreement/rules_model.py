@@ -39,8 +39,9 @@ class Rules:
                     blocks.append(value.split())
                 elif key == "string":
                     self.openers.append(self._string(value.split()))
-        for opener, closer in blocks:
-            self.openers.append(Opener(COMMENT, opener, closer, nested=nested))
+        for opener, closer, *options in blocks:
+            self.openers.append(
+                Opener(COMMENT, opener, closer, nested=nested or "nested" in options))
         self.word = re.compile("[A-Za-z0-9_%s]" % re.escape(self.word_bytes))
 
     @staticmethod

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -175,6 +176,7 @@ TEST_F(Folders, AnUnreadableUserFileLeavesThePackagedRowAndIsReported) {
   ASSERT_EQ(python->passed_over.size(), 1u);
   EXPECT_EQ(python->passed_over[0].path, (user_ / "python.stx").string());
   EXPECT_EQ(python->passed_over[0].error.what, "Permission denied");
+  EXPECT_EQ(python->passed_over[0].errnum, EACCES);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].path, (user_ / "python.stx").string());
 }
@@ -190,6 +192,7 @@ TEST_F(Folders, ABrokenFileKeepsItsNamesAndIsReported) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].path, (packaged_ / "bad.stx").string());
   EXPECT_EQ(problems[0].error.line, 4u);
+  EXPECT_EQ(problems[0].errnum, 0);  // a fault of the format, no system call's
 }
 
 // A syntax file's head is read a piece at a time up to its first word list: a section longer

@@ -78,6 +78,9 @@ const std::string kVb =
 const std::string kHashWord = "WordBytes=#\nLineComment=//";
 const std::string kHaskell = "WordBytes='\nString=' '\nBlockComment={- -}\nNestedComments=1";
 const std::string kPerlHash = "WordBytes=$@%\nLineComment=# notafter=$";
+const std::string kTcl = "LineComment=# commandstart\nString=\" \" multiline\nCodeEscape=\\";
+const std::string kSigilValues = "LineComment=# notafter=$\nKeyValue==";
+const std::string kD = "LineComment=//\nBlockComment=/* */\nBlockComment=/+ +/ nested\nString=\" \"";
 const std::string kTrailMarker = "LineComment=@\nString=' '";
 const std::string kLevels =
     "LineComment=--\nBlockComment=--[[ ]] levels\nString=[[ ]] noescape multiline levels\n"
@@ -177,7 +180,28 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"NotAfterASigil", &kPerlHash, nullptr, "$#a; $#{$r} # c\r\n\x81$# d",
                  "$#a; $#{$r} C{# c}\n\x81$# d"},
         RuleCase{"QuoteMarkerBesideAString", &kVb, nullptr, "\"it's\" ' note",
-                 "S{\"it's\"} C{' note}"}),
+                 "S{\"it's\"} C{' note}"},
+        RuleCase{"NotAfterASigilInAValue", &kSigilValues, nullptr, "a = x$#y # z\r\nb = $#",
+                 "a = S{x$#y} C{# z}\nb = S{$#}"}),
+    CaseName);
+
+// A marker that counts only where a command starts: first on its line, blanks before it or
+// not, or first after a ";" that separates commands.
+INSTANTIATE_TEST_SUITE_P(
+    CommandStart, RuleCases,
+    ::testing::Values(
+        RuleCase{"ArgumentsAreNoComments", &kTcl, nullptr, "upvar #0 $x\r\nputs a#b #c",
+                 "upvar #0 $x\nputs a#b #c"},
+        RuleCase{"FirstOnItsLine", &kTcl, nullptr, "#a\r\n  # b\r\nx", "C{#a}\n  C{# b}\nx"},
+        RuleCase{"AfterASemicolon", &kTcl, nullptr, "set a 1 ;# b\r\nset c 2;  #d",
+                 "set a 1 ;C{# b}\nset c 2;  C{#d}"},
+        RuleCase{"AtTheTextEnd", &kTcl, nullptr, "x ;#", "x ;C{#}"},
+        RuleCase{"InsideAString", &kTcl, nullptr, "puts \"a ;# b\" ;# c",
+                 "puts S{\"a ;# b\"} ;C{# c}"},
+        RuleCase{"AfterAStringIsNoStart", &kTcl, nullptr, "puts \"a\"#b", "puts S{\"a\"}#b"},
+        RuleCase{"EscapedSemicolonSeparatesNothing", &kTcl, nullptr,
+                 "puts a\\;# b\r\nputs a\\\\;# c", "puts a\\;# b\nputs a\\\\;C{# c}"},
+        RuleCase{"AfterALoneCarriageReturn", &kTcl, nullptr, "x\r# y", "x\rC{# y}"}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,6 +217,15 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"LongestOpenerWins", &kLua, nullptr, "--[[ a\r\nb ]] c -- d",
                  "C{--[[ a\nb ]]} c C{-- d}"},
         RuleCase{"StringInsideComment", &kRust, nullptr, "/* \"x */ y", "C{/* \"x */} y"},
+        RuleCase{"OnePairNests", &kD, nullptr, "/+ a /+ b +/ c +/ d", "C{/+ a /+ b +/ c +/} d"},
+        RuleCase{"NestingPairOpenAtTheTextEnd", &kD, nullptr, "/+ /+ +/\r\nx",
+                 "C{/+ /+ +/\nx}"},
+        RuleCase{"TheOtherPairStaysFlat", &kD, nullptr, "/* a /* b */ c */",
+                 "C{/* a /* b */} c */"},
+        RuleCase{"FlatOpenerInsideANestingPair", &kD, nullptr, "/+ /* +/ x */", "C{/+ /* +/} x */"},
+        RuleCase{"NestingOpenerInsideAFlatPair", &kD, nullptr, "/* /+ */ x +/",
+                 "C{/* /+ */} x +/"},
+        RuleCase{"NestingOpenerInsideAString", &kD, nullptr, "\"/+\" x +/", "S{\"/+\"} x +/"},
         RuleCase{"WordByteQuoteIsNoOpenerMidWord", &kHaskell, nullptr, "foldl' 'a' {- {- -} -}",
                  "foldl' S{'a'} C{{- {- -} -}}"}),
     CaseName);
@@ -693,6 +726,7 @@ TEST(LanguageSection, ErrorsNameTheLine) {
       {"LineComment=", 3, "empty marker"},
       {"LineComment=# sometimes", 3, "unknown option \"sometimes\""},
       {"LineComment=# notafter=", 3, "unknown option \"notafter=\""},
+      {"BlockComment=/+ +/ nest", 3, "unknown option \"nest\""},
       {"BlockComment=(*", 3, "without a closer"},
       {"String=\"", 3, "string without a closer"},
       {"String=\" \" raw", 3, "unknown option \"raw\""},

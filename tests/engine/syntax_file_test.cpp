@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -179,6 +180,7 @@ TEST_F(LoadSyntax, FilesThatAreNoRegularFileOrTooLargeAreRefusedWithTheReason) {
     std::string name;
     SyntaxLoad outcome;
     std::string reason;
+    int errnum = 0;  // the same fault for a program that tells it in another language
   };
   const std::string too_large =
       "File too large; at most " + std::to_string(kMaxSyntaxFileBytes >> 20) + " MiB are read";
@@ -186,7 +188,7 @@ TEST_F(LoadSyntax, FilesThatAreNoRegularFileOrTooLargeAreRefusedWithTheReason) {
       {"fifo", SyntaxLoad::CannotRead, "Not a regular file"},
       {"/dev/zero", SyntaxLoad::CannotRead, "Not a regular file"},
       {"/dev/urandom", SyntaxLoad::CannotRead, "Not a regular file"},
-      {"over the limit", SyntaxLoad::CannotRead, too_large},
+      {"over the limit", SyntaxLoad::CannotRead, too_large, EFBIG},
       {"at the limit", SyntaxLoad::Loaded, ""},
   };
   const std::filesystem::path file = folder_ / "c.stx";
@@ -205,8 +207,12 @@ TEST_F(LoadSyntax, FilesThatAreNoRegularFileOrTooLargeAreRefusedWithTheReason) {
     }
     SyntaxTables tables({"old"}, {}, {});
     std::string reason;
-    EXPECT_EQ(LoadSyntaxTables(folder(), "c", tables, &reason), c.outcome);
+    int errnum = -1;
+    EXPECT_EQ(LoadSyntaxTables(folder(), "c", tables, &reason, &errnum), c.outcome);
     EXPECT_EQ(reason, c.reason);
+    if (c.outcome == SyntaxLoad::CannotRead) {
+      EXPECT_EQ(errnum, c.errnum);
+    }
     if (c.outcome == SyntaxLoad::Loaded) {
       EXPECT_EQ(tables.ClassifyWord("int"), WordClass::Keyword);
     } else {

@@ -70,6 +70,7 @@ const languageFixtures = [
   utf8('lang_shell.sh', 'shell'),
   utf8('lang_sql.sql', 'sql'),
   utf8('lang_swift.swift', 'swift'),
+  utf8('lang_tcl.tcl', 'tcl'),
   utf8('lang_toml.toml', 'toml'),
   utf8('lang_typescript.ts', 'typescript'),
   utf8('lang_vb.vbs', 'vb'),

@@ -47,12 +47,13 @@ for f in stx/*.stx; do
       else if (k == "wordbytes") { extra = v; gsub(/[]\\^-]/, "\\\\&", extra) }
       else if (k == "linecomment") {
         for (i = 2; i <= n; i++)
-          if (item[i] != "afterblank" && item[i] != "linestart" && item[i] !~ /^notafter=[^ ]+$/)
-            problem("LineComment takes one marker and afterblank, linestart or notafter=")
+          if (item[i] != "afterblank" && item[i] != "linestart" && item[i] != "commandstart" && item[i] !~ /^notafter=[^ ]+$/)
+            problem("LineComment takes one marker and afterblank, linestart, commandstart or notafter=")
         marker(item[1])
       }
       else if (k == "blockcomment") {
-        if (n != 2 && !(n == 3 && item[3] == "levels")) problem("BlockComment takes an opener, a closer and levels")
+        if (n < 2) problem("BlockComment without a closer")
+        for (i = 3; i <= n; i++) if (item[i] != "levels" && item[i] != "nested") problem("BlockComment takes an opener, a closer, levels and nested")
         marker(item[1]); marker(item[2])
       }
       else if (k == "string") {

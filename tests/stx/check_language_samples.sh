@@ -61,6 +61,8 @@ awk ~ x = a / b / c ~ x = a / b / c
 awk ~ if (/ab+c/) n++ ~ (<S>/ab+c/</font>)
 d ~ auto s = `C:\\x` ~ <S>`C:\x`</font>
 d ~ /+ a +/ x ~ <C>/+ a +/</font> x
+tcl ~ upvar #0 x ;# note\nputs a#b ~ #0 x ;<C># note</font>
+d ~ /+ a /+ b +/ c +/ x /* d /* e */ f ~ <C>/+ a /+ b +/ c +/</font> x <C>/* d /* e */</font> f
 vhdl ~ if clk'event and s = '1' then ~ clk'event <K>and</font> s = <S>'1'</font> <K>then</font>
 vhdl ~ x := "a""b"; -- c ~ <S>"a""b"</font>; <C>-- c</font>
 protobuf ~ int32 x = 1 [default = 2]; // c ~ [<K>default</font> = 2]; <C>// c</font>
