@@ -1107,24 +1107,28 @@ class RuleScanner {
     WordClass word_class;
   };
 
+  // The class of a word of fewer than eight bytes whose bytes (and what follows) are `bytes`.
+  [[gnu::always_inline]] WordClass ClassifyShortWord(const char* at, std::uint64_t bytes,
+                                                     std::size_t length) const {
+    const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * length);
+    return rules_.case_sensitive
+               ? ExactShortClass(bytes & kept, length)
+               : tables_.ClassifyFoldedHead((bytes | kFoldedCase) & kept, at, length);
+  }
+
   // The word that starts at `at`, a word byte: its end and its class. A word of fewer than
   // eight bytes, the usual one, is cut, folded and looked up from one eight-byte load, as the
   // built-in scanners do, and one of fewer than sixteen from two; a language whose words keep
   // their case looks a word of at most eight bytes up in its exact table alone.
   [[gnu::always_inline]] FoundWord FindWord(const char* at) const {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)  // _mm_cvtsi128_si64 is x86-64's alone
     // Sixteen bytes tested at once: the word's end, whether it is short or long, in one load.
     if (word_mask_by_swar_ && end_ - at >= 16) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
       // The first byte is a word byte (the caller looked): said outright, a word always moves on.
       const auto length = static_cast<std::size_t>(std::countr_one(WordBytesOf(block) | 1));
       const auto bytes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(block));
-      if (length < 8) {
-        const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * length);
-        return {at + length, rules_.case_sensitive ? ExactShortClass(bytes & kept, length)
-                                                   : tables_.ClassifyFoldedHead(
-                                                         (bytes | kFoldedCase) & kept, at, length)};
-      }
+      if (length < 8) return {at + length, ClassifyShortWord(at, bytes, length)};
       if (length == 16) return FindWordByBytes(at);
       const auto rest =
           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(block, block)));
@@ -1137,12 +1141,9 @@ class RuleScanner {
         const std::uint64_t others = ~WordMask(bytes) & swar::kHigh;
         if (others != 0) {
           const auto length = static_cast<std::size_t>(std::countr_zero(others)) / 8;
-          const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * length);
-          return {at + length, rules_.case_sensitive
-                                   ? ExactShortClass(bytes & kept, length)
-                                   : tables_.ClassifyFoldedHead((bytes | kFoldedCase) & kept,
-                                                                at, length)};
+          return {at + length, ClassifyShortWord(at, bytes, length)};
         }
+        // Reached on x86-64 only within sixteen bytes of the end (the load above takes the rest).
         if (end_ - at >= 16) return FindLongWord(at, bytes);
       }
     }

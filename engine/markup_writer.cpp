@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 namespace tintra {
@@ -26,7 +27,7 @@ constexpr std::array<std::uint64_t, 256> kIdentityPacked = [] {
   return packed;
 }();
 
-// A colour's "#RRGGBB" between the opening's prefix and suffix.
+// A colour's "#RRGGBB" between the opening's prefix and suffix, as FormatColor writes it.
 constexpr std::size_t kColorSize = 7;
 constexpr bool RunPiecesFitABlock(const DialectRules& rules) {
   return rules.opening_prefix.size() + kColorSize + rules.opening_suffix.size() <=
@@ -285,6 +286,12 @@ void MarkupWriter::PlacePieces() {
     word_openings_[static_cast<std::size_t>(word_class)] = openings_[static_cast<std::size_t>(run)];
     word_closings_[static_cast<std::size_t>(word_class)] = closing_;
   }
+  // PutRun copies whole blocks: a longer opening (a colour text grown past kColorSize) would
+  // copy bytes of the next piece into the page. The compile-time check above counts on it.
+  for (const Piece& piece : openings_) {
+    if (piece.size > kRunBlock) std::abort();
+  }
+  if (closing_.size > kRunBlock) std::abort();
 }
 
 // Paired from the start of the text, a byte outside 0x81-0xFE never begins a character that
