@@ -781,13 +781,15 @@ class RuleScanner {
   }
 
   // True when only blanks stand between `at` and its line's start or a ";" that separates
-  // commands (one the code escape takes, "\\;", separates nothing).
+  // commands (one the code escape takes, "\\;", separates nothing; a double-byte character
+  // whose second byte is the escape byte escapes nothing).
   [[gnu::noinline, gnu::cold]] bool CommandStartsAt(const char* at) const {
     while (at > begin_ && (at[-1] == ' ' || at[-1] == '\t')) --at;
     if (at == begin_ || at[-1] == '\n' || at[-1] == '\r') return true;
     if (at[-1] != ';') return false;
     const char* escapes = at - 1;
-    while (rules_.code_escape != 0 && escapes > begin_ && escapes[-1] == rules_.code_escape) {
+    while (rules_.code_escape != 0 && escapes > begin_ && escapes[-1] == rules_.code_escape &&
+           !writer_.SecondOfPair(escapes - 1)) {
       --escapes;
     }
     return (at - 1 - escapes) % 2 == 0;

@@ -201,7 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AfterAStringIsNoStart", &kTcl, nullptr, "puts \"a\"#b", "puts S{\"a\"}#b"},
         RuleCase{"EscapedSemicolonSeparatesNothing", &kTcl, nullptr,
                  "puts a\\;# b\r\nputs a\\\\;# c", "puts a\\;# b\nputs a\\\\;C{# c}"},
-        RuleCase{"AfterALoneCarriageReturn", &kTcl, nullptr, "x\r# y", "x\rC{# y}"}),
+        RuleCase{"AfterALoneCarriageReturn", &kTcl, nullptr, "x\r# y", "x\rC{# y}"},
+        // A GBK character whose second byte is "\\" escapes nothing: its ";" separates.
+        RuleCase{"AfterADoubleByteBackslash", &kTcl, nullptr, "a \xD6\x5C;# c\r\nb \xD6\x5C\\;# d",
+                 "a \xD6\x5C;C{# c}\nb \xD6\x5C\\;# d", TextEncoding::CodePage}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
