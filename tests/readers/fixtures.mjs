@@ -34,6 +34,7 @@ const utf8 = (name, language, extra = {}) => ({
 const gbk = (name, language) => ({ name, encoding: 'gb18030', page: 'GBK', language });
 
 const languageFixtures = [
+  utf8('lang_ada.adb', 'ada'),
   utf8('lang_awk.awk', 'awk'),
   utf8('lang_clojure.clj', 'clojure'),
   utf8('lang_cmake.cmake', 'cmake'),
