@@ -74,6 +74,7 @@ const languageFixtures = [
   utf8('lang_tcl.tcl', 'tcl'),
   utf8('lang_toml.toml', 'toml'),
   utf8('lang_typescript.ts', 'typescript'),
+  utf8('lang_vala.vala', 'vala'),
   utf8('lang_vb.vbs', 'vb'),
   utf8('lang_verilog.v', 'verilog'),
   utf8('lang_vhdl.vhd', 'vhdl'),

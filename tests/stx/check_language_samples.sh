@@ -65,6 +65,8 @@ tcl ~ upvar #0 x ;# note\nputs a#b ~ #0 x ;<C># note</font>
 d ~ /+ a /+ b +/ c +/ x /* d /* e */ f ~ <C>/+ a /+ b +/ c +/</font> x <C>/* d /* e */</font> f
 ada ~ C := ''' & X'First & T'('a'); -- c ~ := <S>'''</font> &amp; X'First &amp; T'(<S>'a'</font>); <C>-- c</font>
 ada ~ M : String := "a""--b"; ~ <M>String</font> := <S>"a""--b"</font>;
+vala ~ s = @"$a=$(b + "c")"; ~ <S>@"$</font>a<S>=</font>$(b + <S>"c"</font>)<S>"</font>;
+vala ~ t = """a \\n "b" // c"""; // d ~ <S>"""a \n "b" // c"""</font>; <C>// d</font>
 vhdl ~ if clk'event and s = '1' then ~ clk'event <K>and</font> s = <S>'1'</font> <K>then</font>
 vhdl ~ x := "a""b"; -- c ~ <S>"a""b"</font>; <C>-- c</font>
 protobuf ~ int32 x = 1 [default = 2]; // c ~ [<K>default</font> = 2]; <C>// c</font>
