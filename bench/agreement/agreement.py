@@ -189,8 +189,9 @@ LANGUAGES = {
     "vala": Language("vala", ["/usr/share/vala*/vapi/*.vapi"],
                      debs=[("valac-0.56-vapi", "usr/share/vala-0.56/vapi/*.vapi")]),
     # A benchmark's OpenGL ES shaders.
-    "glsl": Language("glsl", ["/usr/share/glmark2/shaders/*"],
-                     debs=[("glmark2-data", "usr/share/glmark2/shaders/*")]),
+    "glsl": Language("glsl", ["/usr/share/glmark2/shaders/*.vert", "/usr/share/glmark2/shaders/*.frag"],
+                     debs=[("glmark2-data", "usr/share/glmark2/shaders/*.vert"),
+                           ("glmark2-data", "usr/share/glmark2/shaders/*.frag")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),

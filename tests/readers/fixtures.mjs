@@ -45,6 +45,7 @@ const languageFixtures = [
   utf8('lang_elisp.el', 'elisp'),
   utf8('lang_erlang.erl', 'erlang'),
   utf8('lang_fortran.f90', 'fortran'),
+  utf8('lang_glsl.frag', 'glsl'),
   utf8('lang_go.go', 'go'),
   utf8('lang_haskell.hs', 'haskell'),
   utf8('lang_ini.ini', 'ini'),

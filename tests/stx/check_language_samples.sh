@@ -67,6 +67,7 @@ ada ~ C := ''' & X'First & T'('a'); -- c ~ := <S>'''</font> &amp; X'First &amp; 
 ada ~ M : String := "a""--b"; ~ <M>String</font> := <S>"a""--b"</font>;
 vala ~ s = @"$a=$(b + "c")"; ~ <S>@"$</font>a<S>=</font>$(b + <S>"c"</font>)<S>"</font>;
 vala ~ t = """a \\n "b" // c"""; // d ~ <S>"""a \n "b" // c"""</font>; <C>// d</font>
+glsl ~ uniform sampler2D t; /* a /* b */ x = texture(t, uv); ~ <K>uniform</font> <M>sampler2D</font> t; <C>/* a /* b */</font> x = <R>texture</font>(t, uv);
 vhdl ~ if clk'event and s = '1' then ~ clk'event <K>and</font> s = <S>'1'</font> <K>then</font>
 vhdl ~ x := "a""b"; -- c ~ <S>"a""b"</font>; <C>-- c</font>
 protobuf ~ int32 x = 1 [default = 2]; // c ~ [<K>default</font> = 2]; <C>// c</font>
