@@ -192,6 +192,10 @@ LANGUAGES = {
     "glsl": Language("glsl", ["/usr/share/glmark2/shaders/*.vert", "/usr/share/glmark2/shaders/*.frag"],
                      debs=[("glmark2-data", "usr/share/glmark2/shaders/*.vert"),
                            ("glmark2-data", "usr/share/glmark2/shaders/*.frag")]),
+    # The Dockerfiles and their templates that Qt's test server and the Cloud SDK's runtimes
+    # ship, and those of Go packages' sources.
+    "dockerfile": Language("docker", ["/usr/lib/google-cloud-sdk/**/Dockerfile*",
+                                      "/usr/lib/*/qt6/**/Dockerfile", "/usr/share/gocode/src/**/Dockerfile"]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),

@@ -42,6 +42,7 @@ const languageFixtures = [
   utf8('lang_css.css', 'css'),
   utf8('lang_d.d', 'd'),
   utf8('lang_dart.dart', 'dart'),
+  utf8('lang_dockerfile.Dockerfile', 'dockerfile'),
   utf8('lang_elisp.el', 'elisp'),
   utf8('lang_erlang.erl', 'erlang'),
   utf8('lang_fortran.f90', 'fortran'),
