@@ -182,6 +182,20 @@ LANGUAGES = {
                                 NODE + "/**/*.cmd", "/usr/share/clang/**/*.bat",
                                 "/usr/share/cmake-3*/Modules/*.bat",
                                 "/usr/share/doc/*/examples/*.bat"]),
+    # GNAT's run-time library, as its compiler package ships the sources.
+    "ada": Language("ada", ["/usr/lib/gcc/*/*/adainclude/*.ad[bs]"],
+                    debs=[("gnat-12", "usr/lib/gcc/*/*/adainclude/*.ad[bs]")]),
+    # Vala's bindings of the GNOME and POSIX libraries.
+    "vala": Language("vala", ["/usr/share/vala*/vapi/*.vapi"],
+                     debs=[("valac-0.56-vapi", "usr/share/vala-0.56/vapi/*.vapi")]),
+    # A benchmark's OpenGL ES shaders.
+    "glsl": Language("glsl", ["/usr/share/glmark2/shaders/*.vert", "/usr/share/glmark2/shaders/*.frag"],
+                     debs=[("glmark2-data", "usr/share/glmark2/shaders/*.vert"),
+                           ("glmark2-data", "usr/share/glmark2/shaders/*.frag")]),
+    # The Dockerfiles and their templates that Qt's test server and the Cloud SDK's runtimes
+    # ship, and those of Go packages' sources.
+    "dockerfile": Language("docker", ["/usr/lib/google-cloud-sdk/**/Dockerfile*",
+                                      "/usr/lib/*/qt6/**/Dockerfile", "/usr/share/gocode/src/**/Dockerfile"]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),

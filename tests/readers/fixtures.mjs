@@ -34,6 +34,7 @@ const utf8 = (name, language, extra = {}) => ({
 const gbk = (name, language) => ({ name, encoding: 'gb18030', page: 'GBK', language });
 
 const languageFixtures = [
+  utf8('lang_ada.adb', 'ada'),
   utf8('lang_awk.awk', 'awk'),
   utf8('lang_clojure.clj', 'clojure'),
   utf8('lang_cmake.cmake', 'cmake'),
@@ -41,9 +42,11 @@ const languageFixtures = [
   utf8('lang_css.css', 'css'),
   utf8('lang_d.d', 'd'),
   utf8('lang_dart.dart', 'dart'),
+  utf8('lang_dockerfile.Dockerfile', 'dockerfile'),
   utf8('lang_elisp.el', 'elisp'),
   utf8('lang_erlang.erl', 'erlang'),
   utf8('lang_fortran.f90', 'fortran'),
+  utf8('lang_glsl.frag', 'glsl'),
   utf8('lang_go.go', 'go'),
   utf8('lang_haskell.hs', 'haskell'),
   utf8('lang_ini.ini', 'ini'),
@@ -73,6 +76,7 @@ const languageFixtures = [
   utf8('lang_tcl.tcl', 'tcl'),
   utf8('lang_toml.toml', 'toml'),
   utf8('lang_typescript.ts', 'typescript'),
+  utf8('lang_vala.vala', 'vala'),
   utf8('lang_vb.vbs', 'vb'),
   utf8('lang_verilog.v', 'verilog'),
   utf8('lang_vhdl.vhd', 'vhdl'),

@@ -63,6 +63,14 @@ d ~ auto s = `C:\\x` ~ <S>`C:\x`</font>
 d ~ /+ a +/ x ~ <C>/+ a +/</font> x
 tcl ~ upvar #0 x ;# note\nputs a#b ~ #0 x ;<C># note</font>
 d ~ /+ a /+ b +/ c +/ x /* d /* e */ f ~ <C>/+ a /+ b +/ c +/</font> x <C>/* d /* e */</font> f
+ada ~ C := ''' & X'First & T'('a'); -- c ~ := <S>'''</font> &amp; X'First &amp; T'(<S>'a'</font>); <C>-- c</font>
+ada ~ M : String := "a""--b"; ~ <M>String</font> := <S>"a""--b"</font>;
+vala ~ s = @"$a=$(b + "c")"; ~ <S>@"$</font>a<S>=</font>$(b + <S>"c"</font>)<S>"</font>;
+vala ~ t = """a \\n "b" // c"""; // d ~ <S>"""a \n "b" // c"""</font>; <C>// d</font>
+glsl ~ uniform sampler2D t; /* a /* b */ x = texture(t, uv); ~ <K>uniform</font> <M>sampler2D</font> t; <C>/* a /* b */</font> x = <R>texture</font>(t, uv);
+dockerfile ~ ENV C=#fff TAG=v1#2 ~ <K>ENV</font> C=#fff TAG=v1#2
+dockerfile ~ FROM a\n  # note\nRUN make cmd # why ~ <K>RUN</font> make cmd <C># why</font>
+dockerfile ~ FROM a\n  # note ~   <C># note</font>
 vhdl ~ if clk'event and s = '1' then ~ clk'event <K>and</font> s = <S>'1'</font> <K>then</font>
 vhdl ~ x := "a""b"; -- c ~ <S>"a""b"</font>; <C>-- c</font>
 protobuf ~ int32 x = 1 [default = 2]; // c ~ [<K>default</font> = 2]; <C>// c</font>
