@@ -1405,10 +1405,10 @@ class RuleScanner {
     return at;
   }
 
-  [[gnu::always_inline]] const char* LineComment(const char* at, std::size_t marker_length) {
+  // The marker holds no CR and is written through the same rewrites as the text after it, so
+  // one stretch from the marker on writes both: a comment costs one call of the writer, not two.
+  [[gnu::always_inline]] const char* LineComment(const char* at, std::size_t /*marker_length*/) {
     writer_.Open(RunClass::Comment);
-    Emit(at, marker_length);
-    at += marker_length;
     at = writer_.ExpandToLineEnd(at, end_, to_line_end_);
     writer_.Close();
     return at;
