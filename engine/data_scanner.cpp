@@ -296,7 +296,9 @@ class RuleScanner {
     return ExactShortClass(HeadOf(word.data(), word.size()), word.size());
   }
   // A word of at most eight bytes by its bytes as one number (zero beyond its end).
-  WordClass ExactShortClass(std::uint64_t head, std::size_t length) const {
+  // Inlined where a word is classed: left to itself the compiler splits it, and the split-off
+  // part costs a call for every word of a listed length.
+  [[gnu::always_inline]] WordClass ExactShortClass(std::uint64_t head, std::size_t length) const {
     if ((short_lengths_ & (1U << length)) == 0) return WordClass::None;
     const std::size_t first = FirstSlotOf(head);
     const std::uint64_t head0 = short_heads_[first];
