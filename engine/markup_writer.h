@@ -184,8 +184,9 @@ class MarkupWriter {
     std::memcpy(out, piece.data, kRunBlock);
     return out + piece.size;
   }
-  // A piece that fits one block, as a run's opening or closing does.
-  void PutBlock(const Piece& piece) {
+  // A piece that fits one block, as a run's opening or closing does. Two stores and a bound
+  // check: inlined, since a call would cost more than the write.
+  [[gnu::always_inline]] void PutBlock(const Piece& piece) {
     char* out = out_.Claim(kRunBlock);
     out_.Commit(PutRun(out, piece));
   }
