@@ -5,8 +5,11 @@
 #   bench/data_inputs.sh [OUT_DIR]      (default /tmp/speed-inputs)
 #
 # Writes OUT_DIR/LANG.EXT and OUT_DIR/LANG.8.EXT for
-#   c      every .c on the machine without the three bytes '"' (with them the built-in rules read
-#          the rest of a file as a string, which would measure nothing but a string run)
+#   c      every .c on the machine whose strings the built-in rules read as C does: none holds an
+#          escaped quote \" (the rules close a string at any ", so after one code and strings
+#          change places), there is no '"' and no raw string R"(...)
+#   c_strings  the earlier C input: every .c without the three bytes '"' (with them the rules read
+#          the rest of a file as a string); to the rules 83 % of it is string, a bulk copy
 #   cpp    the same C, as .cpp
 #   asm    bench/inputs/x86.asm (bench/fetch_inputs.sh), repeated up to the size
 #   py     /usr/lib/python3.11/*.py
@@ -54,7 +57,10 @@ make_input() {
 }
 
 system_find -name '*.c' | while IFS= read -r f; do grep -qF "'\"'" "$f" || echo "$f"; done \
-  | make_input c.c
+  | make_input c_strings.c
+system_find -name '*.c' | while IFS= read -r f; do
+  grep -qF -e "'\"'" -e '\"' "$f" || grep -qE '(^|[^A-Za-z0-9_])(u8|u|U|L)?R"' "$f" || echo "$f"
+done | make_input c.c
 cp "$out/c.c" "$out/cpp.cpp"
 cp "$out/c.8.c" "$out/cpp.8.cpp"
 [ -f "$root/bench/inputs/x86.asm" ] && echo "$root/bench/inputs/x86.asm" | make_input asm.asm

@@ -3,7 +3,7 @@
 # Markdown table:
 #
 #   bench/data_languages.sh --old OLD/tintra-colorize --new NEW/tintra-colorize [--runs N]
-#                           [--inputs DIR] [LANG ...]      (default: c cpp asm py js sh yaml)
+#                           [--inputs DIR] [LANG ...]      (default: c c_strings cpp asm py js sh yaml)
 #
 # - instructions: callgrind's count of the whole program (tintra-colorize -q -d -o FILE) on the
 #   1 MiB input of each language, per source byte, for each build;
@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ -n "$old" ] && [ -n "$new" ] || { echo "data_languages: --old and --new are required" >&2; exit 2; }
-[ ${#langs[@]} -gt 0 ] || langs=(c cpp asm py js sh yaml)
+[ ${#langs[@]} -gt 0 ] || langs=(c c_strings cpp asm py js sh yaml)
 [ -f "$inputs/c.c" ] || { echo "data_languages: run bench/data_inputs.sh first" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

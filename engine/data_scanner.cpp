@@ -296,7 +296,9 @@ class RuleScanner {
     return ExactShortClass(HeadOf(word.data(), word.size()), word.size());
   }
   // A word of at most eight bytes by its bytes as one number (zero beyond its end).
-  WordClass ExactShortClass(std::uint64_t head, std::size_t length) const {
+  // Inlined where a word is classed: left to itself the compiler splits it, and the split-off
+  // part costs a call for every word of a listed length.
+  [[gnu::always_inline]] WordClass ExactShortClass(std::uint64_t head, std::size_t length) const {
     if ((short_lengths_ & (1U << length)) == 0) return WordClass::None;
     const std::size_t first = FirstSlotOf(head);
     const std::uint64_t head0 = short_heads_[first];
@@ -1405,10 +1407,10 @@ class RuleScanner {
     return at;
   }
 
-  [[gnu::always_inline]] const char* LineComment(const char* at, std::size_t marker_length) {
+  // The marker holds no CR and is written through the same rewrites as the text after it, so
+  // one stretch from the marker on writes both: a comment costs one call of the writer, not two.
+  [[gnu::always_inline]] const char* LineComment(const char* at, std::size_t /*marker_length*/) {
     writer_.Open(RunClass::Comment);
-    Emit(at, marker_length);
-    at += marker_length;
     at = writer_.ExpandToLineEnd(at, end_, to_line_end_);
     writer_.Close();
     return at;

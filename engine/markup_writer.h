@@ -116,8 +116,10 @@ class MarkupWriter {
     out_.Commit(out + 1);
   }
 
-  void Open(RunClass run) { Put(openings_[static_cast<std::size_t>(run)]); }
-  void Close() { Put(closing_); }
+  // A run's opening and closing are one fixed block each (see kRunBlock): a copy the compiler
+  // lays out where the scanner calls, with no loop over the piece's length.
+  void Open(RunClass run) { PutBlock(openings_[static_cast<std::size_t>(run)]); }
+  void Close() { PutBlock(closing_); }
   // A word as its class wants it: a colour run for a listed word, the bare word otherwise. The
   // unlisted class has an empty opening and closing, so no branch asks which class it is.
   void Word(WordClass word_class, std::string_view word, std::size_t readable) {
@@ -181,6 +183,12 @@ class MarkupWriter {
   static char* PutRun(char* out, const Piece& piece) {
     std::memcpy(out, piece.data, kRunBlock);
     return out + piece.size;
+  }
+  // A piece that fits one block, as a run's opening or closing does. Two stores and a bound
+  // check: inlined, since a call would cost more than the write.
+  [[gnu::always_inline]] void PutBlock(const Piece& piece) {
+    char* out = out_.Claim(kRunBlock);
+    out_.Commit(PutRun(out, piece));
   }
   void Put(const Piece& piece) {
     char* out = out_.Claim(piece.size + kSlack);

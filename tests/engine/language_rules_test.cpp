@@ -185,6 +185,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "a = S{x$#y} C{# z}\nb = S{$#}"}),
     CaseName);
 
+// A marker is source text like the comment after it: its bytes take the dialect's rewrites,
+// in HTML and in UBB, not copied as they stand.
+TEST(LineCommentMarker, TakesTheRewritesOfItsText) {
+  const Syntax syntax = SyntaxOf("LineComment=<[");
+  const std::string source = "a <[ x<[\r\nb";
+  ColorizeOptions html{MarkupDialect::HTML, false, TextEncoding::Utf8, &syntax.rules};
+  EXPECT_EQ(Colorize(SourceKind::Rules, source, ConversionSettings{}, html, syntax.tables),
+            "a&nbsp;<font color=#008000>&lt;[&nbsp;x&lt;[</font><br>\nb");
+  ColorizeOptions ubb{MarkupDialect::UBB, false, TextEncoding::Utf8, &syntax.rules};
+  EXPECT_EQ(Colorize(SourceKind::Rules, source, ConversionSettings{}, ubb, syntax.tables),
+            "a [color=#008000]<[[b][/b] x<[[b][/b][/color]\r\nb");
+}
+
 // A marker that counts only where a command starts: first on its line, blanks before it or
 // not, or first after a ";" that separates commands.
 INSTANTIATE_TEST_SUITE_P(
