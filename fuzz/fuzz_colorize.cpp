@@ -411,7 +411,11 @@ bool CopiesTagText(std::string_view source, const Setup& setup) {
 
 void CheckReadableText(std::string_view markup, std::string_view source, const Setup& setup) {
   // As the bytes reach the output: a vanished tab can complete the tag text after such a "[".
-  if (!TextsToRead(setup).html && CopiesTagText(SourceAsCopied(source, setup), setup)) return;
+  // And as the source pairs them: a vanished tab between a lone lead byte and the "[" character's
+  // lead byte pairs those two in the output, where the "[" then reads as a byte of its own.
+  if (!TextsToRead(setup).html && (CopiesTagText(SourceAsCopied(source, setup), setup) ||
+                                   CopiesTagText(source, setup)))
+    return;
   std::string text;
   MarkupReader reader(markup, setup);
   FUZZ_CHECK(reader.Read(text));
