@@ -409,13 +409,15 @@ bool CopiesTagText(std::string_view source, const Setup& setup) {
   return false;
 }
 
+// The same, judged as the bytes reach the output (a vanished tab can complete the tag text after
+// such a "[") and as the source pairs them (a vanished tab between a lone lead byte and the "["
+// character's lead byte pairs those two in the output, where the "[" is then a byte of its own).
+bool CopiesTagTextAsWrittenOrRead(std::string_view source, const Setup& setup) {
+  return CopiesTagText(SourceAsCopied(source, setup), setup) || CopiesTagText(source, setup);
+}
+
 void CheckReadableText(std::string_view markup, std::string_view source, const Setup& setup) {
-  // As the bytes reach the output: a vanished tab can complete the tag text after such a "[".
-  // And as the source pairs them: a vanished tab between a lone lead byte and the "[" character's
-  // lead byte pairs those two in the output, where the "[" then reads as a byte of its own.
-  if (!TextsToRead(setup).html && (CopiesTagText(SourceAsCopied(source, setup), setup) ||
-                                   CopiesTagText(source, setup)))
-    return;
+  if (!TextsToRead(setup).html && CopiesTagTextAsWrittenOrRead(source, setup)) return;
   std::string text;
   MarkupReader reader(markup, setup);
   FUZZ_CHECK(reader.Read(text));
@@ -433,7 +435,7 @@ void CheckUbbRuns(std::string_view markup, std::string_view original, const Setu
   // A run tag written right after such a "[" overlaps the tag text that follows it
   // ("\xF3[" "[/color]" "/color]"), so counting tag texts in the markup loses the source's one;
   // the read-back of such sources is left out as well, since the tag text reads as a tag.
-  if (CopiesTagText(source, setup)) return;
+  if (CopiesTagTextAsWrittenOrRead(original, setup)) return;
   std::size_t opened = 0;
   for (const std::string& color : setup.colors) {
     const std::string opening = Opening(MarkupDialect::UBB, color);
