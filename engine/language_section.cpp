@@ -179,6 +179,8 @@ class SectionReader {
     }
     if (form.levels) {
       if (auto error = Levels(form.opener, form.closer)) return error;
+      // A nested opener is matched as written, so an inner one of another level would count.
+      if (form.nested) return "levels and nested on one pair";
     }
     section_.rules.block_comments.push_back(std::move(form));
     return std::nullopt;

@@ -763,6 +763,7 @@ TEST(LanguageSection, ErrorsNameTheLine) {
       {"Heredoc=", 3, "empty marker"},
       {"Regex=/ / before=(", 3, "unknown option \"before=(\""},
       {"BlockComment=/* */ levels", 3, "levels need an opener ending in [["},
+      {"BlockComment=--[[ ]] levels nested", 3, "levels and nested on one pair"},
       {"String=[[ ]] level", 3, "unknown option \"level\""},
       {"String=[ ] levels", 3, "levels need an opener ending in [["},
       {"BlockComment=--[[ ]] deep", 3, "unknown option \"deep\""},
