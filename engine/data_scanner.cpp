@@ -999,6 +999,10 @@ class RuleScanner {
   // Where the literal whose body starts at `at` ends, its flags included; null when its line
   // holds no closer.
   [[gnu::noinline, gnu::cold]] const char* RegexEnd(const char* at, const RegexForm& regex) const {
+    // Most bytes of a line are not the closer's first: one compare turns them away before the
+    // call that compares the whole closer.
+    const int closer_first =
+        regex.closer.empty() ? -1 : static_cast<unsigned char>(regex.closer[0]);
     bool in_class = false;
     for (const char* next = at; next < end_; ++next) {
       const char c = *next;
@@ -1011,7 +1015,9 @@ class RuleScanner {
         in_class = c != ']';
       } else if (c == '[') {
         in_class = true;
-      } else if (next > at && MatchesAt(next, regex.closer, false)) {
+      } else if (next > at &&
+                 (closer_first < 0 || static_cast<unsigned char>(c) == closer_first) &&
+                 MatchesAt(next, regex.closer, false)) {
         next += regex.closer.size();
         while (next < end_ && ((*next >= 'a' && *next <= 'z') || (*next >= 'A' && *next <= 'Z')))
           ++next;
