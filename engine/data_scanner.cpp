@@ -115,6 +115,7 @@ class RuleScanner {
       std::array<bool, 256>& bytes = prefix_bytes_.emplace_back();
       for (char c : string.prefix) bytes[static_cast<unsigned char>(c)] = true;
     }
+    for (const RegexForm& regex : rules_.regexes) regex_stops_.push_back(RegexStops(regex));
     CollectOpeners();
     PlanWordMask();
     top_level_ = writer_.StretchKinds(TopLevelStops(), &word_bytes_);
@@ -952,7 +953,7 @@ class RuleScanner {
     }
     if (opener.kind == OpenerKind::Regex) {
       const RegexForm& regex = rules_.regexes[opener.form];
-      return OperandExpected(at, length, regex) && RegexEnd(at + length, regex) != nullptr;
+      return OperandExpected(at, length, regex) && RegexEnd(at + length, opener.form) != nullptr;
     }
     if (opener.kind == OpenerKind::Heredoc) {
       return ReadHeredoc(at + length, rules_.heredocs[opener.form]).end != nullptr;
@@ -996,15 +997,29 @@ class RuleScanner {
     return std::find(regex.words.begin(), regex.words.end(), before) != regex.words.end();
   }
 
+  // The bytes that may change where a literal of `regex` ends: a line end, an escape, a class's
+  // brackets and the closer's first byte (every byte for an empty closer). The others are
+  // passed over alone whatever stands before them, as a double-byte character's second byte is.
+  static std::array<bool, 256> RegexStops(const RegexForm& regex) {
+    std::array<bool, 256> stops{};
+    if (regex.closer.empty()) stops.fill(true);
+    for (const char c : {'\r', '\n', '\\', '[', ']'}) stops[static_cast<unsigned char>(c)] = true;
+    if (!regex.closer.empty()) stops[static_cast<unsigned char>(regex.closer[0])] = true;
+    return stops;
+  }
+
   // Where the literal whose body starts at `at` ends, its flags included; null when its line
   // holds no closer.
-  [[gnu::noinline, gnu::cold]] const char* RegexEnd(const char* at, const RegexForm& regex) const {
-    // Most bytes of a line are not the closer's first: one compare turns them away before the
-    // call that compares the whole closer.
-    const int closer_first =
-        regex.closer.empty() ? -1 : static_cast<unsigned char>(regex.closer[0]);
+  [[gnu::noinline, gnu::cold]] const char* RegexEnd(const char* at, std::size_t form) const {
+    const RegexForm& regex = rules_.regexes[form];
+    // Most bytes of a line mean nothing to the literal: they are passed over by one table look
+    // each, and only the bytes that may end, escape or open a class go through the steps below.
+    const std::array<bool, 256>& stops = regex_stops_[form];
     bool in_class = false;
     for (const char* next = at; next < end_; ++next) {
+      while (!stops[static_cast<unsigned char>(*next)] && ++next < end_) {
+      }
+      if (next == end_) return nullptr;
       const char c = *next;
       if (c == '\r' || c == '\n') return nullptr;
       if (writer_.SecondOfPair(next)) continue;
@@ -1015,9 +1030,7 @@ class RuleScanner {
         in_class = c != ']';
       } else if (c == '[') {
         in_class = true;
-      } else if (next > at &&
-                 (closer_first < 0 || static_cast<unsigned char>(c) == closer_first) &&
-                 MatchesAt(next, regex.closer, false)) {
+      } else if (next > at && MatchesAt(next, regex.closer, false)) {
         next += regex.closer.size();
         while (next < end_ && ((*next >= 'a' && *next <= 'z') || (*next >= 'A' && *next <= 'Z')))
           ++next;
@@ -1029,7 +1042,7 @@ class RuleScanner {
 
   [[gnu::noinline, gnu::cold]] const char* RegexLiteral(const char* at, std::size_t opener_length,
                                                         std::size_t form) {
-    const char* const after = RegexEnd(at + opener_length, rules_.regexes[form]);
+    const char* const after = RegexEnd(at + opener_length, form);
     writer_.Open(RunClass::Quotation);
     Emit(at, static_cast<std::size_t>(after - at));
     writer_.Close();
@@ -1740,6 +1753,8 @@ class RuleScanner {
   bool block_text_pending_ = false;
   // Per string form, the bytes its prefix may be made of.
   std::vector<std::array<bool, 256>> prefix_bytes_;
+  // Per regex form, the bytes its literal's end is looked for at (see RegexStops).
+  std::vector<std::array<bool, 256>> regex_stops_;
   std::ptrdiff_t block_text_parent_ = 0;
   std::string escape_text_;
   std::string arguments_text_;
