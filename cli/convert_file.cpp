@@ -85,7 +85,8 @@ JobSyntax LoadReportedSyntax(const Language& language, const ConversionContext& 
   // one's; the user is told why their file does not count.
   for (const RegistryProblem& problem : language.passed_over) {
     Report(context.messages,
-           message::CannotRead(problem.path, message::Reason(problem.error.what)));
+           message::CannotRead(problem.path, message::Reason(platform::IoError{
+                                                 problem.errnum, problem.error.what})));
   }
   LanguageSyntax loaded = LoadLanguageSyntax(language, FoldersOf(context), syntax.tables);
   switch (loaded.loaded) {
@@ -95,7 +96,9 @@ JobSyntax LoadReportedSyntax(const Language& language, const ConversionContext& 
       Report(context.messages, message::SyntaxFileMissing(loaded.path));
       break;
     case SyntaxLoad::CannotRead:
-      Report(context.messages, message::CannotRead(loaded.path, message::Reason(loaded.reason)));
+      Report(context.messages,
+             message::CannotRead(loaded.path, message::Reason(platform::IoError{
+                                                  loaded.reason_errnum, loaded.reason})));
       break;
   }
   if (loaded.section_error) {
