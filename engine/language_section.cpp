@@ -71,6 +71,28 @@ std::string_view Lower(std::string_view text, std::array<char, kSize>& buffer) {
   return {buffer.data(), text.size()};
 }
 
+// The value of an option written `name=value` (`name` given with its "="); nothing for another
+// option or an empty value.
+std::optional<std::string_view> OptionValue(std::string_view option, std::string_view name) {
+  if (option.size() <= name.size() || option.substr(0, name.size()) != name) return std::nullopt;
+  return option.substr(name.size());
+}
+
+// The value of `name=X` when X is one byte.
+std::optional<char> OptionByte(std::string_view option, std::string_view name) {
+  const std::optional<std::string_view> value = OptionValue(option, name);
+  if (!value || value->size() != 1) return std::nullopt;
+  return value->front();
+}
+
+void MarkBytes(std::string_view bytes, std::array<bool, 256>& table) {
+  for (char c : bytes) table[static_cast<unsigned char>(c)] = true;
+}
+
+std::string UnknownOption(std::string_view option) {
+  return "unknown option \"" + std::string(option) + "\"";
+}
+
 // One line's reading; a failure carries the reason, the caller adds the line.
 class SectionReader {
  public:
@@ -151,22 +173,27 @@ class SectionReader {
         form.place = MarkerPlace::LineStart;
       } else if (items[i] == "commandstart") {
         form.place = MarkerPlace::CommandStart;
-      } else if (items[i].substr(0, 9) == "notafter=" && items[i].size() > 9) {
-        form.not_after = items[i].substr(9);
+      } else if (auto bytes = OptionValue(items[i], "notafter=")) {
+        form.not_after = *bytes;
       } else {
-        return "unknown option \"" + std::string(items[i]) + "\"";
+        return UnknownOption(items[i]);
       }
     }
     section_.rules.line_comments.push_back(std::move(form));
     return std::nullopt;
   }
-  std::optional<std::string> BlockComment(std::string_view value) {
-    const BlankSeparated items(value);
+  // The first two items, an opener and its closer.
+  static std::optional<std::string> Pair(const BlankSeparated& items, std::string_view what) {
     if (items.empty()) return "empty marker";
-    if (items.size() < 2) return "block comment without a closer";
+    if (items.size() < 2) return std::string(what) + " without a closer";
     for (std::size_t i = 0; i < 2; ++i) {
       if (auto error = Marker(items[i])) return error;
     }
+    return std::nullopt;
+  }
+  std::optional<std::string> BlockComment(std::string_view value) {
+    const BlankSeparated items(value);
+    if (auto error = Pair(items, "block comment")) return error;
     BlockCommentForm form{std::string(items[0]), std::string(items[1])};
     for (std::size_t i = 2; i < items.size(); ++i) {
       if (items[i] == "levels") {
@@ -174,7 +201,7 @@ class SectionReader {
       } else if (items[i] == "nested") {
         form.nested = true;
       } else {
-        return "unknown option \"" + std::string(items[i]) + "\"";
+        return UnknownOption(items[i]);
       }
     }
     if (form.levels) {
@@ -194,11 +221,7 @@ class SectionReader {
   }
   std::optional<std::string> String(std::string_view value) {
     const BlankSeparated items(value);
-    if (items.empty()) return "empty marker";
-    if (items.size() < 2) return "string without a closer";
-    for (std::size_t i = 0; i < 2; ++i) {
-      if (auto error = Marker(items[i])) return error;
-    }
+    if (auto error = Pair(items, "string")) return error;
     StringForm form;
     form.opener = items[0];
     form.closer = items[1];
@@ -213,11 +236,7 @@ class SectionReader {
   }
   std::optional<std::string> Regex(std::string_view value) {
     const BlankSeparated items(value);
-    if (items.empty()) return "empty marker";
-    if (items.size() < 2) return "regular expression without a closer";
-    for (std::size_t i = 0; i < 2; ++i) {
-      if (auto error = Marker(items[i])) return error;
-    }
+    if (auto error = Pair(items, "regular expression")) return error;
     RegexForm form;
     form.opener = items[0];
     form.closer = items[1];
@@ -225,21 +244,23 @@ class SectionReader {
       const std::string_view option = items[i];
       if (option == "spaced") {
         form.spaced = true;
-      } else if (option.substr(0, 6) == "after=" && option.size() > 6) {
-        for (char c : option.substr(6)) form.after[static_cast<unsigned char>(c)] = true;
-      } else if (option.substr(0, 6) == "words=" && option.size() > 6) {
-        std::string_view words = option.substr(6);
-        while (!words.empty()) {
-          const std::size_t comma = std::min(words.find(','), words.size());
-          if (comma > 0) form.words.emplace_back(words.substr(0, comma));
-          words.remove_prefix(std::min(comma + 1, words.size()));
-        }
+      } else if (auto bytes = OptionValue(option, "after=")) {
+        MarkBytes(*bytes, form.after);
+      } else if (auto words = OptionValue(option, "words=")) {
+        AddCommaSeparated(*words, form.words);
       } else {
-        return "unknown option \"" + std::string(option) + "\"";
+        return UnknownOption(option);
       }
     }
     section_.rules.regexes.push_back(std::move(form));
     return std::nullopt;
+  }
+  static void AddCommaSeparated(std::string_view words, std::vector<std::string>& to) {
+    while (!words.empty()) {
+      const std::size_t comma = std::min(words.find(','), words.size());
+      if (comma > 0) to.emplace_back(words.substr(0, comma));
+      words.remove_prefix(std::min(comma + 1, words.size()));
+    }
   }
   std::optional<std::string> Heredoc(std::string_view value) {
     const BlankSeparated items(value);
@@ -255,10 +276,10 @@ class SectionReader {
         form.blanks = true;
       } else if (option == "trail") {
         form.trail = true;
-      } else if (option.substr(0, 7) == "indent=" && option.size() > 7) {
-        form.indent = option.substr(7);
+      } else if (auto bytes = OptionValue(option, "indent=")) {
+        form.indent = *bytes;
       } else {
-        return "unknown option \"" + std::string(option) + "\"";
+        return UnknownOption(option);
       }
     }
     section_.rules.heredocs.push_back(std::move(form));
@@ -272,7 +293,7 @@ class SectionReader {
       } else if (item == "flags") {
         form.flags = true;
       } else if (item.find('=') != std::string_view::npos) {
-        return "unknown option \"" + std::string(item) + "\"";
+        return UnknownOption(item);
       } else {
         if (auto error = Marker(item)) return error;
         form.names.emplace_back(item);
@@ -304,7 +325,7 @@ class SectionReader {
     if (items.empty()) return "empty marker";
     if (auto error = Marker(items[0])) return error;
     if (items.size() < 2) return "word mark without a list";
-    if (items.size() > 2) return "unknown option \"" + std::string(items[2]) + "\"";
+    if (items.size() > 2) return UnknownOption(items[2]);
     const std::optional<WordClass> list = ListClass(items[1]);
     if (!list) return NotAList(items[1]);
     section_.rules.word_marks.push_back({std::string(items[0]), *list});
@@ -318,10 +339,10 @@ class SectionReader {
   std::optional<std::string> BlockText(std::string_view value) {
     BlockTextForm& form = section_.rules.block_text;
     for (std::string_view item : BlankSeparated(value)) {
-      if (item.substr(0, 6) == "after=" && item.size() > 6) {
-        for (char c : item.substr(6)) form.after[static_cast<unsigned char>(c)] = true;
+      if (auto bytes = OptionValue(item, "after=")) {
+        MarkBytes(*bytes, form.after);
       } else if (item.find('=') != std::string_view::npos) {
-        return "unknown option \"" + std::string(item) + "\"";
+        return UnknownOption(item);
       } else {
         if (auto error = Marker(item)) return error;
         form.indicators.emplace_back(item);
@@ -343,19 +364,21 @@ class SectionReader {
         form.exact_words = true;
         continue;
       }
-      if (items[i].substr(0, 5) != "hole=") {
-        return "unknown option \"" + std::string(items[i]) + "\"";
-      }
+      if (items[i].substr(0, 5) != "hole=") return UnknownOption(items[i]);
       const std::string_view opener = items[i].substr(5);
-      if (auto error = Marker(opener)) return error;
-      if (!IsHoleOpener(opener)) return "a hole's opener ends in {, ( or [";
+      if (auto error = HoleOpener(opener)) return error;
       form.holes.emplace_back(opener);
     }
     section_.rules.arguments = std::move(form);
     return std::nullopt;
   }
-  static bool IsHoleOpener(std::string_view opener) {
-    return opener.back() == '{' || opener.back() == '(' || opener.back() == '[';
+  // A hole's opener ends in the bracket whose partner closes it.
+  static std::optional<std::string> HoleOpener(std::string_view opener) {
+    if (auto error = Marker(opener)) return error;
+    if (opener.back() != '{' && opener.back() != '(' && opener.back() != '[') {
+      return "a hole's opener ends in {, ( or [";
+    }
+    return std::nullopt;
   }
   std::optional<std::string> CapitalizedWords(std::string_view value) {
     const std::optional<WordClass> list = ListClass(value);
@@ -370,12 +393,8 @@ class SectionReader {
   }
   std::optional<std::string> SectionHeader(std::string_view value) {
     const BlankSeparated items(value);
-    if (items.empty()) return "empty marker";
-    if (items.size() < 2) return "section header without a closer";
-    if (items.size() > 2) return "unknown option \"" + std::string(items[2]) + "\"";
-    for (std::string_view marker : items) {
-      if (auto error = Marker(marker)) return error;
-    }
+    if (auto error = Pair(items, "section header")) return error;
+    if (items.size() > 2) return UnknownOption(items[2]);
     section_.rules.settings.header_opener = items[0];
     section_.rules.settings.header_closer = items[1];
     return std::nullopt;
@@ -400,14 +419,14 @@ class SectionReader {
       form.levels = true;
     } else if (option == "char") {
       form.char_literal = true;
-    } else if (option.substr(0, 6) == "after=" && option.size() > 6) {
-      for (char c : option.substr(6)) form.after[static_cast<unsigned char>(c)] = true;
+    } else if (auto bytes = OptionValue(option, "after=")) {
+      MarkBytes(*bytes, form.after);
       form.after_only = true;
-    } else if (option.substr(0, 9) == "notafter=" && option.size() > 9) {
-      for (char c : option.substr(9)) form.not_after[static_cast<unsigned char>(c)] = true;
+    } else if (auto bytes = OptionValue(option, "notafter=")) {
+      MarkBytes(*bytes, form.not_after);
       form.not_after_any = true;
-    } else if (option.substr(0, 10) == "notbefore=" && option.size() > 10) {
-      for (char c : option.substr(10)) form.not_before[static_cast<unsigned char>(c)] = true;
+    } else if (auto bytes = OptionValue(option, "notbefore=")) {
+      MarkBytes(*bytes, form.not_before);
       form.not_before_any = true;
     } else if (option == "notafterword") {
       form.not_after_word = true;
@@ -415,24 +434,25 @@ class SectionReader {
     } else if (option.substr(0, 5) == "hole=" || option.substr(0, 9) == "codehole=") {
       const bool code = option[0] == 'c';
       const std::string_view opener = option.substr(code ? 9 : 5);
-      if (auto error = Marker(opener)) return error;
-      if (!IsHoleOpener(opener)) return "a hole's opener ends in {, ( or [";
+      if (auto error = HoleOpener(opener)) return error;
       form.holes.push_back({std::string(opener), BracketPartner(opener.back()), code});
-    } else if (option.substr(0, 11) == "holeprefix=" && option.size() > 11) {
-      form.hole_prefix = option.substr(11);
-    } else if (option.substr(0, 7) == "format=" && option.size() == 8) {
-      form.hole_format = option[7];
-    } else if ((option.substr(0, 4) == "var=" && option.size() == 5) ||
-               (option.substr(0, 8) == "codevar=" && option.size() == 9)) {
-      form.variable = option.back();
-      form.variable_code = option[0] == 'c';
-    } else if (option.substr(0, 7) == "escape=" && option.size() == 8) {
+    } else if (auto prefix = OptionValue(option, "holeprefix=")) {
+      form.hole_prefix = *prefix;
+    } else if (auto format = OptionByte(option, "format=")) {
+      form.hole_format = *format;
+    } else if (auto variable = OptionByte(option, "var=")) {
+      form.variable = *variable;
+      form.variable_code = false;
+    } else if (auto variable = OptionByte(option, "codevar=")) {
+      form.variable = *variable;
+      form.variable_code = true;
+    } else if (auto escape = OptionByte(option, "escape=")) {
       form.escapes = true;
-      form.escape = static_cast<unsigned char>(option[7]);
-    } else if (option.substr(0, 7) == "prefix=" && option.size() > 7) {
-      form.prefix = option.substr(7);
+      form.escape = static_cast<unsigned char>(*escape);
+    } else if (auto prefix = OptionValue(option, "prefix=")) {
+      form.prefix = *prefix;
     } else {
-      return "unknown option \"" + std::string(option) + "\"";
+      return UnknownOption(option);
     }
     return std::nullopt;
   }
