@@ -196,6 +196,24 @@ LANGUAGES = {
     # ship, and those of Go packages' sources.
     "dockerfile": Language("docker", ["/usr/lib/google-cloud-sdk/**/Dockerfile*",
                                       "/usr/lib/*/qt6/**/Dockerfile", "/usr/share/gocode/src/**/Dockerfile"]),
+    # Haxe's standard library, as its compiler package ships it.
+    "haxe": Language("haxe", ["/usr/share/haxe/std/**/*.hx"],
+                     debs=[("haxe", "usr/share/haxe/std/**/*.hx")]),
+    # fish's own functions and the completions it ships for other programs.
+    "fish": Language("fish", ["/usr/share/fish/functions/*.fish",
+                              "/usr/share/fish/completions/*.fish"],
+                     debs=[("fish-common", "usr/share/fish/functions/*.fish"),
+                           ("fish-common", "usr/share/fish/completions/*.fish")]),
+    # SWI-Prolog's library; ".pl" is Perl's, so always with --type prolog.
+    "prolog": Language("prolog", ["/usr/lib/swi-prolog/library/**/*.pl"],
+                       debs=[("swi-prolog-core", "usr/lib/swi-prolog/library/**/*.pl")],
+                       typed=True),
+    # SBCL's own sources: the compiler, its run-time library and contributed modules.
+    "commonlisp": Language("common-lisp", ["/usr/share/sbcl-source/**/*.lisp"],
+                           debs=[("sbcl-source", "usr/share/sbcl-source/**/*.lisp")]),
+    # Racket's collections, as racket-common ships them.
+    "racket": Language("racket", ["/usr/share/racket/collects/**/*.rkt"],
+                       debs=[("racket-common", "usr/share/racket/collects/**/*.rkt")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),

@@ -62,6 +62,14 @@ awk ~ if (/ab+c/) n++ ~ (<S>/ab+c/</font>)
 d ~ auto s = `C:\\x` ~ <S>`C:\x`</font>
 d ~ /+ a +/ x ~ <C>/+ a +/</font> x
 tcl ~ upvar #0 x ;# note\nputs a#b ~ #0 x ;<C># note</font>
+fish ~ echo 'it\\'s' # c ~ <S>'it\'s'</font> <C># c</font>
+fish ~ echo a#b \\# x ~ a#b \# x
+fish ~ echo "v=$x $(pwd) \\"q\\"" ~ <S>"v=</font>$x<S> </font>$(<R>pwd</font>)<S> \"q\""</font>
+fish ~ echo "a\nb" end ~ b"</font> <K>end</font>
+haxe ~ trace('a $b ${c + "}"} d'); ~ <S>'a $</font>b<S> ${</font>c + <S>"}"</font><S>} d'</font>
+haxe ~ var r = ~/a\\/b'c/g; ~ = <S>~/a\/b'c/g</font>;
+haxe ~ var q = a / b; // c'd ~ a / b; <C>// c'd</font>
+haxe ~ var s = "one\ntwo"; ~ two"</font>;
 d ~ /+ a /+ b +/ c +/ x /* d /* e */ f ~ <C>/+ a /+ b +/ c +/</font> x <C>/* d /* e */</font> f
 ada ~ C := ''' & X'First & T'('a'); -- c ~ := <S>'''</font> &amp; X'First &amp; T'(<S>'a'</font>); <C>-- c</font>
 ada ~ M : String := "a""--b"; ~ <M>String</font> := <S>"a""--b"</font>;
@@ -122,6 +130,7 @@ node ~ let x = 1 // c ~ <K>let</font> x = 1 <C>// c</font>
 nodejs ~ let x = 1 // c ~ <K>let</font> x = 1 <C>// c</font>
 -S deno run ~ let x = 1 // c ~ <K>let</font> x = 1 <C>// c</font>
 sh ~ if true; then :; fi # c ~ <K>fi</font> <C># c</font>
+fish ~ if true; end # c ~ <K>end</font> <C># c</font>
 bash ~ if true; then :; fi # c ~ <K>fi</font> <C># c</font>
 dash ~ if true; then :; fi # c ~ <K>fi</font> <C># c</font>
 zsh ~ if true; then :; fi # c ~ <K>fi</font> <C># c</font>
