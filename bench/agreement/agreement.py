@@ -488,7 +488,8 @@ class Tally:
         self.lowest = None
         self.kinds = {}
         self.missed = {}
-        self.examples, self.want_examples, self.example_end = [], 0, 0
+        # One example a line: where the last one's line ends, in which file.
+        self.examples, self.want_examples, self.example_end = [], 0, ("", 0)
 
     def add_file(self, path, chars, agree):
         self.converted += 1
@@ -548,7 +549,8 @@ def measure(text, ours, lexer, tally, path, lists, estimated=False, preproc=Fals
                 agree += 1
                 continue
             tally.kinds[(a, b)] = tally.kinds.get((a, b), 0) + 1
-            if (len(tally.examples) < tally.want_examples and at >= tally.example_end
+            last_path, last_end = tally.example_end
+            if (len(tally.examples) < tally.want_examples and (path != last_path or at >= last_end)
                     and sum(e.startswith(path + ":") for e in tally.examples) < 2):
                 line_start = text.rfind("\n", 0, at) + 1
                 line_end = text.find("\n", at)
@@ -556,7 +558,7 @@ def measure(text, ours, lexer, tally, path, lists, estimated=False, preproc=Fals
                 tally.examples.append("%s:%d: %s as %s by us, %s by Pygments: %r" % (
                     path, text.count("\n", 0, at) + 1, repr(ch), KIND_NAMES[a], KIND_NAMES[b],
                     text[line_start:line_end][:100]))
-                tally.example_end = line_end
+                tally.example_end = (path, line_end)
         tally.add_file(path, chars, agree)
     if lists is None and ours is None:
         return  # neither our lists nor our colours to compare with
