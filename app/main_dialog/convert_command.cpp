@@ -65,7 +65,7 @@ void CColorizerDlg::ConvertFile() {
   // regular file is read: a FIFO would hold the dialog until a writer came, and a device never
   // ends.
   std::string bytes;
-  if (auto error = platform::ReadRegularFileAtMost(QFile::encodeName(m_strSourcePath).toStdString(),
+  if (auto error = platform::ReadRegularFileAtMost(PathBytes(m_strSourcePath),
                                                    bytes, kMaxSourceBytes)) {
     // The box must hold the whole text, so the dialog keeps a limit the command line has not.
     if (error->errnum == EFBIG) {
@@ -78,7 +78,7 @@ void CColorizerDlg::ConvertFile() {
     return;
   }
   const std::optional<Language> language =
-      LanguageOfFile(QFile::encodeName(m_strSourcePath).toStdString(), bytes);
+      LanguageOfFile(PathBytes(m_strSourcePath), bytes);
   if (!language) {
     Inform(FromUtf8(text::UnsupportedType(ToUtf8(m_strType))), MessageIcon::Information);
     return;

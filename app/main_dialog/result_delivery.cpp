@@ -30,7 +30,7 @@ void CColorizerDlg::DeliverResult(const std::string& markup, DialectChoice diale
   const std::string document = BuildHtmlDocument(title_path, markup, encoding);
   // A write that fails part way is an error too, never reported as success; the old file stays.
   const std::optional<platform::IoError> error =
-      platform::WriteFileReplacing(QFile::encodeName(m_strOutputPath).toStdString(), document,
+      platform::WriteFileReplacing(PathBytes(m_strOutputPath), document,
                                    platform::Durability::AgainstKill);
   if (error) {
     Inform(FromUtf8(text::WithReason(text::CreateFileError(ToUtf8(m_strOutputPath)),
