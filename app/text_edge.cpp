@@ -142,8 +142,12 @@ constexpr char16_t kLastByteMark = 0xDCFF;
 // The length of the valid UTF-8 sequence at bytes[at], 0 when there is none.
 std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at) {
   const auto lead = static_cast<unsigned char>(bytes[at]);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3
-                             : lead < 0xF5 ? 4 : 0;
+  const std::size_t length = lead < 0x80   ? 1
+                             : lead < 0xC2 ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
   if (length == 0 || at + length > bytes.size()) return 0;
   const QString decoded = QString::fromUtf8(bytes.data() + at, static_cast<qsizetype>(length));
   return decoded.contains(QChar::ReplacementCharacter) ? 0 : length;

@@ -41,8 +41,9 @@ void KeepListWithinWindow(QComboBox* combo) {
   const int below = window->height() - combo->mapTo(window, QPoint(0, combo->height())).y();
   const QAbstractItemView* list = combo->view();
   const int row = std::max(1, list->sizeHintForRow(0));
-  const int rows = (below - 2 * list->frameWidth() - 2 * combo->style()->pixelMetric(
-                                                         QStyle::PM_DefaultFrameWidth)) / row;
+  const int rows = (below - 2 * list->frameWidth() -
+                    2 * combo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth)) /
+                   row;
   combo->setMaxVisibleItems(std::max(kFewestRows, rows));
 }
 

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "app/startup/colorizer_app.h"
-#include "app/text_edge.h"
 #include "app/startup/start_options.h"
+#include "app/text_edge.h"
 #include "platform/qt/platform_plugin.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <cstdio>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QUrl>
 #include <QtTest>
+#include <cstdio>
 
 #include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/colorizer_dialog.h"

@@ -413,7 +413,8 @@ class DialogFaultsTest : public QObject {
 
     const QList<ShownMessage>& shown = run.desktop.boxes.shown;
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown[0].text, stx + QStringLiteral("/zeta.stx:4: unknown key \"Colour\"，按纯文本转换"));
+    QCOMPARE(shown[0].text,
+             stx + QStringLiteral("/zeta.stx:4: unknown key \"Colour\"，按纯文本转换"));
     QCOMPARE(shown[0].icon, MessageIcon::Error);
     QCOMPARE(run.Box()->CodePageText(), std::string("see&nbsp;x"));
   }

@@ -36,8 +36,10 @@ class TypeListPopupTest : public QObject {
   void TheListEndsWithinTheDialogAndScrollsToThePick_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("picked");
-    QTest::newRow("End") << "" << "Zz last";
-    QTest::newRow("first letters") << "zz" << "Zz last";
+    QTest::newRow("End") << ""
+                         << "Zz last";
+    QTest::newRow("first letters") << "zz"
+                                   << "Zz last";
   }
 
   void TheListEndsWithinTheDialogAndScrollsToThePick() {
