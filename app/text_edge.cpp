@@ -134,4 +134,56 @@ std::string ToUtf8(const QString& text) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+namespace {
+
+constexpr char16_t kFirstByteMark = 0xDC80;
+constexpr char16_t kLastByteMark = 0xDCFF;
+
+// The length of the valid UTF-8 sequence at bytes[at], 0 when there is none.
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(bytes[at]);
+  const std::size_t length = lead < 0x80   ? 1
+                             : lead < 0xC2 ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
+  if (length == 0 || at + length > bytes.size()) return 0;
+  const QString decoded = QString::fromUtf8(bytes.data() + at, static_cast<qsizetype>(length));
+  return decoded.contains(QChar::ReplacementCharacter) ? 0 : length;
+}
+
+}  // namespace
+
+QString PathFromBytes(std::string_view bytes) {
+  QString path;
+  path.reserve(static_cast<qsizetype>(bytes.size()));
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t length = Utf8SequenceAt(bytes, at);
+    if (length == 0) {
+      path.append(QChar(char16_t(kFirstByteMark - 0x80 + static_cast<unsigned char>(bytes[at]))));
+      ++at;
+      continue;
+    }
+    path.append(QString::fromUtf8(bytes.data() + at, static_cast<qsizetype>(length)));
+    at += length;
+  }
+  return path;
+}
+
+std::string PathBytes(const QString& path) {
+  std::string bytes;
+  qsizetype from = 0;
+  for (qsizetype at = 0; at <= path.size(); ++at) {
+    const bool mark = at < path.size() && path[at].unicode() >= kFirstByteMark &&
+                      path[at].unicode() <= kLastByteMark;
+    if (at < path.size() && !mark) continue;
+    bytes += ToUtf8(path.mid(from, at - from));
+    if (mark) bytes += static_cast<char>(path[at].unicode() - kFirstByteMark + 0x80);
+    from = at + 1;
+  }
+  return bytes;
+}
+
 }  // namespace tintra

@@ -2,6 +2,7 @@
 // made in template order, which is also their tab order.
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -10,6 +11,7 @@
 #include "app/main_dialog/colorizer_dialog.h"
 #include "app/main_dialog/main_dialog_ids.h"
 #include "app/main_dialog/main_dialog_texts.h"
+#include "app/main_dialog/type_list_popup.h"
 #include "app/text_edge.h"
 #include "controls/group_frame.h"
 #include "controls/outline_hover_button.h"
@@ -108,6 +110,7 @@ void CColorizerDlg::CreateChoiceRows() {
   FillTypeList();
   // The closed list is as high as its font needs; the template's height includes the drop-down.
   m_comboType->resize(m_comboType->width(), m_comboType->sizeHint().height());
+  if (PlacesWindowsItself(QGuiApplication::platformName())) KeepListWithinWindow(m_comboType);
   m_comboType->setEnabled(false);
 }
 

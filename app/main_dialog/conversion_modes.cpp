@@ -30,7 +30,10 @@ std::optional<QString> FirstDroppedFile(const QMimeData* mime) {
   if (mime == nullptr || !mime->hasUrls()) return std::nullopt;
   const QList<QUrl> urls = mime->urls();
   if (urls.isEmpty() || !urls.first().isLocalFile()) return std::nullopt;
-  return urls.first().toLocalFile();
+  // The url's own bytes, not toLocalFile(): that reads them as UTF-8 and loses the others.
+  const QByteArray bytes =
+      QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1());
+  return PathFromBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace

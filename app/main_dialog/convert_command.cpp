@@ -65,8 +65,8 @@ void CColorizerDlg::ConvertFile() {
   // regular file is read: a FIFO would hold the dialog until a writer came, and a device never
   // ends.
   std::string bytes;
-  if (auto error = platform::ReadRegularFileAtMost(QFile::encodeName(m_strSourcePath).toStdString(),
-                                                   bytes, kMaxSourceBytes)) {
+  if (auto error =
+          platform::ReadRegularFileAtMost(PathBytes(m_strSourcePath), bytes, kMaxSourceBytes)) {
     // The box must hold the whole text, so the dialog keeps a limit the command line has not.
     if (error->errnum == EFBIG) {
       error->what = std::strerror(EFBIG) + std::string("; at most ") +
@@ -77,8 +77,7 @@ void CColorizerDlg::ConvertFile() {
            MessageIcon::Error);
     return;
   }
-  const std::optional<Language> language =
-      LanguageOfFile(QFile::encodeName(m_strSourcePath).toStdString(), bytes);
+  const std::optional<Language> language = LanguageOfFile(PathBytes(m_strSourcePath), bytes);
   if (!language) {
     Inform(FromUtf8(text::UnsupportedType(ToUtf8(m_strType))), MessageIcon::Information);
     return;

@@ -29,9 +29,8 @@ void CColorizerDlg::DeliverResult(const std::string& markup, DialectChoice diale
       encoding == TextEncoding::Utf8 ? ToUtf8(m_strOutputPath) : ToCodePage(m_strOutputPath);
   const std::string document = BuildHtmlDocument(title_path, markup, encoding);
   // A write that fails part way is an error too, never reported as success; the old file stays.
-  const std::optional<platform::IoError> error =
-      platform::WriteFileReplacing(QFile::encodeName(m_strOutputPath).toStdString(), document,
-                                   platform::Durability::AgainstKill);
+  const std::optional<platform::IoError> error = platform::WriteFileReplacing(
+      PathBytes(m_strOutputPath), document, platform::Durability::AgainstKill);
   if (error) {
     Inform(FromUtf8(text::WithReason(text::CreateFileError(ToUtf8(m_strOutputPath)),
                                      platform::ChineseReason(*error))),

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/main_dialog/colorizer_dialog.h"
+#include "app/main_dialog/main_dialog_texts.h"
 #include "app/text_edge.h"
 #include "engine/language_registry.h"
 #include "engine/language_syntax.h"
@@ -33,7 +34,8 @@ void CColorizerDlg::LoadSyntaxFile(const Language& language) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(file));
     boxes.Show(this,
                path + QLatin1Char(':') + QString::number(syntax.section_error->line) +
-                   QStringLiteral(": ") + FromUtf8(syntax.section_error->what),
+                   QStringLiteral(": ") + FromUtf8(syntax.section_error->what) +
+                   FromUtf8(text::kConvertedAsPlainText),
                m_strCaption, platform::MessageIcon::Error);
     return;
   }

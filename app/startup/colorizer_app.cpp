@@ -27,9 +27,8 @@ void ApplyStartOptions(CColorizerDlg& dialog, const StartOptions& options) {
   if (!options.file.isEmpty()) dialog.OpenSourceFile(options.file);
 }
 
-int CColorizerApp::InitInstance() {
-  // Qt has taken its own options out of the arguments by now.
-  const StartOptions options = ParseStartOptions(arguments().mid(1));
+int CColorizerApp::InitInstance(const QStringList& arguments) {
+  const StartOptions options = ParseStartOptions(arguments);
   if (options.action == StartOptions::Action::kWrongUsage) {
     std::fprintf(stderr, "tintra: %s\nTry 'tintra --help'.\n", qPrintable(options.problem));
     return 2;

@@ -16,8 +16,9 @@ class CColorizerApp : public QApplication {
   CColorizerApp(int& argc, char** argv);
 
   // Runs the main dialog modally and returns the program's exit status once it has ended: 0, or
-  // 2 when the command line (see start_options.h) is wrong.
-  int InitInstance();
+  // 2 when the command line (see start_options.h) is wrong. `arguments` are those after the
+  // program's name that Qt has left (see PathFromBytes: a file's name keeps its bytes).
+  int InitInstance(const QStringList& arguments);
 };
 
 // Prepares `dialog` for `options`: the source file chosen as a drop chooses it.

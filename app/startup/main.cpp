@@ -3,13 +3,14 @@
 
 #include "app/startup/colorizer_app.h"
 #include "app/startup/start_options.h"
+#include "app/text_edge.h"
 #include "platform/qt/platform_plugin.h"
 
 namespace {
 
 QStringList ArgumentsAfterName(int argc, char** argv) {
   QStringList arguments;
-  for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  for (int i = 1; i < argc; ++i) arguments.append(tintra::PathFromBytes(argv[i]));
   return arguments;
 }
 
@@ -28,5 +29,7 @@ int main(int argc, char** argv) {
   }
   if (!tintra::platform::PrepareWindowSystem()) return 1;
   tintra::CColorizerApp app(argc, argv);
-  return app.InitInstance();
+  // Qt has taken its own options out of argv by now; QCoreApplication::arguments() would read
+  // a file name that is not UTF-8 as replacement characters, which open no file.
+  return app.InitInstance(ArgumentsAfterName(argc, argv));
 }

@@ -13,9 +13,11 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <QtTest>
+#include <cstdio>
 
 #include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/colorizer_dialog.h"
+#include "app/text_edge.h"
 #include "main_dialog_support.h"
 
 using tintra::CColorizerDlg;
@@ -251,6 +253,41 @@ class ConversionModesTest : public QObject {
     QCOMPARE(run.Find<QLineEdit>(ControlId::OutputPath)->text(),
              QStringLiteral("/src/first.c.htm"));
     QCOMPARE(run.Box()->toPlainText(), QString());
+  }
+
+  // A name whose bytes are not UTF-8 (an old Latin-1 or GBK file) is the file's own name: the
+  // file is read, and its page is written beside it under the same bytes with ".htm".
+  void ANameThatIsNotUtf8ConvertsBesideItself_data() {
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("dropped") << true;
+    QTest::newRow("opened with the program") << false;
+  }
+
+  void ANameThatIsNotUtf8ConvertsBesideItself() {
+    QFETCH(bool, dropped);
+    RunningDialog run;
+    const QByteArray folder = QFile::encodeName(run.cwd.Path());
+    const QByteArray name = folder + "/caf\xe9 \xd1\xa7.c";
+    FILE* file = std::fopen(name.constData(), "wb");
+    QVERIFY(file != nullptr);
+    std::fputs("char c;", file);
+    std::fclose(file);
+    if (dropped) {
+      auto mime = std::make_unique<QMimeData>();
+      mime->setUrls({QUrl::fromEncoded("file://" + name.toPercentEncoding("/"))});
+      QVERIFY(DropOn(run.dialog.get(), mime));
+    } else {
+      run.dialog->OpenSourceFile(tintra::PathFromBytes(name.toStdString()));
+    }
+    run.Click(ControlId::Convert);
+
+    QCOMPARE(run.desktop.boxes.shown.size(), 1);
+    QCOMPARE(run.desktop.boxes.shown.first().icon, tintra::platform::MessageIcon::Information);
+    QFile page;
+    FILE* written = std::fopen((name + ".htm").constData(), "rb");
+    QVERIFY2(written != nullptr, "the page stands beside the source under its bytes");
+    QVERIFY(page.open(written, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QVERIFY(page.readAll().contains("<font color=#0000FF>char</font>"));
   }
 
   void DropInDirectModeFillsTheDisabledEditsAndStaysDirect() {

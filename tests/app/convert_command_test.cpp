@@ -341,7 +341,7 @@ class ConvertCommandTest : public QObject {
     QCOMPARE(run.dialog->TypeString(), QStringLiteral("beta"));
     QVERIFY(!run.desktop.boxes.shown.isEmpty());
     QCOMPARE(run.desktop.boxes.shown.first().text,
-             folder + QStringLiteral("/beta.stx:4: unknown key \"Colour\""));
+             folder + QStringLiteral("/beta.stx:4: unknown key \"Colour\"，按纯文本转换"));
   }
 
   // A language's syntax file is the file its entry was read from, whatever the case of its name.

@@ -388,6 +388,36 @@ class DialogFaultsTest : public QObject {
     QCOMPARE(shown[1].text, QStringLiteral("转换成功！"));
     QCOMPARE(run.Box()->CodePageText(), std::string("int&nbsp;x;"));
   }
+  // A syntax file whose rules cannot be read is named with its line, and the message says what
+  // the dialog does next, as the command line says it: the text goes on as plain text.
+  void BrokenSyntaxFileSaysTheTextConvertsAsPlainText_data() {
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("file mode") << false;
+    QTest::newRow("direct mode") << true;
+  }
+
+  void BrokenSyntaxFileSaysTheTextConvertsAsPlainText() {
+    QFETCH(bool, direct);
+    RunningDialog run;
+    const QString stx = run.cwd.FilePath(QStringLiteral("stx"));
+    QVERIFY(QDir().mkdir(stx));
+    QVERIFY(WriteBytes(stx + QStringLiteral("/zeta.stx"),
+                       "[Language]\nLabel=Zeta\nExtensions=zt\nColour=red\n[Keyword]\nsee\n"));
+    run.dialog->SetSyntaxFolder(stx);
+    if (direct) {
+      run.ConvertDirectly(3, QStringLiteral("see x"));
+    } else {
+      run.Choose(run.Source(QStringLiteral("a.zt"), "see x"));
+      run.Click(ControlId::Convert);
+    }
+
+    const QList<ShownMessage>& shown = run.desktop.boxes.shown;
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].text,
+             stx + QStringLiteral("/zeta.stx:4: unknown key \"Colour\"，按纯文本转换"));
+    QCOMPARE(shown[0].icon, MessageIcon::Error);
+    QCOMPARE(run.Box()->CodePageText(), std::string("see&nbsp;x"));
+  }
 };
 
 QTEST_MAIN(DialogFaultsTest)
