@@ -25,10 +25,4 @@ QString FromCodePage(std::string_view bytes);
 QString FromUtf8(std::string_view utf8);
 std::string ToUtf8(const QString& text);
 
-// A file name's bytes as text and back, without loss: UTF-8 where they are UTF-8, and each byte
-// of a name that is not (Latin-1 or GBK files of old) as a character of its own that is no real
-// character (U+DC80 to U+DCFF), so that the name opens the very file it came from.
-QString PathFromBytes(std::string_view bytes);
-std::string PathBytes(const QString& path);
-
 }  // namespace tintra

@@ -87,7 +87,7 @@ std::string NoSourceFile() {
 }
 
 std::string SyntaxFileFault(std::string_view syntax_file, std::size_t line, std::string_view what) {
-  const std::string rest = InChinese() ? "，按纯文本转换" : "; converted as plain text";
+  const std::string rest = InChinese() ? std::string(text::kConvertedAsPlainText) : "; converted as plain text";
   return Prefixed(std::string(syntax_file) + ":" + std::to_string(line) + ": " + std::string(what) +
                   rest);
 }

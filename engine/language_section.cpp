@@ -419,14 +419,14 @@ class SectionReader {
       form.levels = true;
     } else if (option == "char") {
       form.char_literal = true;
-    } else if (auto bytes = OptionValue(option, "after=")) {
-      MarkBytes(*bytes, form.after);
+    } else if (auto after = OptionValue(option, "after=")) {
+      MarkBytes(*after, form.after);
       form.after_only = true;
-    } else if (auto bytes = OptionValue(option, "notafter=")) {
-      MarkBytes(*bytes, form.not_after);
+    } else if (auto not_after = OptionValue(option, "notafter=")) {
+      MarkBytes(*not_after, form.not_after);
       form.not_after_any = true;
-    } else if (auto bytes = OptionValue(option, "notbefore=")) {
-      MarkBytes(*bytes, form.not_before);
+    } else if (auto not_before = OptionValue(option, "notbefore=")) {
+      MarkBytes(*not_before, form.not_before);
       form.not_before_any = true;
     } else if (option == "notafterword") {
       form.not_after_word = true;
@@ -436,15 +436,15 @@ class SectionReader {
       const std::string_view opener = option.substr(code ? 9 : 5);
       if (auto error = HoleOpener(opener)) return error;
       form.holes.push_back({std::string(opener), BracketPartner(opener.back()), code});
-    } else if (auto prefix = OptionValue(option, "holeprefix=")) {
-      form.hole_prefix = *prefix;
+    } else if (auto hole_prefix = OptionValue(option, "holeprefix=")) {
+      form.hole_prefix = *hole_prefix;
     } else if (auto format = OptionByte(option, "format=")) {
       form.hole_format = *format;
     } else if (auto variable = OptionByte(option, "var=")) {
       form.variable = *variable;
       form.variable_code = false;
-    } else if (auto variable = OptionByte(option, "codevar=")) {
-      form.variable = *variable;
+    } else if (auto code_variable = OptionByte(option, "codevar=")) {
+      form.variable = *code_variable;
       form.variable_code = true;
     } else if (auto escape = OptionByte(option, "escape=")) {
       form.escapes = true;

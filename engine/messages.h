@@ -12,6 +12,8 @@ inline constexpr std::string_view kSyntaxFileError = "打开stx文件出错！";
 inline constexpr std::string_view kNoSourceFile = "您忘啦？请先选择源文件！";
 inline constexpr std::string_view kNoOutputFile = "您忘啦？请先指定输出文件！";
 inline constexpr std::string_view kOutputMissing = "很抱歉，输出文件不存在！";
+// Follows a syntax file's fault: what happens to the text.
+inline constexpr std::string_view kConvertedAsPlainText = "，按纯文本转换";
 
 inline std::string ReadError(std::string_view path) {
   return "读取 " + std::string(path) + " 文件时出错！";

@@ -16,6 +16,7 @@
 #include "app/text_edge.h"
 #include "controls/outline_hover_button.h"
 #include "engine/messages.h"
+#include "platform/qt/path_bytes.h"
 #include "platform/qt/pickers.h"
 #include "platform/qt/service.h"
 #include "platform/qt/shell.h"
@@ -33,7 +34,7 @@ std::optional<QString> FirstDroppedFile(const QMimeData* mime) {
   // The url's own bytes, not toLocalFile(): that reads them as UTF-8 and loses the others.
   const QByteArray bytes =
       QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1());
-  return PathFromBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return platform::PathFromBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace

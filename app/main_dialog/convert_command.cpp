@@ -20,6 +20,7 @@
 #include "engine/messages.h"
 #include "engine/source_type.h"
 #include "platform/file_io.h"
+#include "platform/qt/path_bytes.h"
 #include "platform/source_text.h"
 #include "platform/system_reason.h"
 
@@ -66,7 +67,7 @@ void CColorizerDlg::ConvertFile() {
   // ends.
   std::string bytes;
   if (auto error =
-          platform::ReadRegularFileAtMost(PathBytes(m_strSourcePath), bytes, kMaxSourceBytes)) {
+          platform::ReadRegularFileAtMost(platform::PathBytes(m_strSourcePath), bytes, kMaxSourceBytes)) {
     // The box must hold the whole text, so the dialog keeps a limit the command line has not.
     if (error->errnum == EFBIG) {
       error->what = std::strerror(EFBIG) + std::string("; at most ") +
@@ -77,7 +78,7 @@ void CColorizerDlg::ConvertFile() {
            MessageIcon::Error);
     return;
   }
-  const std::optional<Language> language = LanguageOfFile(PathBytes(m_strSourcePath), bytes);
+  const std::optional<Language> language = LanguageOfFile(platform::PathBytes(m_strSourcePath), bytes);
   if (!language) {
     Inform(FromUtf8(text::UnsupportedType(ToUtf8(m_strType))), MessageIcon::Information);
     return;

@@ -51,10 +51,6 @@ inline constexpr std::string_view kAllFilter = "All Files (*.*)";
 // otherwise not tell a failure from a slow start.
 inline constexpr std::string_view kNoProgramForOutput = "很抱歉，没有找到能打开输出文件的程序！";
 
-// Follows a syntax file's fault: the user is told what happens to the text, as the command line
-// tells it.
-inline constexpr std::string_view kConvertedAsPlainText = "，按纯文本转换";
-
 // A conversion that ran out of memory; the dialog stays as it was.
 inline constexpr std::string_view kOutOfMemory = "很抱歉，内存不足，无法完成转换！";
 

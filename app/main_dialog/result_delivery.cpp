@@ -9,6 +9,7 @@
 #include "engine/html_document.h"
 #include "engine/messages.h"
 #include "platform/file_io.h"
+#include "platform/qt/path_bytes.h"
 #include "platform/system_reason.h"
 
 namespace tintra {
@@ -30,7 +31,7 @@ void CColorizerDlg::DeliverResult(const std::string& markup, DialectChoice diale
   const std::string document = BuildHtmlDocument(title_path, markup, encoding);
   // A write that fails part way is an error too, never reported as success; the old file stays.
   const std::optional<platform::IoError> error = platform::WriteFileReplacing(
-      PathBytes(m_strOutputPath), document, platform::Durability::AgainstKill);
+      platform::PathBytes(m_strOutputPath), document, platform::Durability::AgainstKill);
   if (error) {
     Inform(FromUtf8(text::WithReason(text::CreateFileError(ToUtf8(m_strOutputPath)),
                                      platform::ChineseReason(*error))),

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QProxyStyle>
-#include <QStyleFactory>
 #include <algorithm>
 
 namespace tintra {
@@ -15,7 +14,7 @@ namespace {
 // as the box allows, rather than standing over it as long as the screen lets it.
 class DroppedListStyle : public QProxyStyle {
  public:
-  DroppedListStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  DroppedListStyle() : QProxyStyle(QApplication::style()->name()) {}
 
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* answer) const override {

@@ -17,7 +17,7 @@ class CColorizerApp : public QApplication {
 
   // Runs the main dialog modally and returns the program's exit status once it has ended: 0, or
   // 2 when the command line (see start_options.h) is wrong. `arguments` are those after the
-  // program's name that Qt has left (see PathFromBytes: a file's name keeps its bytes).
+  // program's name that Qt has left (see platform::PathFromBytes: a file's name keeps its bytes).
   int InitInstance(const QStringList& arguments);
 };
 

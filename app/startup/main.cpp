@@ -3,14 +3,14 @@
 
 #include "app/startup/colorizer_app.h"
 #include "app/startup/start_options.h"
-#include "app/text_edge.h"
+#include "platform/qt/path_bytes.h"
 #include "platform/qt/platform_plugin.h"
 
 namespace {
 
 QStringList ArgumentsAfterName(int argc, char** argv) {
   QStringList arguments;
-  for (int i = 1; i < argc; ++i) arguments.append(tintra::PathFromBytes(argv[i]));
+  for (int i = 1; i < argc; ++i) arguments.append(tintra::platform::PathFromBytes(argv[i]));
   return arguments;
 }
 

@@ -4,7 +4,6 @@
 #undef signals
 #include <gio/gio.h>
 
-#include <QFile>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -47,9 +46,8 @@ void LaunchFinished(GObject* source, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-QString ContentTypeOfFile(const QString& path) {
-  const QByteArray local = QFile::encodeName(path);
-  GObjectPtr<GFile> file(g_file_new_for_path(local.constData()));
+QString ContentTypeOfFile(const std::string& path) {
+  GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
   GObjectPtr<GFileInfo> info(g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
                                                G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
   if (!info) return {};

@@ -5,13 +5,15 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QObject;
 
 namespace tintra::platform {
 
-// The MIME type of a local file, from its name and, where that says nothing, its first bytes.
-QString ContentTypeOfFile(const QString& path);
+// The MIME type of a local file (its name's bytes), from its name and, where that says nothing,
+// its first bytes.
+QString ContentTypeOfFile(const std::string& path);
 
 // Starts the desktop's default program for `mime_type` (a document's type, or
 // "x-scheme-handler/SCHEME" for a url) on `uri` and returns at once. `done` receives a shell

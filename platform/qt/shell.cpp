@@ -4,31 +4,48 @@
 #undef signals
 #include <glib.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
+#include <string>
 #include <utility>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/qt/gio_apps.h"
+#include "platform/executable_dir.h"
 #include "platform/qt/open_target.h"
+#include "platform/qt/path_bytes.h"
 #include "platform/qt/shell_codes.h"
 
 namespace tintra::platform {
 
 namespace {
 
+// A local path's bytes made absolute and clean (no ".", ".." or doubled "/"), the way a URI
+// names it; the bytes of a name that is not UTF-8 stay as they are.
+std::string AbsolutePathBytes(const QString& path) {
+  const QString absolute = path.startsWith(u'/')
+                               ? path
+                               : PathFromBytes(CurrentDirectory()) + u'/' + path;
+  return PathBytes(QDir::cleanPath(absolute));
+}
+
 void OpenLocalFile(const QString& path, QObject* context, Shell::OpenDone done) {
-  const QFileInfo file(path);
-  if (path.isEmpty() || !file.exists()) {
+  // The name's own bytes: Qt's file classes would read a name that is not UTF-8 as another.
+  const std::string bytes = PathBytes(path);
+  struct stat status;
+  if (bytes.empty() || ::stat(bytes.c_str(), &status) != 0) {
     AnswerLater(context, std::move(done), kShellFileNotFound);
-  } else if (!file.isReadable()) {
+  } else if (::access(bytes.c_str(), R_OK) != 0) {
     AnswerLater(context, std::move(done), kShellAccessDenied);
   } else {
-    const QString absolute = file.absoluteFilePath();
-    LaunchDefaultProgram(ContentTypeOfFile(absolute),
-                         QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded), context,
+    const std::string absolute = AbsolutePathBytes(path);
+    LaunchDefaultProgram(ContentTypeOfFile(absolute), FileUriOfBytes(absolute), context,
                          std::move(done));
   }
 }

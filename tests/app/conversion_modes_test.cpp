@@ -17,7 +17,7 @@
 
 #include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/colorizer_dialog.h"
-#include "app/text_edge.h"
+#include "platform/qt/path_bytes.h"
 #include "main_dialog_support.h"
 
 using tintra::CColorizerDlg;
@@ -277,7 +277,7 @@ class ConversionModesTest : public QObject {
       mime->setUrls({QUrl::fromEncoded("file://" + name.toPercentEncoding("/"))});
       QVERIFY(DropOn(run.dialog.get(), mime));
     } else {
-      run.dialog->OpenSourceFile(tintra::PathFromBytes(name.toStdString()));
+      run.dialog->OpenSourceFile(tintra::platform::PathFromBytes(name.toStdString()));
     }
     run.Click(ControlId::Convert);
 

@@ -9,9 +9,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <cstdio>
+#include <string>
 
 #include "platform/qt/gio_apps.h"
 #include "platform/qt/open_target.h"
+#include "platform/qt/path_bytes.h"
 #include "platform/qt/shell_codes.h"
 #include "tests/platform_qt/shell_test_desktop.h"
 #include "tests/platform_qt/test_support.h"
@@ -87,6 +90,25 @@ TEST_F(ShellTest, AFileNamedWithBlanksAndHanCharactersArrivesWhole) {
   EXPECT_EQ(Received(testing::kBrowser), "--new-window\n" + file.toUtf8() + "\n");
 }
 
+// A Latin-1 name of old: its bytes are no UTF-8, and Qt's file classes would look for others.
+TEST_F(ShellTest, AFileNamedInBytesThatAreNotUtf8ArrivesByItsBytes) {
+  const std::string bytes = dir_.path().toStdString() + "/caf\xe9 \xd1\xa7.htm";
+  std::FILE* file = std::fopen(bytes.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("<html></html>", file);
+  std::fclose(file);
+  const QString path = PathFromBytes(bytes);
+  EXPECT_EQ(Open(path), kShellSuccess);
+  EXPECT_EQ(Received(testing::kBrowser), QByteArray("--new-window\n") + bytes.c_str() + "\n");
+  // Relative to the current folder, as typed.
+  const QString old_dir = QDir::currentPath();
+  QDir::setCurrent(dir_.path());
+  EXPECT_EQ(Open(PathFromBytes("./caf\xe9 \xd1\xa7.htm")), kShellSuccess);
+  QDir::setCurrent(old_dir);
+  EXPECT_EQ(Received(testing::kBrowser), QByteArray("--new-window\n") + bytes.c_str() + "\n");
+  EXPECT_EQ(Open(PathFromBytes(bytes + "x")), 2);
+}
+
 TEST_F(ShellTest, HandsUrlsToTheProgramOfTheirScheme) {
   EXPECT_EQ(Open("mailto:orvel@example.com?subject=Tintra"), kShellSuccess);
   EXPECT_EQ(Received(testing::kMailer), "mailto:orvel@example.com?subject=Tintra\n");
@@ -107,7 +129,7 @@ TEST_F(ShellTest, NoProgramForTheTypeMeansNoAssociation) {
 TEST_F(ShellTest, ASubtypeOpensWithTheProgramOfItsParentType) {
   const QString source = dir_.filePath("a.c");
   WriteFile(source, "int main(void) { return 0; }\n");
-  EXPECT_EQ(ContentTypeOfFile(source), "text/x-csrc");
+  EXPECT_EQ(ContentTypeOfFile(source.toStdString()), "text/x-csrc");
   EXPECT_EQ(DefaultProgramCommandLine("text/x-csrc"),
             "\"" + testing::ProgramPath(testing::kTextViewer) + "\" %f");
   EXPECT_EQ(Open(source), kShellSuccess);
