@@ -78,8 +78,8 @@ bool TriggerFromContextMenu(CDirectTextEdit* box, const QString& name) {
     if (action->objectName() == name) chosen = action;
   }
   const bool enabled = chosen != nullptr && chosen->isEnabled();
-  menu->close();
   if (enabled) chosen->trigger();
+  menu->close();
   return enabled;
 }
 
