@@ -1,5 +1,6 @@
 #include "app/edit_box/direct_text_edit.h"
 
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -35,6 +36,13 @@ int DocumentLength(QStringView text, qsizetype from, qsizetype to) {
   return static_cast<int>(piece.size() - piece.count(u"\r\n"));
 }
 
+// Ctrl+Y redoes as on the desktops where the program comes from, whatever this desktop's
+// own redo keys are.
+bool IsRedoKey(const QKeyEvent& event) {
+  return event.matches(QKeySequence::Redo) ||
+         (event.key() == Qt::Key_Y && event.modifiers() == Qt::ControlModifier);
+}
+
 bool SelectsAll(const QTextCursor& cursor, const QTextDocument& document) {
   return cursor.selectionStart() == 0 && cursor.selectionEnd() == document.characterCount() - 1;
 }
@@ -68,6 +76,9 @@ CDirectTextEdit::CDirectTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
       emit OutOfMemory();
     }
   });
+  // Any edit of a text an undo brought back gives up the redo of the replacement.
+  connect(document(), &QTextDocument::undoCommandAdded, this,
+          [this] { undone_replacement_.reset(); });
 }
 
 std::string CDirectTextEdit::CodePageText() const {
@@ -106,10 +117,110 @@ void CDirectTextEdit::SetCodePageText(std::string_view bytes) {
 }
 
 void CDirectTextEdit::SetOriginalText(const QString& text) {
+  ShowText(text);
+  replaced_.reset();
+  undone_replacement_.reset();
+}
+
+void CDirectTextEdit::ReplaceUndoably(const QString& text) {
+  // Taken before the box changes: should memory run out on the way, the box and what an undo
+  // would bring back are both as they were.
+  HeldText before = TextHeld();
+  ShowText(text);
+  replaced_ = std::move(before);
+  undone_replacement_.reset();
+}
+
+CDirectTextEdit::HeldText CDirectTextEdit::TextHeld() const {
+  if (!document()->isModified() && !as_edited_) {
+    return HeldText{original_, hint_shown_, markup_dialect_, false};
+  }
+  // The lines as a conversion reads them, without the breaks that only show long lines.
+  QString text = document()->toRawText();
+  RemoveBreaksOfContinuedLines(text);
+  text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+  return HeldText{std::move(text), false, std::nullopt, true};
+}
+
+void CDirectTextEdit::BringBack(const HeldText& held) {
+  ShowText(held.text);
+  hint_shown_ = held.untouched_hint;
+  markup_dialect_ = held.markup_dialect;
+  as_edited_ = held.as_edited;
+  // As after a conversion: the whole text, ready to be copied or replaced.
+  selectAll();
+  ensureCursorVisible();
+}
+
+bool CDirectTextEdit::CanUndo() const {
+  return document()->isUndoAvailable() || replaced_.has_value();
+}
+
+bool CDirectTextEdit::CanRedo() const {
+  return document()->isRedoAvailable() || undone_replacement_.has_value();
+}
+
+void CDirectTextEdit::undo() {
+  CompleteFillOrReport();
+  if (document()->isUndoAvailable()) {
+    QPlainTextEdit::undo();
+    return;
+  }
+  if (!replaced_) return;
+  try {
+    HeldText replacement = TextHeld();
+    BringBack(*replaced_);
+    replaced_.reset();
+    undone_replacement_ = std::move(replacement);
+  } catch (const std::bad_alloc&) {
+    // The text to bring back does not fit beside the shown one: the box keeps what it shows.
+  }
+}
+
+void CDirectTextEdit::redo() {
+  CompleteFillOrReport();
+  if (document()->isRedoAvailable()) {
+    QPlainTextEdit::redo();
+    return;
+  }
+  if (!undone_replacement_) return;
+  try {
+    HeldText replaced = TextHeld();
+    BringBack(*undone_replacement_);
+    undone_replacement_.reset();
+    replaced_ = std::move(replaced);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+QMenu* CDirectTextEdit::ContextMenu() {
+  CompleteFillOrReport();
+  QMenu* menu = createStandardContextMenu();
+  const auto take_over = [&](const QString& name, bool enabled, void (CDirectTextEdit::*step)()) {
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() != name) continue;
+      action->setEnabled(enabled);
+      disconnect(action, &QAction::triggered, nullptr, nullptr);
+      connect(action, &QAction::triggered, this, step);
+    }
+  };
+  take_over(QStringLiteral("edit-undo"), CanUndo(), &CDirectTextEdit::undo);
+  take_over(QStringLiteral("edit-redo"), CanRedo(), &CDirectTextEdit::redo);
+  return menu;
+}
+
+void CDirectTextEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = ContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+void CDirectTextEdit::ShowText(const QString& text) {
   // Laid out first: should memory run out there, the box still holds its old text whole.
   ShownLines shown = LayOutForShowing(text);
   original_ = text;
   hint_shown_ = false;
+  as_edited_ = false;
   markup_dialect_ = std::nullopt;
   crlf_positions_ = std::move(shown.crlf_positions);
   added_break_positions_ = std::move(shown.added_break_positions);
@@ -268,6 +379,7 @@ void CDirectTextEdit::EmptyAfterFailedFill() {
   fill_timer_.stop();
   fill_.reset();
   original_.clear();
+  as_edited_ = false;
   markup_dialect_ = std::nullopt;
   crlf_positions_.clear();
   added_break_positions_.clear();
@@ -292,6 +404,9 @@ void CDirectTextEdit::MarkContinuedLines(QTextBlock block, int position, int las
 
 void CDirectTextEdit::setPlainText(const QString& text) {
   hint_shown_ = false;
+  as_edited_ = true;
+  replaced_.reset();
+  undone_replacement_.reset();
   if (fill_) EndFill();
   QPlainTextEdit::setPlainText(text);
 }
@@ -308,6 +423,9 @@ void CDirectTextEdit::paste() {
 
 void CDirectTextEdit::clear() {
   hint_shown_ = false;
+  as_edited_ = true;
+  replaced_.reset();
+  undone_replacement_.reset();
   if (fill_) EndFill();
   QPlainTextEdit::clear();
 }
@@ -335,7 +453,7 @@ QMimeData* CDirectTextEdit::createMimeDataFromSelection() const {
   CompleteFillOrReport();
   const QTextCursor cursor = textCursor();
   auto* mime = new QMimeData;
-  if (document()->isModified()) {
+  if (document()->isModified() || as_edited_) {
     // As the plain-text widget copies, without the breaks that only show long lines in pieces.
     QString text = DocumentBetween(cursor.selectionStart(), cursor.selectionEnd(), u'\n');
     text.replace(QChar::LineSeparator, u'\n');
@@ -350,6 +468,14 @@ QMimeData* CDirectTextEdit::createMimeDataFromSelection() const {
 
 void CDirectTextEdit::keyPressEvent(QKeyEvent* event) {
   CompleteFillOrReport();
+  if (!isReadOnly() && event->matches(QKeySequence::Undo)) {
+    undo();
+    return;
+  }
+  if (!isReadOnly() && IsRedoKey(*event)) {
+    redo();
+    return;
+  }
   if (TypesIntoText(*event)) SelectUntouchedHint();
   QPlainTextEdit::keyPressEvent(event);
 }

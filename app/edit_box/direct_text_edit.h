@@ -14,6 +14,7 @@
 // part; only the lines in view come sooner, and the view can be scrolled while the rest comes.
 #pragma once
 
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
@@ -38,6 +39,11 @@ class CDirectTextEdit : public QPlainTextEdit {
   void SetCodePageText(std::string_view bytes);
   // Shows `text`, each line on its own line; copies give back `text` while it is unchanged.
   void SetOriginalText(const QString& text);
+  // The same in place of what the box holds, as one step of its own: the next undo that finds
+  // nothing of the user's own to undo brings the box's text back as it was (a paste with its
+  // line ends, the markup of an earlier conversion with its rich copies), and a redo `text`.
+  // Editing the text brought back gives up that redo, as any undo's redo is given up.
+  void ReplaceUndoably(const QString& text);
   // Shows `hint` in an empty box. While the box holds it untouched, the first paste, typed key,
   // input-method text or drop replaces all of it, wherever the caret is: a click into the box
   // before pasting must not mix the hint into the code.
@@ -57,6 +63,14 @@ class CDirectTextEdit : public QPlainTextEdit {
   void insertPlainText(const QString& text);
   void paste();
   void clear();
+  // The user's own edits first, then the replacement above; from the keyboard (the desktop's
+  // keys, and Ctrl+Y for redo as well) and the context menu alike.
+  void undo();
+  void redo();
+  bool CanUndo() const;
+  bool CanRedo() const;
+  // The widget's own menu, its Undo and Redo taken by the two above.
+  QMenu* ContextMenu();
   // Selects the whole text. During a fill the box shows the end of it, where the caret now
   // is, at once, and the lines before it come in above.
   void selectAll();
@@ -75,10 +89,24 @@ class CDirectTextEdit : public QPlainTextEdit {
   void mousePressEvent(QMouseEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   // Every paste and drop passes here, from the keyboard, the context menu or the mouse.
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
+  // What the box shows, as it must come back after an undo or redo of a replacement.
+  struct HeldText {
+    QString text;
+    bool untouched_hint = false;
+    DialectChoice markup_dialect;
+    // Text the user had typed or pasted: copied as the widget copies what is typed.
+    bool as_edited = false;
+  };
+  HeldText TextHeld() const;
+  void BringBack(const HeldText& held);
+  // Shows `text` without touching what an undo or redo would bring back.
+  void ShowText(const QString& text);
+
   // Selects the whole untouched hint, so that what comes in next replaces it.
   void SelectUntouchedHint();
 
@@ -129,6 +157,14 @@ class CDirectTextEdit : public QPlainTextEdit {
 
   QString original_;
   bool hint_shown_ = false;
+  // The text shown is not one that came in through SetOriginalText(): the widget's own
+  // setPlainText() or clear(), or what the user had typed or pasted, brought back by an undo.
+  // It is copied as the widget copies, and original_ does not hold it.
+  bool as_edited_ = false;
+  // What the last replacement took the place of, until it is undone; and after that the
+  // replacement, until it is redone or the user edits.
+  std::optional<HeldText> replaced_;
+  std::optional<HeldText> undone_replacement_;
   DialectChoice markup_dialect_;
   // Document positions of the line breaks that were CR LF: two characters in the original, one
   // in the document.

@@ -1,5 +1,6 @@
 #include "app/main_dialog/colorizer_dialog.h"
 
+#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -63,6 +64,9 @@ void CColorizerDlg::OnInitDialog() {
   setAcceptDrops(true);
   // The whole markup shows selected after every conversion: it must read as well as unselected.
   setPalette(WithReadableSelection(palette()));
+  // The open type list is a window of its own, which the style may give the palette of menus
+  // (the X11 list does): the entry picked there must read as the dialog's selections do.
+  m_comboType->view()->setPalette(palette());
   for (QLineEdit* edit : {m_editSource, m_editOutput}) edit->installEventFilter(this);
   m_comboType->installEventFilter(this);
   m_editDirectText->viewport()->installEventFilter(this);

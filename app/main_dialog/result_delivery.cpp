@@ -42,11 +42,10 @@ void CColorizerDlg::DeliverResult(const std::string& markup, DialectChoice diale
 }
 
 void CColorizerDlg::ShowMarkupInTextBox(const std::string& markup, TextEncoding encoding) {
-  if (encoding == TextEncoding::Utf8) {
-    m_editDirectText->SetOriginalText(FromUtf8(markup));
-  } else {
-    m_editDirectText->SetCodePageText(markup);
-  }
+  // One undo brings back what the box held, a pasted source above all: converting it again
+  // after mending a syntax file, or with other options, needs no second paste.
+  m_editDirectText->ReplaceUndoably(encoding == TextEncoding::Utf8 ? FromUtf8(markup)
+                                                                   : FromCodePage(markup));
   // Taking the focus selects all of it, ready to be copied; a box that kept the focus all along
   // is selected all the same.
   m_editDirectText->setFocus(Qt::OtherFocusReason);

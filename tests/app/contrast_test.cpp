@@ -6,10 +6,12 @@
 // that differ are the text's, and the strongest of them against the pixel it covers is the
 // text's contrast (antialiased edges only soften it).
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStyleFactory>
 #include <QTextBrowser>
@@ -26,6 +28,7 @@
 #include "dark_palette.h"
 #include "engine/conversion_settings.h"
 #include "main_dialog_support.h"
+#include "platform/qt/message_boxes.h"
 
 using tintra::ContrastRatio;
 using tintra::main_dialog::ControlId;
@@ -72,9 +75,9 @@ std::optional<ShownText> ShownTextOf(QWidget* control) {
   return std::nullopt;
 }
 
-// The strongest contrast of a text's pixels against what lies under them, in `window`.
-double TextContrast(QWidget* window, QWidget* control, const ShownText& text) {
-  const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
+// The strongest contrast of a text's pixels against what lies under them, in `area` of
+// `window`.
+double TextContrastIn(QWidget* window, const QRect& area, const ShownText& text) {
   const QString shown = text.get();
   const QImage with = window->grab(area).toImage();
   text.set(QString());
@@ -89,6 +92,10 @@ double TextContrast(QWidget* window, QWidget* control, const ShownText& text) {
     }
   }
   return strongest;
+}
+
+double TextContrast(QWidget* window, QWidget* control, const ShownText& text) {
+  return TextContrastIn(window, QRect(control->mapTo(window, QPoint(0, 0)), control->size()), text);
 }
 
 // Disabled controls are left out, as their text tells nothing then; the sunken edits of the
@@ -183,6 +190,89 @@ class ContrastTest : public QObject {
       const QStringList faint = FaintTexts(&dialog);
       QVERIFY2(faint.isEmpty(), qPrintable(faint.join("; ")));
     }
+  }
+
+  // Every entry of the open type list, all the shipped languages, reads; the picked one (also
+  // under the pointer) is drawn on a selection that its text reads on and that stands out from
+  // the entries around it. The picked entry's colours are measured as drawn, not its glyphs:
+  // the dialog font's thin Latin strokes never cover a whole pixel, which no selection colour
+  // short of black makes up for.
+  void OpenTypeListEntriesRead_data() { AddThemeRows(); }
+  void OpenTypeListEntriesRead() {
+    QFETCH(QString, theme);
+    QApplication::setPalette(ThemePalette(theme));
+    RunningDialog run;
+    run.dialog->SetSyntaxFolder(QStringLiteral(TINTRA_SHIPPED_STX));
+    run.Click(ControlId::ModeDirect);
+    auto* list = run.Find<QComboBox>(ControlId::SourceType);
+    QVERIFY(list->count() > 40);
+    QStringList faint;
+    for (int row = 0; row < list->count(); ++row) {
+      const int picked = row == 0 ? 1 : row - 1;
+      list->setCurrentIndex(picked);
+      list->showPopup();
+      QAbstractItemView* view = list->view();
+      QWidget* popup = view->window();
+      QVERIFY(QTest::qWaitForWindowExposed(popup));
+      // The list scrolls: the entry comes into view first.
+      view->scrollTo(view->model()->index(row, 0));
+      const auto area_of = [&](int entry) {
+        const QRect shown =
+            view->visualRect(view->model()->index(entry, 0)).intersected(view->viewport()->rect());
+        return QRect(view->viewport()->mapTo(popup, shown.topLeft()), shown.size());
+      };
+      const ShownText text{[=] { return list->itemText(row); },
+                           [=](const QString& t) { list->setItemText(row, t); }};
+      const double contrast = TextContrastIn(popup, area_of(row), text);
+      if (contrast < tintra::kReadableContrast) {
+        faint.append(QStringLiteral("%1: %2:1").arg(text.get(), QString::number(contrast, 'f', 2)));
+      }
+      const QImage idle = popup->grab().toImage();
+      const QColor around = idle.pixelColor(area_of(row).topRight() + QPoint(-2, 2));
+      // The pointer on the entry picks it, as the desktop's lists do.
+      const QPoint on_entry = view->visualRect(view->model()->index(row, 0)).center();
+      QMouseEvent move(QEvent::MouseMove, on_entry, view->viewport()->mapToGlobal(on_entry),
+                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(view->viewport(), &move);
+      QTRY_COMPARE(view->currentIndex().row(), row);
+      const QImage hovered = popup->grab().toImage();
+      const QColor selection = hovered.pixelColor(area_of(row).topRight() + QPoint(-2, 2));
+      const QColor ink = view->palette().color(QPalette::Active, QPalette::HighlightedText);
+      if (ContrastRatio(ink, selection) < tintra::kReadableContrast || selection == around) {
+        faint.append(QStringLiteral("%1 picked: %2 on %3 among %4")
+                         .arg(text.get(), ink.name(), selection.name(), around.name()));
+      }
+      list->hidePopup();
+    }
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join("; ")));
+  }
+
+  // The desktop's message boxes, as every message of the program comes in them.
+  void MessageBoxTextsRead_data() { AddThemeRows(); }
+  void MessageBoxTextsRead() {
+    QFETCH(QString, theme);
+    QApplication::setPalette(ThemePalette(theme));
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QStringList faint;
+    bool measured = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      poll.stop();
+      if (!QTest::qWaitForWindowExposed(box)) return;
+      faint = FaintTexts(box);
+      measured = true;
+      box->accept();
+    });
+    poll.start(20);
+    tintra::platform::MessageBoxes::Desktop().Show(
+        &owner, QStringLiteral("读取 a.cpp 文件时出错！ (没有那个文件或目录)"),
+        QStringLiteral("Tintra代码着色器 by Orvel"), tintra::platform::MessageIcon::Error);
+    QVERIFY(measured);
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join("; ")));
   }
 
   // The page in the preview is the browser's, black on white, under any theme.

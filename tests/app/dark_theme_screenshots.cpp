@@ -2,8 +2,11 @@
 // qt6ct's "darker" colours), drawn offscreen:
 //   QT_QPA_PLATFORM=offscreen dark_theme_screenshots SOURCE DIR
 // converts SOURCE in file mode as HTML and writes DIR/dark-main-dialog.png,
-// DIR/dark-preview.png and DIR/dark-about-dialog.png.
+// DIR/dark-preview.png, DIR/dark-about-dialog.png and DIR/dark-type-list.png (the open type
+// list of direct mode, an entry far down picked, as the window system lays the list out).
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -58,5 +61,14 @@ int main(int argc, char** argv) {
   QTest::keyClick(about.focusWidget(), Qt::Key_Tab);  // the keyboard on the first link
   const bool about_saved =
       SaveWindowPicture(about, folder, QStringLiteral("dark-about-dialog.png"));
-  return main_saved && preview_saved && about_saved ? 0 : 1;
+  about.close();
+  FindControl<QWidget>(&dialog, ControlId::ModeDirect)->setFocus();
+  QTest::keyClick(FindControl<QWidget>(&dialog, ControlId::ModeDirect), Qt::Key_Space);
+  auto* list = FindControl<QComboBox>(&dialog, ControlId::SourceType);
+  list->setCurrentIndex(list->findText(QStringLiteral("Python")));
+  list->showPopup();
+  QWidget* popup = list->view()->window();
+  if (!QTest::qWaitForWindowExposed(popup)) return 1;
+  const bool list_saved = SaveWindowPicture(*popup, folder, QStringLiteral("dark-type-list.png"));
+  return main_saved && preview_saved && about_saved && list_saved ? 0 : 1;
 }

@@ -248,6 +248,28 @@ class DialogFaultsTest : public QObject {
     QCOMPARE(run.dialog->TypeString(), QStringLiteral("c"));
   }
 
+  // The box holds the markup of a first conversion; a second one, of that markup, runs out of
+  // memory: the box and what an undo brings back (the first paste) are as they were.
+  void OutOfMemoryLeavesTheBoxAndItsUndoAsTheyWere() {
+    RunningDialog run;
+    const QByteArray pasted = TabbedSource(16 * 1024);
+    run.Click(ControlId::ModeDirect);
+    run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(2);
+    QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+    QTest::keyClick(run.Box(), Qt::Key_V, Qt::ControlModifier);
+    run.Click(ControlId::Convert);
+    const std::string markup = run.Box()->CodePageText();
+    {
+      FailingAllocations full(256 * 1024);
+      run.Click(ControlId::Convert);
+    }
+    QCOMPARE(run.desktop.boxes.shown.size(), 2);
+    QCOMPARE(run.desktop.boxes.shown[1].text, kOutOfMemory);
+    QCOMPARE(run.Box()->CodePageText(), markup);
+    QTest::keyClick(run.Box(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(run.Box()->CodePageText(), pasted.toStdString());
+  }
+
   // The file as a careless hand or a broken disk leaves it; what OK in the settings dialog
   // stores, if it is pressed.
   void DamagedSettingsFileStillStartsAndConvertsWithBoundedCounts_data() {

@@ -149,6 +149,20 @@ class TextEdgeTest : public QObject {
     QCOMPARE(CopiedText(edit), QStringLiteral("ab\ncd!"));
   }
 
+  // The widget's own ways of setting the text leave nothing of the markup shown before.
+  void CopyOfATextSetThroughTheWidgetIsThatText() {
+    CDirectTextEdit edit;
+    edit.SetCodePageText("[b]old[/b]\r\nmarkup");
+    edit.setPlainText(QStringLiteral("new\r\n"));
+    edit.selectAll();
+    QCOMPARE(CopiedText(edit), QStringLiteral("new\n"));
+    edit.clear();
+    edit.insertPlainText(QStringLiteral("x"));
+    edit.document()->setModified(false);
+    edit.selectAll();
+    QCOMPARE(CopiedText(edit), QStringLiteral("x"));
+  }
+
   // HTML with line numbers is one line for the whole source. It is shown in short lines, so the
   // box stays quick, but the text, its copies and what a conversion reads stay as they are.
   void OneLineMarkupIsShownInShortLinesAndCopiedWhole() {

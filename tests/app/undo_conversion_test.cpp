@@ -1,0 +1,228 @@
+// A conversion replaces the pasted source with its markup, and one undo brings the paste back as
+// it was, from the keyboard or the box's context menu; a redo brings the markup back, which
+// copies as it did. A conversion that cannot finish leaves the paste and its history alone.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QtTest>
+
+#include "app/edit_box/direct_text_edit.h"
+#include "app/edit_box/shown_lines.h"
+#include "app/edit_box/text_pieces.h"
+#include "app/text_edge.h"
+#include "main_dialog_support.h"
+
+using tintra::CDirectTextEdit;
+using tintra::main_dialog::ControlId;
+using namespace tintra::testing;
+
+namespace {
+
+// What the box gives a conversion and a copy, and whether a copy carries rich text.
+struct BoxState {
+  std::string code_page_text;
+  QString copied_text;
+  QString copied_html;
+
+  bool operator==(const BoxState&) const = default;
+};
+
+BoxState StateOf(CDirectTextEdit* box) {
+  box->selectAll();
+  QApplication::clipboard()->clear();
+  box->copy();
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  return {box->CodePageText(), copied->text(), copied->hasHtml() ? copied->html() : QString()};
+}
+
+// `source` with the line ends a conversion reads: CR LF.
+std::string AsConverted(QString source) {
+  source.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return tintra::ToCodePage(source.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+}
+
+void Paste(CDirectTextEdit* box, const QString& text) {
+  QApplication::clipboard()->setText(text);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Direct mode, the type at `type`, `source` pasted over the hint.
+void PasteInDirectMode(RunningDialog& run, int type, const QString& source) {
+  run.Click(ControlId::ModeDirect);
+  run.Find<QComboBox>(ControlId::SourceType)->setCurrentIndex(type);
+  Paste(run.Box(), source);
+}
+
+void PasteAndConvert(RunningDialog& run, int type, const QString& source) {
+  PasteInDirectMode(run, type, source);
+  run.Click(ControlId::Convert);
+}
+
+void Undo(CDirectTextEdit* box) {
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+}
+
+// The box's context menu as a right click opens it; the action of that name, triggered.
+bool TriggerFromContextMenu(CDirectTextEdit* box, const QString& name) {
+  const QPoint where = box->viewport()->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, where, box->viewport()->mapToGlobal(where));
+  QApplication::sendEvent(box->viewport(), &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (menu == nullptr) return false;
+  QAction* chosen = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->objectName() == name) chosen = action;
+  }
+  const bool enabled = chosen != nullptr && chosen->isEnabled();
+  if (enabled) chosen->trigger();
+  menu->close();
+  return enabled;
+}
+
+QString LongLines(int lines, int length) {
+  QString text;
+  for (int line = 0; line < lines; ++line)
+    text += QString(length, QChar(u'a' + line % 26)) + QStringLiteral(" = 1;\n");
+  return text;
+}
+
+}  // namespace
+
+class UndoConversionTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void UndoBringsThePasteBackAndRedoTheMarkup_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("ubb");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("C, tabs and CR LF") << 2 << false << "\tint x;\r\n// note\r\n";
+    QTest::newRow("C++ as UBB, Chinese") << 1 << true << "int 中文 = 1; // 注释\n";
+    QTest::newRow("beyond the code page: emoji, rare Han")
+        << 2 << false << "char* s = \"😀𠀀\";\u00a0// nbsp\n";
+    QTest::newRow("lines longer than a shown line")
+        << 2 << false << LongLines(3, 2 * tintra::kLongestShownLine);
+    QTest::newRow("more lines than a piece")
+        << 0 << false << LongLines(3 * tintra::kPieceLines, 10);
+  }
+
+  void UndoBringsThePasteBackAndRedoTheMarkup() {
+    QFETCH(int, type);
+    QFETCH(bool, ubb);
+    QFETCH(QString, source);
+    RunningDialog run;
+    if (ubb) run.Click(ControlId::DialectUbb);
+    CDirectTextEdit* box = run.Box();
+    PasteInDirectMode(run, type, source);
+    const BoxState pasted = StateOf(box);
+    QCOMPARE(pasted.code_page_text, AsConverted(source));
+    run.Click(ControlId::Convert);
+    const BoxState markup = StateOf(box);
+    QVERIFY(markup.code_page_text != pasted.code_page_text);
+
+    Undo(box);
+    QCOMPARE(StateOf(box), pasted);
+    // Once more does nothing: the paste is where the undo of the conversion ends.
+    Undo(box);
+    QCOMPARE(StateOf(box), pasted);
+
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(StateOf(box), markup);
+    QVERIFY(!markup.copied_html.isEmpty());
+
+    Undo(box);
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(StateOf(box), markup);
+
+    // The paste converts again to the very same markup.
+    Undo(box);
+    run.Click(ControlId::Convert);
+    QCOMPARE(StateOf(box), markup);
+  }
+
+  void ContextMenuUndoesAndRedoesTheConversion() {
+    RunningDialog run;
+    CDirectTextEdit* box = run.Box();
+    const QString source = QStringLiteral("int x; // 注释\n");
+    PasteAndConvert(run, 2, source);
+    const BoxState markup = StateOf(box);
+
+    QVERIFY(TriggerFromContextMenu(box, QStringLiteral("edit-undo")));
+    QCOMPARE(box->CodePageText(), AsConverted(source));
+    QVERIFY(!TriggerFromContextMenu(box, QStringLiteral("edit-undo")));
+    QVERIFY(TriggerFromContextMenu(box, QStringLiteral("edit-redo")));
+    QCOMPARE(StateOf(box), markup);
+    QVERIFY(!TriggerFromContextMenu(box, QStringLiteral("edit-redo")));
+  }
+
+  // The user's own edits of the markup are undone first; an edit of the paste brought back
+  // gives up the redo of the markup, as any new edit after an undo does.
+  void EditsOfEitherTextKeepTheirOwnOrder() {
+    RunningDialog run;
+    CDirectTextEdit* box = run.Box();
+    const QString source = QStringLiteral("int x;");
+    PasteAndConvert(run, 2, source);
+    const BoxState markup = StateOf(box);
+
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("zz"));
+    Undo(box);
+    QCOMPARE(StateOf(box), markup);
+    Undo(box);
+    QCOMPARE(box->CodePageText(), AsConverted(source));
+
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("y"));
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(box->CodePageText(), AsConverted(source + "y"));
+    Undo(box);
+    QCOMPARE(box->CodePageText(), AsConverted(source));
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(box->CodePageText(), AsConverted(source + "y"));
+  }
+
+  // A second conversion takes the markup of the first as its source; its undo brings back that
+  // markup with its rich copies, and no further: one step.
+  void UndoOfAConversionOfMarkupBringsBackTheMarkup() {
+    RunningDialog run;
+    CDirectTextEdit* box = run.Box();
+    PasteAndConvert(run, 2, QStringLiteral("int x;"));
+    const BoxState first = StateOf(box);
+    run.Click(ControlId::Convert);
+    QVERIFY(StateOf(box) != first);
+
+    Undo(box);
+    QCOMPARE(StateOf(box), first);
+    Undo(box);
+    QCOMPARE(StateOf(box), first);
+  }
+
+  // A source type whose syntax file breaks the format converts as plain text; the paste comes
+  // back for a conversion with the mended file.
+  void PasteComesBackAfterABrokenSyntaxFile() {
+    RunningDialog run;
+    const QString stx = run.cwd.FilePath(QStringLiteral("stx"));
+    QVERIFY(QDir().mkdir(stx));
+    const QString file = stx + QStringLiteral("/zeta.stx");
+    QVERIFY(
+        WriteBytes(file, "[Language]\nLabel=Zeta\nExtensions=zt\nColour=red\n[Keyword]\nsee\n"));
+    run.dialog->SetSyntaxFolder(stx);
+    const QString source = QStringLiteral("see x");
+    PasteAndConvert(run, 3, source);
+    QCOMPARE(run.desktop.boxes.shown.size(), 2);
+    QCOMPARE(run.Box()->CodePageText(), std::string("see&nbsp;x"));
+
+    Undo(run.Box());
+    QCOMPARE(run.Box()->CodePageText(), AsConverted(source));
+    QVERIFY(WriteBytes(file, "[Language]\nLabel=Zeta\nExtensions=zt\n[Keyword]\nsee\n"));
+    run.Click(ControlId::Convert);
+    QCOMPARE(run.Box()->CodePageText(), std::string("<font color=#0000FF>see</font>&nbsp;x"));
+  }
+};
+
+QTEST_MAIN(UndoConversionTest)
+#include "undo_conversion_test.moc"
