@@ -214,6 +214,12 @@ LANGUAGES = {
     # Racket's collections, as racket-common ships them.
     "racket": Language("racket", ["/usr/share/racket/collects/**/*.rkt"],
                        debs=[("racket-common", "usr/share/racket/collects/**/*.rkt")]),
+    # GSettings schemas, polkit actions, the XML catalogs and DocBook's XSL stylesheets.
+    "xml": Language("xml", ["/usr/share/glib-2.0/schemas/*.xml", "/usr/share/polkit-1/actions/*.policy",
+                            "/usr/share/xml/**/*.xml", "/usr/share/xml/**/*.xsd",
+                            "/usr/share/sgml/**/*.xsl"],
+                    debs=[("gsettings-desktop-schemas", "usr/share/glib-2.0/schemas/*.xml"),
+                          ("docbook-xsl", "usr/share/xml/docbook/stylesheet/docbook-xsl/**/*.xsl")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),
