@@ -220,6 +220,9 @@ LANGUAGES = {
     # Vim's own scripts: its autoload functions, file-type plugins and global plugins.
     "vim": Language("vim", debs=[("vim-runtime", "usr/share/vim/vim90/%s/**/*.vim" % f)
                                  for f in ("autoload", "ftplugin", "plugin")]),
+    # Nim's standard library, as its compiler package ships it (not the documentation tools).
+    "nim": Language("nim", debs=[("nim", "usr/lib/nim/lib/%s/**/*.nim" % f)
+                                 for f in ("pure", "system", "std", "posix", "core", "impure")]),
     # The manuals that Debian packages ship as HTML, and Python's own documentation.
     "html": Language("html", ["/usr/share/doc/*/html/**/*.html", "/usr/share/doc/**/*.html",
                               "/usr/share/doc/**/*.htm"],
