@@ -17,4 +17,4 @@ set(TINTRA_SOURCE_MIME_TYPES
   application/x-awk text/x-protobuf text/x-erlang text/x-ocaml text/x-dsrc text/x-scheme
   text/x-vhdl text/x-tcl text/tcl text/x-adasrc text/x-vala text/x-glsl text/x-dockerfile
   text/x-fortran text/x-emacs-lisp text/x-clojure text/x-verilog text/x-svsrc text/x-svhdr
-  text/x-haxe text/x-fish)
+  text/x-haxe text/x-fish application/xml application/xslt+xml text/x-vim text/x-nim)

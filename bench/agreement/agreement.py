@@ -214,6 +214,25 @@ LANGUAGES = {
     # Racket's collections, as racket-common ships them.
     "racket": Language("racket", ["/usr/share/racket/collects/**/*.rkt"],
                        debs=[("racket-common", "usr/share/racket/collects/**/*.rkt")]),
+    # LaTeX's own classes and packages, and the tools and babel that come with it.
+    "latex": Language("tex", debs=[("texlive-latex-base", "usr/share/texlive/texmf-dist/tex/latex/**/*.%s" % e)
+                                   for e in ("sty", "cls", "tex", "ltx")]),
+    # Vim's own scripts: its autoload functions, file-type plugins and global plugins.
+    "vim": Language("vim", debs=[("vim-runtime", "usr/share/vim/vim90/%s/**/*.vim" % f)
+                                 for f in ("autoload", "ftplugin", "plugin")]),
+    # Nim's standard library, as its compiler package ships it (not the documentation tools).
+    "nim": Language("nim", debs=[("nim", "usr/lib/nim/lib/%s/**/*.nim" % f)
+                                 for f in ("pure", "system", "std", "posix", "core", "impure")]),
+    # The manuals that Debian packages ship as HTML, and Python's own documentation.
+    "html": Language("html", ["/usr/share/doc/*/html/**/*.html", "/usr/share/doc/**/*.html",
+                              "/usr/share/doc/**/*.htm"],
+                     debs=[("python3.11-doc", "usr/share/doc/python3.11/html/**/*.html")]),
+    # GSettings schemas, polkit actions, the XML catalogs and DocBook's XSL stylesheets.
+    "xml": Language("xml", ["/usr/share/glib-2.0/schemas/*.xml", "/usr/share/polkit-1/actions/*.policy",
+                            "/usr/share/xml/**/*.xml", "/usr/share/xml/**/*.xsd",
+                            "/usr/share/sgml/**/*.xsl"],
+                    debs=[("gsettings-desktop-schemas", "usr/share/glib-2.0/schemas/*.xml"),
+                          ("docbook-xsl", "usr/share/xml/docbook/stylesheet/docbook-xsl/**/*.xsl")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),

@@ -90,6 +90,20 @@ clojure ~ (f \\" {:k "v"}) ~ (f \" {<S>:k</font> <S>"v"</font>})
 clojure ~ (re-find #"a;b" s) ; c ~ #<S>"a;b"</font> s) <C>; c</font>
 verilog ~ $display("a // b"); // c ~ <R>$display</font>(<S>"a // b"</font>); <C>// c</font>
 verilog ~ `define W 8 ~ <K>`define</font> W 8
+xml ~ <a x="1" y = 'it'>it's "q"</a> ~ x=<S>"1"</font> y = <S>'it'</font>&gt;it's "q"<K>&lt;/a</font>&gt;
+xml ~ <p v="x\\">y <!-- a "b" --> ~ v=<S>"x\"</font>&gt;y <C>&lt;!-- a "b" --&gt;</font>
+xml ~ <xsl:value-of select="@n"/> <a t="one\ntwo"> ~ <K>&lt;xsl:value-of</font> select=<S>"@n"</font>/&gt;
+xml ~ <a t="one\ntwo"> b ~ two"</font>&gt; b
+xml ~ <a><![CDATA[ x<b "it's" ]]></a> ~ <S>&lt;![CDATA[ x&lt;b "it's" ]]&gt;</font><K>&lt;/a</font>
+vim ~ let s = 1\n  " it's "a" note ~   <C>" it's "a" note</font>
+vim ~ let s = "a\\"b" . 'it''s' ~ = <S>"a\"b"</font> . <S>'it''s'</font>
+vim ~ silent %s/a'b\\/c/ ~ %<K>s</font><S>/a'b\/c/</font>
+vim ~ if a ==# b | call foo#bar() | endif ~ ==# <K>b</font> | <K>call</font> foo#bar() | <K>endif</font>
+vim ~ vim9script\n  # it's a note ~   <C># it's a note</font>
+nim ~ let p = r"C:\\x" & "e\\"s" & re"a""b" ~ <S>r"C:\x"</font> &amp; <S>"e\"s"</font> &amp; <S>re"a""b"</font>
+nim ~ let c = 1'u8 + ord('a') # c ~ 1'u8 + <R>ord</font>(<S>'a'</font>) <C># c</font>
+nim ~ #[ a #[ b ]# c ]# x ~ <C>#[ a #[ b ]# c ]#</font> x
+nim ~ let t = """a\n"b" """ & fmt"{x}\\" ~ "b" """</font> &amp; <S>fmt"{x}\"</font>
 CASES
 )
 
