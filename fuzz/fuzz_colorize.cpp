@@ -394,16 +394,31 @@ class MarkupReader {
   std::vector<std::size_t> tags_before_;
 };
 
-// A source "[" copied as the end of a GBK character can be followed by the text of a run tag,
-// which reads back as the tag, and counts as one where a run tag overlaps it: a reader that
-// reads the bytes as GBK sees the character and the text.
+// Whether the output goes on with `text` where the source goes on with `rest`: tabs that the
+// settings make vanish are not written.
+bool WrittenOnWith(std::string_view rest, std::string_view text, const Setup& setup) {
+  const bool tabs_vanish =
+      IsSwitchOn(setup.settings.m_nTabToSpace) && setup.settings.m_nTabSpace <= 0;
+  std::size_t at = 0;
+  for (char c : text) {
+    while (tabs_vanish && at < rest.size() && rest[at] == '\t') ++at;
+    if (at == rest.size() || rest[at] != c) return false;
+    ++at;
+  }
+  return true;
+}
+
+// A source "[" copied as the end of a GBK character can be followed in the output (past tabs
+// that vanish) by the text of a run tag, which reads back as the tag, and counts as one where a
+// run tag overlaps it: a reader that reads the bytes as GBK sees the character and the text.
 bool CopiesTagText(std::string_view source, const Setup& setup) {
   const std::vector<bool> second = SecondBytes(source, setup);
   for (std::size_t at = 0; at < source.size(); ++at) {
     if (second[at] && source[at] == '[') {
       const std::string_view rest = source.substr(at + 1);
-      if (rest.starts_with("color=") || rest.starts_with("/color]") || rest.starts_with("[b]"))
-        return true;
+      for (std::string_view tag_text : {"color=", "/color]", "[b]"}) {
+        if (WrittenOnWith(rest, tag_text, setup)) return true;
+      }
     }
   }
   return false;
