@@ -753,8 +753,9 @@ class RuleScanner {
     const std::uint64_t low7 = bytes & ~swar::kHigh;
     const std::uint64_t ascii = ~bytes & swar::kHigh;
     std::uint64_t mask = swar::InRange7(low7 | (0x20 * swar::kOnes), 'a', 'z') |
-                         swar::InRange7(low7, '0', '9') | swar::Equal7(low7, '_');
-    for (std::size_t i = 0; i < word_mask_added_count_; ++i) {
+                         swar::InRange7(low7, '0', '9') | swar::Equal7(low7, '_') |
+                         swar::Equal7(low7, word_mask_added_[0]);
+    for (std::size_t i = 1; i < word_mask_added_count_; ++i) {
       mask |= swar::Equal7(low7, word_mask_added_[i]);
     }
     return mask & ascii;
@@ -767,6 +768,9 @@ class RuleScanner {
       word_mask_added_[word_mask_added_count_++] = static_cast<unsigned char>(byte);
     }
     word_mask_by_swar_ = true;
+#if defined(__SSE2__)
+    first_added_ = _mm_set1_epi8(static_cast<char>(word_mask_added_[0]));
+#endif
   }
 
   bool MatchesAt(const char* at, std::string_view marker, bool fold) const {
@@ -1185,7 +1189,8 @@ class RuleScanner {
         _mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(128 - '0'))), _mm_set1_epi8(-128 + 10));
     __m128i words =
         _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(block, _mm_set1_epi8('_')));
-    for (std::size_t i = 0; i < word_mask_added_count_; ++i) {
+    words = _mm_or_si128(words, _mm_cmpeq_epi8(block, first_added_));
+    for (std::size_t i = 1; i < word_mask_added_count_; ++i) {
       words = _mm_or_si128(
           words, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(word_mask_added_[i]))));
     }
@@ -1731,8 +1736,13 @@ class RuleScanner {
   std::array<std::vector<std::uint16_t>, 256> candidates_;
   // Word bytes are letters, digits and "_" and these.
   const std::array<bool, 256> plain_word_bytes_ = LanguageRules::DefaultWordBytes();
-  std::array<unsigned char, 6> word_mask_added_{};
+  // The first is tested outside the loop over them, as most languages add one byte or none:
+  // '_' stands in for none, a word byte anyway.
+  std::array<unsigned char, 6> word_mask_added_{'_'};
   std::size_t word_mask_added_count_ = 0;
+#if defined(__SSE2__)
+  __m128i first_added_ = _mm_set1_epi8('_');
+#endif
   bool word_mask_by_swar_ = false;
   // Word bytes that begin an opener themselves (REM, E'), not only as a prefix.
   std::array<bool, 256> word_led_{};
