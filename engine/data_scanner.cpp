@@ -120,6 +120,7 @@ class RuleScanner {
     PlanWordMask();
     top_level_ = writer_.StretchKinds(TopLevelStops(), &word_bytes_);
     to_line_end_ = writer_.StretchKinds({});
+    names_copied_ = NamesCopied();
     if (rules_.case_sensitive || rules_.arguments.exact_words) CollectExactWords();
   }
 
@@ -338,6 +339,23 @@ class RuleScanner {
 
   // Writes [at, at + length) through the byte rewrites; the range holds no CR.
   void Emit(const char* at, std::size_t length) { writer_.Expand(at, at + length, to_line_end_); }
+  // The same for one byte: most are written as they are, without the stretch loop's set-up.
+  void EmitByte(const char* at) {
+    if (to_line_end_[static_cast<unsigned char>(*at)] == StretchByte::Copy) {
+      writer_.Copy(*at);
+      return;
+    }
+    Emit(at, 1);
+  }
+  // True when every byte a sigil's name may hold (see Variable) is written as it is.
+  bool NamesCopied() const {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      const char c = static_cast<char>(byte);
+      const bool in_name = IsMarkerByte(c) || std::strchr("#$?!*@-", c) != nullptr;
+      if (in_name && c != 0 && to_line_end_[byte] != StretchByte::Copy) return false;
+    }
+    return true;
+  }
 
   template <bool (MarkupWriter::*kLineBreak)()>
   [[gnu::always_inline]] const char* CarriageReturn(const char* at) {
@@ -379,7 +397,7 @@ class RuleScanner {
       }
       return LineStart(NextLine(at));
     }
-    Emit(at, 1);
+    EmitByte(at);
     return at + 1;
   }
 
@@ -402,7 +420,7 @@ class RuleScanner {
   // The line break at `at` inside a run, and its LF when the break text left it.
   const char* NextLine(const char* at) {
     at = CarriageReturn<&MarkupWriter::LineBreak>(at);
-    if (at < end_ && *at == '\n') Emit(at++, 1);
+    if (at < end_ && *at == '\n') EmitByte(at++);
     return at;
   }
 
@@ -1068,7 +1086,7 @@ class RuleScanner {
   // One part of a quote: from its delimiter at `at` to its closer, nested brackets counted.
   const char* QuotedPart(const char* at) {
     const char open = *at;
-    Emit(at++, 1);
+    EmitByte(at++);
     return QuotedBody(at, open, BracketPartner(open));
   }
 
@@ -1082,17 +1100,17 @@ class RuleScanner {
       if (writer_.SecondOfPair(at)) {
         writer_.Copy(*at++);
       } else if (*at == closer) {  // before escapes: a backslash delimiter escapes nothing
-        Emit(at++, 1);
+        EmitByte(at++);
         if (--depth == 0) return at;
       } else if (*at == '\\') {
         at = Escaped(at);
       } else if (*at == open) {
-        Emit(at++, 1);
+        EmitByte(at++);
         ++depth;
       } else if (*at == '\r') {
         at = CarriageReturn<&MarkupWriter::LineBreak>(at);
       } else {
-        Emit(at++, 1);
+        EmitByte(at++);
       }
     }
   }
@@ -1295,7 +1313,7 @@ class RuleScanner {
   [[gnu::noinline, gnu::cold]] const char* ArgumentList(const char* at) {
     const ByteSet& blanks = ArgumentBlanks();
     const ArgumentListForm& list = rules_.arguments;
-    Emit(at++, 1);
+    EmitByte(at++);
     std::size_t depth = 1;
     while (true) {
       at = writer_.Expand(at, end_, blanks);
@@ -1303,15 +1321,15 @@ class RuleScanner {
       if (writer_.SecondOfPair(at)) {
         at = UnquotedArgument(at);
       } else if (*at == list.closer) {
-        Emit(at++, 1);
+        EmitByte(at++);
         if (--depth == 0) return at;
       } else if (*at == list.opener) {
-        Emit(at++, 1);
+        EmitByte(at++);
         ++depth;
       } else if (*at == '\r') {
         at = CarriageReturn<&MarkupWriter::LineBreak>(at);
       } else if (*at == '\n') {
-        Emit(at++, 1);
+        EmitByte(at++);
       } else if (const std::size_t hole = ArgumentHoleAt(at); hole > 0) {
         at = UnquotedArgument(at);
       } else if (const char* after = opener_first_[static_cast<unsigned char>(*at)]
@@ -1363,7 +1381,7 @@ class RuleScanner {
   const char* UnquotedArgument(const char* at) {
     const char* const end = UnquotedEnd(at);
     if (end == at) {  // an opener that did not open: one byte of code
-      Emit(at, 1);
+      EmitByte(at);
       return at + 1;
     }
     if (IsWordByte(at) && WordEnd(at) == end) {
@@ -1421,7 +1439,7 @@ class RuleScanner {
         continue;
       }
       const char c = *at;
-      Emit(at++, 1);
+      EmitByte(at++);
       if (c == open) {
         ++depth;
       } else if (c == close && depth-- == 0) {
@@ -1497,7 +1515,7 @@ class RuleScanner {
       } else if (*at == '\r') {
         at = CarriageReturn<&MarkupWriter::LineBreakInBlockComment>(at);
       } else {
-        Emit(at++, 1);
+        EmitByte(at++);
       }
     }
     writer_.Close();
@@ -1534,7 +1552,8 @@ class RuleScanner {
   // The hole of `string` that opens at `at`, if any.
   const HoleForm* HoleAt(const char* at, const StringForm& string) const {
     for (const HoleForm& hole : string.holes) {
-      if (MatchesAt(at, hole.opener, false)) return &hole;
+      // Most stops are the closer or an escape: one byte turns them away.
+      if (*at == hole.opener[0] && MatchesAt(at, hole.opener, false)) return &hole;
     }
     return nullptr;
   }
@@ -1571,9 +1590,9 @@ class RuleScanner {
       writer_.Open(RunClass::Quotation);
       return {at, true};
     }
-    if (hole.code_delimiters) Emit(at, 1);
+    if (hole.code_delimiters) EmitByte(at);
     writer_.Open(RunClass::Quotation);
-    if (!hole.code_delimiters) Emit(at, 1);
+    if (!hole.code_delimiters) EmitByte(at);
     return {at + 1, true};
   }
 
@@ -1637,13 +1656,18 @@ class RuleScanner {
     } else if (string.variable_code && end < end_ && std::strchr("#$?!*@-", *end) != nullptr) {
       ++end;
     } else {
-      Emit(at, 1);
+      EmitByte(at);
       return at + 1;
     }
-    const char* name = string.variable_code ? at : at + 1;
-    if (!string.variable_code) Emit(at, 1);
+    if (!string.variable_code) EmitByte(at);
     writer_.Close();
-    Emit(name, static_cast<std::size_t>(end - name));
+    if (string.variable_code) EmitByte(at);
+    const auto name = static_cast<std::size_t>(end - at - 1);
+    if (names_copied_) {
+      writer_.Copy({at + 1, name}, static_cast<std::size_t>(end_ - at - 1));
+    } else {
+      Emit(at + 1, name);
+    }
     writer_.Open(RunClass::Quotation);
     return end;
   }
@@ -1708,7 +1732,7 @@ class RuleScanner {
         if (IsLineBreak(at) && !string.multiline) break;
         at = CarriageReturn<&MarkupWriter::LineBreak>(at);
       } else {
-        Emit(at++, 1);
+        EmitByte(at++);
       }
     }
     writer_.Close();
@@ -1717,10 +1741,10 @@ class RuleScanner {
 
   // The escape byte at `at` and the byte it protects (a line break stays a line break).
   const char* Escaped(const char* at) {
-    Emit(at++, 1);
+    EmitByte(at++);
     if (at == end_) return at;
     if (*at == '\r') return CarriageReturn<&MarkupWriter::LineBreak>(at);
-    Emit(at, 1);
+    EmitByte(at);
     return at + 1;
   }
 
@@ -1748,6 +1772,7 @@ class RuleScanner {
   std::array<bool, 256> word_led_{};
   ByteSet top_level_{};
   ByteSet to_line_end_{};
+  bool names_copied_ = false;
   std::vector<std::unique_ptr<ByteSet>> block_sets_;
   std::vector<std::unique_ptr<ByteSet>> string_sets_;
   std::vector<std::unique_ptr<ByteSet>> hole_string_sets_;
