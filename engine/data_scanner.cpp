@@ -53,6 +53,7 @@ struct Opener {
   bool word_like;    // made of word bytes only (REM): must end where the word ends
   bool levels;       // ends in "[[" that may hold any number of "=" between its brackets
   bool plain;        // a comment or string opener with none of the checks below
+  bool prefixed = false;  // a string opener that letters may stand before (b"", r'')
   // A text of at most eight bytes as one load compares it: its bytes, and which bytes count.
   std::uint64_t head = 0;
   std::uint64_t head_mask = 0;
@@ -345,7 +346,7 @@ class RuleScanner {
       writer_.Copy(*at);
       return;
     }
-    Emit(at, 1);
+    writer_.Expand(at, at + 1, to_line_end_);
   }
   // True when every byte a sigil's name may hold (see Variable) is written as it is.
   bool NamesCopied() const {
@@ -852,7 +853,7 @@ class RuleScanner {
     if (OpenerAt(at, opener, fold) && Allowed(at, opener, opener.text.size())) {
       lengths[0] = opener.text.size();
     }
-    if (opener.kind == OpenerKind::String) {
+    if (opener.kind == OpenerKind::String && opener.prefixed) {
       const std::size_t run = PrefixRun(at, opener.form);
       // The prefix is the whole word before the opener: "buf" before a quote is no prefix "b".
       if (run > 0 && OpenerAt(at + run, opener, false)) {
