@@ -174,6 +174,7 @@ class RuleScanner {
                        !rules_.strings[form].after_only && !rules_.strings[form].not_after_any &&
                        !rules_.strings[form].not_before_any));
       Opener opener{text, kind, form, word_like, levels, plain};
+      opener.prefixed = kind == OpenerKind::String && !rules_.strings[form].prefix.empty();
       if (text.size() <= 8) {
         char bytes[8] = {};
         char mask[8] = {};
@@ -346,7 +347,7 @@ class RuleScanner {
       writer_.Copy(*at);
       return;
     }
-    writer_.Expand(at, at + 1, to_line_end_);
+    Emit(at, 1);
   }
   // True when every byte a sigil's name may hold (see Variable) is written as it is.
   bool NamesCopied() const {
