@@ -342,13 +342,16 @@ class RuleScanner {
   // Writes [at, at + length) through the byte rewrites; the range holds no CR.
   void Emit(const char* at, std::size_t length) { writer_.Expand(at, at + length, to_line_end_); }
   // The same for one byte: most are written as they are, without the stretch loop's set-up.
-  void EmitByte(const char* at) {
+  [[gnu::always_inline]] void EmitByte(const char* at) {
     if (to_line_end_[static_cast<unsigned char>(*at)] == StretchByte::Copy) {
       writer_.Copy(*at);
       return;
     }
-    Emit(at, 1);
+    EmitRewritten(at);
   }
+  [[gnu::noinline]] void EmitRewritten(const char* at) { Emit(at, 1); }
+  // A top-level byte that opened nothing: a call, so that the top level's loop stays small.
+  [[gnu::noinline]] void EmitUnopened(const char* at) { EmitByte(at); }
   // True when every byte a sigil's name may hold (see Variable) is written as it is.
   bool NamesCopied() const {
     for (unsigned byte = 0; byte < 256; ++byte) {
@@ -399,7 +402,7 @@ class RuleScanner {
       }
       return LineStart(NextLine(at));
     }
-    EmitByte(at);
+    EmitUnopened(at);
     return at + 1;
   }
 
