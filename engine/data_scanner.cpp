@@ -1554,11 +1554,18 @@ class RuleScanner {
     return prefix.find_first_of(string.hole_prefix) != std::string_view::npos;
   }
 
+  // True when the bytes of `opener` after its first, which stands at `at`, follow it: by
+  // hand for the usual two-byte opener ("${", "$("), which a call would cost more than.
+  bool OpenerFollows(const char* at, std::string_view opener) const {
+    if (opener.size() == 2) return end_ - at >= 2 && at[1] == opener[1];
+    return MatchesAt(at, opener, false);
+  }
+
   // The hole of `string` that opens at `at`, if any.
   const HoleForm* HoleAt(const char* at, const StringForm& string) const {
     for (const HoleForm& hole : string.holes) {
       // Most stops are the closer or an escape: one byte turns them away.
-      if (*at == hole.opener[0] && MatchesAt(at, hole.opener, false)) return &hole;
+      if (*at == hole.opener[0] && OpenerFollows(at, hole.opener)) return &hole;
     }
     return nullptr;
   }
@@ -1720,7 +1727,7 @@ class RuleScanner {
         at = Escaped(at);
       } else if (kRich && holes && string.variable != 0 && *at == string.variable) {
         at = Variable(at, string);
-      } else if (MatchesAt(at, closer, false)) {
+      } else if (closer.size() == 1 ? *at == closer[0] : MatchesAt(at, closer, false)) {
         const std::size_t size = closer.size();
         if (string.doubled && MatchesAt(at + size, closer, false)) {
           Emit(at, 2 * size);
