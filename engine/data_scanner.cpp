@@ -241,6 +241,16 @@ class RuleScanner {
           mark(static_cast<unsigned char>(c), false);
       }
     }
+    // A byte whose one candidate is a plain opener of that byte alone (most quotes, "#"): its
+    // match needs no more than the opener's place, so the search over candidates is skipped.
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      if (candidates_[byte].size() != 1) continue;
+      const Opener& opener = openers_[candidates_[byte][0]];
+      if (opener.plain && !opener.prefixed && opener.text.size() == 1 &&
+          static_cast<unsigned char>(opener.text[0]) == byte) {
+        sole_openers_[byte] = &opener;
+      }
+    }
   }
 
   // Each word in the case of its list entry, for the languages whose words keep their case: the
@@ -826,7 +836,10 @@ class RuleScanner {
   }
 
   // The longest opener at `at`, which is a word start or a byte outside any word.
-  OpenerMatch MatchOpener(const char* at) const {
+  [[gnu::always_inline]] OpenerMatch MatchOpener(const char* at) const {
+    if (const Opener* sole = sole_openers_[static_cast<unsigned char>(*at)]) {
+      return Allowed(at, *sole, 1) ? OpenerMatch{sole, 1} : OpenerMatch{};
+    }
     OpenerMatch best;
     for (std::uint16_t index : candidates_[static_cast<unsigned char>(*at)]) {
       const Opener& opener = openers_[index];
@@ -1770,6 +1783,7 @@ class RuleScanner {
   std::vector<Opener> openers_;
   std::array<bool, 256> opener_first_{};
   std::array<std::vector<std::uint16_t>, 256> candidates_;
+  std::array<const Opener*, 256> sole_openers_{};
   // Word bytes are letters, digits and "_" and these.
   const std::array<bool, 256> plain_word_bytes_ = LanguageRules::DefaultWordBytes();
   // The first is tested outside the loop over them, as most languages add one byte or none:
