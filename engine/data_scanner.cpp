@@ -54,6 +54,7 @@ struct Opener {
   bool levels;       // ends in "[[" that may hold any number of "=" between its brackets
   bool plain;        // a comment or string opener with none of the checks below
   bool prefixed = false;  // a string opener that letters may stand before (b"", r'')
+  bool fixed_length = false;  // a match of it takes its text, never more
   // A text of at most eight bytes as one load compares it: its bytes, and which bytes count.
   std::uint64_t head = 0;
   std::uint64_t head_mask = 0;
@@ -175,6 +176,9 @@ class RuleScanner {
                        !rules_.strings[form].not_before_any));
       Opener opener{text, kind, form, word_like, levels, plain};
       opener.prefixed = kind == OpenerKind::String && !rules_.strings[form].prefix.empty();
+      // A symbol or mark takes its word, a heredoc its marker, levels their "="s.
+      opener.fixed_length = !levels && !opener.prefixed && kind != OpenerKind::Symbol &&
+                            kind != OpenerKind::Mark && kind != OpenerKind::Heredoc;
       if (text.size() <= 8) {
         char bytes[8] = {};
         char mask[8] = {};
@@ -360,6 +364,14 @@ class RuleScanner {
     EmitRewritten(at);
   }
   [[gnu::noinline]] void EmitRewritten(const char* at) { Emit(at, 1); }
+  // A string's opener or closer: most are one quote, written without the stretch loop.
+  void EmitDelimiter(const char* at, std::size_t length) {
+    if (length == 1) {
+      EmitByte(at);
+    } else {
+      Emit(at, length);
+    }
+  }
   // A top-level byte that opened nothing: a call, so that the top level's loop stays small.
   [[gnu::noinline]] void EmitUnopened(const char* at) { EmitByte(at); }
   // True when every byte a sigil's name may hold (see Variable) is written as it is.
@@ -843,6 +855,9 @@ class RuleScanner {
     OpenerMatch best;
     for (std::uint16_t index : candidates_[static_cast<unsigned char>(*at)]) {
       const Opener& opener = openers_[index];
+      // One that takes no more than its own text cannot beat a longer match found before it:
+      // the regex "/" is not looked for through the line of every "//" comment.
+      if (opener.fixed_length && opener.text.size() <= best.length) continue;
       for (std::size_t length : CandidateLengths(at, opener)) {
         if (length > best.length) best = {&opener, length};
       }
@@ -1724,7 +1739,7 @@ class RuleScanner {
     const ByteSet& stops = StringSet(form, holes);
     const bool escape_first = string.escapes && string.escape != string.closer[0];
     writer_.Open(RunClass::Quotation);
-    Emit(at, opener_length);
+    EmitDelimiter(at, opener_length);
     at += opener_length;
     while (true) {
       at = writer_.Expand(at, end_, stops);
@@ -1748,7 +1763,7 @@ class RuleScanner {
           continue;
         }
         const std::size_t label = LabelAt(at + size) ? rules_.word_label.size() : 0;
-        Emit(at, size + label);
+        EmitDelimiter(at, size + label);
         writer_.Close();
         return at + size + label;
       } else if (string.escapes && static_cast<unsigned char>(*at) == string.escape) {
