@@ -109,7 +109,7 @@ class RuleScanner {
         tables_(tables),
         rules_(rules),
         word_bytes_(rules.word_bytes),
-        next_report_(writer.Sink() ? MarkupSink::kPassedSourceStep : SIZE_MAX),
+        next_report_(ReportPoint(writer.Sink() ? MarkupSink::kPassedSourceStep : SIZE_MAX)),
         block_sets_(rules.block_comments.size()),
         string_sets_(rules.strings.size()),
         hole_string_sets_(rules.strings.size()) {
@@ -142,7 +142,7 @@ class RuleScanner {
   [[gnu::noinline]] void ScanFrom(const char* at) {
     if (settings_lines_) at = SettingsLine(at);
     while (at < end_) {
-      if (static_cast<std::size_t>(at - begin_) >= next_report_) ReportProgress(at);
+      if (at >= next_report_) ReportProgress(at);
       at = writer_.Expand(at, end_, top_level_);
       if (at == end_) break;
       at = AtTopLevelStop<kLookedAt>(at);
@@ -344,10 +344,13 @@ class RuleScanner {
     }
   }
 
+  const char* ReportPoint(std::size_t offset) const {
+    return offset < static_cast<std::size_t>(end_ - begin_) ? begin_ + offset : end_;
+  }
   void ReportProgress(const char* at) {
     const auto offset = static_cast<std::size_t>(at - begin_);
     writer_.Sink()->PassedSource(offset);
-    next_report_ = offset + MarkupSink::kPassedSourceStep;
+    next_report_ = ReportPoint(offset + MarkupSink::kPassedSourceStep);
   }
 
   bool IsWordByte(const char* at) const { return word_bytes_[static_cast<unsigned char>(*at)]; }
@@ -1794,7 +1797,9 @@ class RuleScanner {
   const SyntaxTables& tables_;
   const LanguageRules& rules_;
   const std::array<bool, 256>& word_bytes_;
-  std::size_t next_report_;
+  // Where the scan next reports its progress: the text's end, which the loop never reaches,
+  // when that offset lies beyond it or there is no sink.
+  const char* next_report_;
   std::vector<Opener> openers_;
   std::array<bool, 256> opener_first_{};
   std::array<std::vector<std::uint16_t>, 256> candidates_;
