@@ -49,11 +49,11 @@ enum class OpenerKind : std::uint8_t {
 struct Opener {
   std::string_view text;
   OpenerKind kind;
-  std::size_t form;  // index into the rules' list of its kind
-  bool word_like;    // made of word bytes only (REM): must end where the word ends
-  bool levels;       // ends in "[[" that may hold any number of "=" between its brackets
-  bool plain;        // a comment or string opener with none of the checks below
-  bool prefixed = false;  // a string opener that letters may stand before (b"", r'')
+  std::size_t form;           // index into the rules' list of its kind
+  bool word_like;             // made of word bytes only (REM): must end where the word ends
+  bool levels;                // ends in "[[" that may hold any number of "=" between its brackets
+  bool plain;                 // a comment or string opener with none of the checks below
+  bool prefixed = false;      // a string opener that letters may stand before (b"", r'')
   bool fixed_length = false;  // a match of it takes its text, never more
   // A text of at most eight bytes as one load compares it: its bytes, and which bytes count.
   std::uint64_t head = 0;
@@ -116,6 +116,9 @@ class RuleScanner {
     for (const StringForm& string : rules_.strings) {
       std::array<bool, 256>& bytes = prefix_bytes_.emplace_back();
       for (char c : string.prefix) bytes[static_cast<unsigned char>(c)] = true;
+      std::array<bool, 256>& firsts = hole_firsts_.emplace_back();
+      for (const HoleForm& hole : string.holes)
+        firsts[static_cast<unsigned char>(hole.opener[0])] = true;
     }
     for (const RegexForm& regex : rules_.regexes) regex_stops_.push_back(RegexStops(regex));
     CollectOpeners();
@@ -1749,7 +1752,10 @@ class RuleScanner {
       if (at == end_) break;
       if (writer_.SecondOfPair(at)) {
         writer_.Copy(*at++);
-      } else if (const HoleForm* hole = kRich && holes ? HoleAt(at, string) : nullptr) {
+      } else if (const HoleForm* hole =
+                     kRich && holes && hole_firsts_[form][static_cast<unsigned char>(*at)]
+                         ? HoleAt(at, string)
+                         : nullptr) {
         // Before the escape: Swift's hole "\(" starts with it, and "\${" is no hole anyway.
         const HoleEnd after = Hole(at, *hole, string);
         if (!after.string_goes_on) return after.at;
@@ -1834,6 +1840,8 @@ class RuleScanner {
   bool block_text_pending_ = false;
   // Per string form, the bytes its prefix may be made of.
   std::vector<std::array<bool, 256>> prefix_bytes_;
+  // Per string form, the first bytes of its holes' openers: any other stop opens none.
+  std::vector<std::array<bool, 256>> hole_firsts_;
   // Per regex form, the bytes its literal's end is looked for at (see RegexStops).
   std::vector<std::array<bool, 256>> regex_stops_;
   std::ptrdiff_t block_text_parent_ = 0;
