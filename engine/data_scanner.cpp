@@ -424,11 +424,13 @@ class RuleScanner {
       if (const char* after = Opened(at)) return after;
     }
     if (byte == '\r') {
-      if (!line_starts_read_ || !IsLineBreak(at) ||
-          (pending_.empty() && !settings_lines_ && !block_text_pending_)) {
-        return CarriageReturn<&MarkupWriter::LineBreak>(at);
+      // Whether the next line may go on with something first, then whether this is a break:
+      // the usual line, with nothing pending, looks at its CR LF once, where it is written.
+      if (line_starts_read_ && (!pending_.empty() || settings_lines_ || block_text_pending_) &&
+          IsLineBreak(at)) {
+        return LineStart(NextLine(at));
       }
-      return LineStart(NextLine(at));
+      return CarriageReturn<&MarkupWriter::LineBreak>(at);
     }
     EmitUnopened(at);
     return at + 1;
