@@ -49,10 +49,12 @@ enum class OpenerKind : std::uint8_t {
 struct Opener {
   std::string_view text;
   OpenerKind kind;
-  std::size_t form;  // index into the rules' list of its kind
-  bool word_like;    // made of word bytes only (REM): must end where the word ends
-  bool levels;       // ends in "[[" that may hold any number of "=" between its brackets
-  bool plain;        // a comment or string opener with none of the checks below
+  std::size_t form;           // index into the rules' list of its kind
+  bool word_like;             // made of word bytes only (REM): must end where the word ends
+  bool levels;                // ends in "[[" that may hold any number of "=" between its brackets
+  bool plain;                 // a comment or string opener with none of the checks below
+  bool prefixed = false;      // a string opener that letters may stand before (b"", r'')
+  bool fixed_length = false;  // a match of it takes its text, never more
   // A text of at most eight bytes as one load compares it: its bytes, and which bytes count.
   std::uint64_t head = 0;
   std::uint64_t head_mask = 0;
@@ -107,19 +109,23 @@ class RuleScanner {
         tables_(tables),
         rules_(rules),
         word_bytes_(rules.word_bytes),
-        next_report_(writer.Sink() ? MarkupSink::kPassedSourceStep : SIZE_MAX),
+        next_report_(ReportPoint(writer.Sink() ? MarkupSink::kPassedSourceStep : SIZE_MAX)),
         block_sets_(rules.block_comments.size()),
         string_sets_(rules.strings.size()),
         hole_string_sets_(rules.strings.size()) {
     for (const StringForm& string : rules_.strings) {
       std::array<bool, 256>& bytes = prefix_bytes_.emplace_back();
       for (char c : string.prefix) bytes[static_cast<unsigned char>(c)] = true;
+      std::array<bool, 256>& firsts = hole_firsts_.emplace_back();
+      for (const HoleForm& hole : string.holes)
+        firsts[static_cast<unsigned char>(hole.opener[0])] = true;
     }
     for (const RegexForm& regex : rules_.regexes) regex_stops_.push_back(RegexStops(regex));
     CollectOpeners();
     PlanWordMask();
     top_level_ = writer_.StretchKinds(TopLevelStops(), &word_bytes_);
     to_line_end_ = writer_.StretchKinds({});
+    names_copied_ = NamesCopied();
     if (rules_.case_sensitive || rules_.arguments.exact_words) CollectExactWords();
   }
 
@@ -139,7 +145,7 @@ class RuleScanner {
   [[gnu::noinline]] void ScanFrom(const char* at) {
     if (settings_lines_) at = SettingsLine(at);
     while (at < end_) {
-      if (static_cast<std::size_t>(at - begin_) >= next_report_) ReportProgress(at);
+      if (at >= next_report_) ReportProgress(at);
       at = writer_.Expand(at, end_, top_level_);
       if (at == end_) break;
       at = AtTopLevelStop<kLookedAt>(at);
@@ -172,6 +178,10 @@ class RuleScanner {
                        !rules_.strings[form].after_only && !rules_.strings[form].not_after_any &&
                        !rules_.strings[form].not_before_any));
       Opener opener{text, kind, form, word_like, levels, plain};
+      opener.prefixed = kind == OpenerKind::String && !rules_.strings[form].prefix.empty();
+      // A symbol or mark takes its word, a heredoc its marker, levels their "="s.
+      opener.fixed_length = !levels && !opener.prefixed && kind != OpenerKind::Symbol &&
+                            kind != OpenerKind::Mark && kind != OpenerKind::Heredoc;
       if (text.size() <= 8) {
         char bytes[8] = {};
         char mask[8] = {};
@@ -236,6 +246,16 @@ class RuleScanner {
       if (opener.kind == OpenerKind::String) {
         for (char c : rules_.strings[opener.form].prefix)
           mark(static_cast<unsigned char>(c), false);
+      }
+    }
+    // A byte whose one candidate is a plain opener of that byte alone (most quotes, "#"): its
+    // match needs no more than the opener's place, so the search over candidates is skipped.
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      if (candidates_[byte].size() != 1) continue;
+      const Opener& opener = openers_[candidates_[byte][0]];
+      if (opener.plain && !opener.prefixed && opener.text.size() == 1 &&
+          static_cast<unsigned char>(opener.text[0]) == byte) {
+        sole_openers_[byte] = &opener;
       }
     }
   }
@@ -327,10 +347,13 @@ class RuleScanner {
     }
   }
 
+  const char* ReportPoint(std::size_t offset) const {
+    return offset < static_cast<std::size_t>(end_ - begin_) ? begin_ + offset : end_;
+  }
   void ReportProgress(const char* at) {
     const auto offset = static_cast<std::size_t>(at - begin_);
     writer_.Sink()->PassedSource(offset);
-    next_report_ = offset + MarkupSink::kPassedSourceStep;
+    next_report_ = ReportPoint(offset + MarkupSink::kPassedSourceStep);
   }
 
   bool IsWordByte(const char* at) const { return word_bytes_[static_cast<unsigned char>(*at)]; }
@@ -338,6 +361,34 @@ class RuleScanner {
 
   // Writes [at, at + length) through the byte rewrites; the range holds no CR.
   void Emit(const char* at, std::size_t length) { writer_.Expand(at, at + length, to_line_end_); }
+  // The same for one byte: most are written as they are, without the stretch loop's set-up.
+  [[gnu::always_inline]] void EmitByte(const char* at) {
+    if (to_line_end_[static_cast<unsigned char>(*at)] == StretchByte::Copy) {
+      writer_.Copy(*at);
+      return;
+    }
+    EmitRewritten(at);
+  }
+  [[gnu::noinline]] void EmitRewritten(const char* at) { Emit(at, 1); }
+  // A string's opener or closer: most are one quote, written without the stretch loop.
+  void EmitDelimiter(const char* at, std::size_t length) {
+    if (length == 1) {
+      EmitByte(at);
+    } else {
+      Emit(at, length);
+    }
+  }
+  // A top-level byte that opened nothing: a call, so that the top level's loop stays small.
+  [[gnu::noinline]] void EmitUnopened(const char* at) { EmitByte(at); }
+  // True when every byte a sigil's name may hold (see Variable) is written as it is.
+  bool NamesCopied() const {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      const char c = static_cast<char>(byte);
+      const bool in_name = IsMarkerByte(c) || std::strchr("#$?!*@-", c) != nullptr;
+      if (in_name && c != 0 && to_line_end_[byte] != StretchByte::Copy) return false;
+    }
+    return true;
+  }
 
   template <bool (MarkupWriter::*kLineBreak)()>
   [[gnu::always_inline]] const char* CarriageReturn(const char* at) {
@@ -373,13 +424,15 @@ class RuleScanner {
       if (const char* after = Opened(at)) return after;
     }
     if (byte == '\r') {
-      if (!line_starts_read_ || !IsLineBreak(at) ||
-          (pending_.empty() && !settings_lines_ && !block_text_pending_)) {
-        return CarriageReturn<&MarkupWriter::LineBreak>(at);
+      // Whether the next line may go on with something first, then whether this is a break:
+      // the usual line, with nothing pending, looks at its CR LF once, where it is written.
+      if (line_starts_read_ && (!pending_.empty() || settings_lines_ || block_text_pending_) &&
+          IsLineBreak(at)) {
+        return LineStart(NextLine(at));
       }
-      return LineStart(NextLine(at));
+      return CarriageReturn<&MarkupWriter::LineBreak>(at);
     }
-    Emit(at, 1);
+    EmitUnopened(at);
     return at + 1;
   }
 
@@ -402,7 +455,7 @@ class RuleScanner {
   // The line break at `at` inside a run, and its LF when the break text left it.
   const char* NextLine(const char* at) {
     at = CarriageReturn<&MarkupWriter::LineBreak>(at);
-    if (at < end_ && *at == '\n') Emit(at++, 1);
+    if (at < end_ && *at == '\n') EmitByte(at++);
     return at;
   }
 
@@ -753,8 +806,9 @@ class RuleScanner {
     const std::uint64_t low7 = bytes & ~swar::kHigh;
     const std::uint64_t ascii = ~bytes & swar::kHigh;
     std::uint64_t mask = swar::InRange7(low7 | (0x20 * swar::kOnes), 'a', 'z') |
-                         swar::InRange7(low7, '0', '9') | swar::Equal7(low7, '_');
-    for (std::size_t i = 0; i < word_mask_added_count_; ++i) {
+                         swar::InRange7(low7, '0', '9') | swar::Equal7(low7, '_') |
+                         swar::Equal7(low7, word_mask_added_[0]);
+    for (std::size_t i = 1; i < word_mask_added_count_; ++i) {
       mask |= swar::Equal7(low7, word_mask_added_[i]);
     }
     return mask & ascii;
@@ -767,6 +821,9 @@ class RuleScanner {
       word_mask_added_[word_mask_added_count_++] = static_cast<unsigned char>(byte);
     }
     word_mask_by_swar_ = true;
+#if defined(__SSE2__)
+    first_added_ = _mm_set1_epi8(static_cast<char>(word_mask_added_[0]));
+#endif
   }
 
   bool MatchesAt(const char* at, std::string_view marker, bool fold) const {
@@ -799,10 +856,16 @@ class RuleScanner {
   }
 
   // The longest opener at `at`, which is a word start or a byte outside any word.
-  OpenerMatch MatchOpener(const char* at) const {
+  [[gnu::always_inline]] OpenerMatch MatchOpener(const char* at) const {
+    if (const Opener* sole = sole_openers_[static_cast<unsigned char>(*at)]) {
+      return Allowed(at, *sole, 1) ? OpenerMatch{sole, 1} : OpenerMatch{};
+    }
     OpenerMatch best;
     for (std::uint16_t index : candidates_[static_cast<unsigned char>(*at)]) {
       const Opener& opener = openers_[index];
+      // One that takes no more than its own text cannot beat a longer match found before it:
+      // the regex "/" is not looked for through the line of every "//" comment.
+      if (opener.fixed_length && opener.text.size() <= best.length) continue;
       for (std::size_t length : CandidateLengths(at, opener)) {
         if (length > best.length) best = {&opener, length};
       }
@@ -830,7 +893,7 @@ class RuleScanner {
     if (OpenerAt(at, opener, fold) && Allowed(at, opener, opener.text.size())) {
       lengths[0] = opener.text.size();
     }
-    if (opener.kind == OpenerKind::String) {
+    if (opener.kind == OpenerKind::String && opener.prefixed) {
       const std::size_t run = PrefixRun(at, opener.form);
       // The prefix is the whole word before the opener: "buf" before a quote is no prefix "b".
       if (run > 0 && OpenerAt(at + run, opener, false)) {
@@ -1064,7 +1127,7 @@ class RuleScanner {
   // One part of a quote: from its delimiter at `at` to its closer, nested brackets counted.
   const char* QuotedPart(const char* at) {
     const char open = *at;
-    Emit(at++, 1);
+    EmitByte(at++);
     return QuotedBody(at, open, BracketPartner(open));
   }
 
@@ -1078,17 +1141,17 @@ class RuleScanner {
       if (writer_.SecondOfPair(at)) {
         writer_.Copy(*at++);
       } else if (*at == closer) {  // before escapes: a backslash delimiter escapes nothing
-        Emit(at++, 1);
+        EmitByte(at++);
         if (--depth == 0) return at;
       } else if (*at == '\\') {
         at = Escaped(at);
       } else if (*at == open) {
-        Emit(at++, 1);
+        EmitByte(at++);
         ++depth;
       } else if (*at == '\r') {
         at = CarriageReturn<&MarkupWriter::LineBreak>(at);
       } else {
-        Emit(at++, 1);
+        EmitByte(at++);
       }
     }
   }
@@ -1185,7 +1248,8 @@ class RuleScanner {
         _mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(128 - '0'))), _mm_set1_epi8(-128 + 10));
     __m128i words =
         _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(block, _mm_set1_epi8('_')));
-    for (std::size_t i = 0; i < word_mask_added_count_; ++i) {
+    words = _mm_or_si128(words, _mm_cmpeq_epi8(block, first_added_));
+    for (std::size_t i = 1; i < word_mask_added_count_; ++i) {
       words = _mm_or_si128(
           words, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(word_mask_added_[i]))));
     }
@@ -1290,7 +1354,7 @@ class RuleScanner {
   [[gnu::noinline, gnu::cold]] const char* ArgumentList(const char* at) {
     const ByteSet& blanks = ArgumentBlanks();
     const ArgumentListForm& list = rules_.arguments;
-    Emit(at++, 1);
+    EmitByte(at++);
     std::size_t depth = 1;
     while (true) {
       at = writer_.Expand(at, end_, blanks);
@@ -1298,15 +1362,15 @@ class RuleScanner {
       if (writer_.SecondOfPair(at)) {
         at = UnquotedArgument(at);
       } else if (*at == list.closer) {
-        Emit(at++, 1);
+        EmitByte(at++);
         if (--depth == 0) return at;
       } else if (*at == list.opener) {
-        Emit(at++, 1);
+        EmitByte(at++);
         ++depth;
       } else if (*at == '\r') {
         at = CarriageReturn<&MarkupWriter::LineBreak>(at);
       } else if (*at == '\n') {
-        Emit(at++, 1);
+        EmitByte(at++);
       } else if (const std::size_t hole = ArgumentHoleAt(at); hole > 0) {
         at = UnquotedArgument(at);
       } else if (const char* after = opener_first_[static_cast<unsigned char>(*at)]
@@ -1358,7 +1422,7 @@ class RuleScanner {
   const char* UnquotedArgument(const char* at) {
     const char* const end = UnquotedEnd(at);
     if (end == at) {  // an opener that did not open: one byte of code
-      Emit(at, 1);
+      EmitByte(at);
       return at + 1;
     }
     if (IsWordByte(at) && WordEnd(at) == end) {
@@ -1416,7 +1480,7 @@ class RuleScanner {
         continue;
       }
       const char c = *at;
-      Emit(at++, 1);
+      EmitByte(at++);
       if (c == open) {
         ++depth;
       } else if (c == close && depth-- == 0) {
@@ -1492,7 +1556,7 @@ class RuleScanner {
       } else if (*at == '\r') {
         at = CarriageReturn<&MarkupWriter::LineBreakInBlockComment>(at);
       } else {
-        Emit(at++, 1);
+        EmitByte(at++);
       }
     }
     writer_.Close();
@@ -1526,10 +1590,18 @@ class RuleScanner {
     return prefix.find_first_of(string.hole_prefix) != std::string_view::npos;
   }
 
+  // True when the bytes of `opener` after its first, which stands at `at`, follow it: by
+  // hand for the usual two-byte opener ("${", "$("), which a call would cost more than.
+  bool OpenerFollows(const char* at, std::string_view opener) const {
+    if (opener.size() == 2) return end_ - at >= 2 && at[1] == opener[1];
+    return MatchesAt(at, opener, false);
+  }
+
   // The hole of `string` that opens at `at`, if any.
   const HoleForm* HoleAt(const char* at, const StringForm& string) const {
     for (const HoleForm& hole : string.holes) {
-      if (MatchesAt(at, hole.opener, false)) return &hole;
+      // Most stops are the closer or an escape: one byte turns them away.
+      if (*at == hole.opener[0] && OpenerFollows(at, hole.opener)) return &hole;
     }
     return nullptr;
   }
@@ -1566,9 +1638,9 @@ class RuleScanner {
       writer_.Open(RunClass::Quotation);
       return {at, true};
     }
-    if (hole.code_delimiters) Emit(at, 1);
+    if (hole.code_delimiters) EmitByte(at);
     writer_.Open(RunClass::Quotation);
-    if (!hole.code_delimiters) Emit(at, 1);
+    if (!hole.code_delimiters) EmitByte(at);
     return {at + 1, true};
   }
 
@@ -1632,13 +1704,18 @@ class RuleScanner {
     } else if (string.variable_code && end < end_ && std::strchr("#$?!*@-", *end) != nullptr) {
       ++end;
     } else {
-      Emit(at, 1);
+      EmitByte(at);
       return at + 1;
     }
-    const char* name = string.variable_code ? at : at + 1;
-    if (!string.variable_code) Emit(at, 1);
+    if (!string.variable_code) EmitByte(at);
     writer_.Close();
-    Emit(name, static_cast<std::size_t>(end - name));
+    if (string.variable_code) EmitByte(at);
+    const auto name = static_cast<std::size_t>(end - at - 1);
+    if (names_copied_) {
+      writer_.Copy({at + 1, name}, static_cast<std::size_t>(end_ - at - 1));
+    } else {
+      Emit(at + 1, name);
+    }
     writer_.Open(RunClass::Quotation);
     return end;
   }
@@ -1670,14 +1747,17 @@ class RuleScanner {
     const ByteSet& stops = StringSet(form, holes);
     const bool escape_first = string.escapes && string.escape != string.closer[0];
     writer_.Open(RunClass::Quotation);
-    Emit(at, opener_length);
+    EmitDelimiter(at, opener_length);
     at += opener_length;
     while (true) {
       at = writer_.Expand(at, end_, stops);
       if (at == end_) break;
       if (writer_.SecondOfPair(at)) {
         writer_.Copy(*at++);
-      } else if (const HoleForm* hole = kRich && holes ? HoleAt(at, string) : nullptr) {
+      } else if (const HoleForm* hole =
+                     kRich && holes && hole_firsts_[form][static_cast<unsigned char>(*at)]
+                         ? HoleAt(at, string)
+                         : nullptr) {
         // Before the escape: Swift's hole "\(" starts with it, and "\${" is no hole anyway.
         const HoleEnd after = Hole(at, *hole, string);
         if (!after.string_goes_on) return after.at;
@@ -1686,7 +1766,7 @@ class RuleScanner {
         at = Escaped(at);
       } else if (kRich && holes && string.variable != 0 && *at == string.variable) {
         at = Variable(at, string);
-      } else if (MatchesAt(at, closer, false)) {
+      } else if (closer.size() == 1 ? *at == closer[0] : MatchesAt(at, closer, false)) {
         const std::size_t size = closer.size();
         if (string.doubled && MatchesAt(at + size, closer, false)) {
           Emit(at, 2 * size);
@@ -1694,7 +1774,7 @@ class RuleScanner {
           continue;
         }
         const std::size_t label = LabelAt(at + size) ? rules_.word_label.size() : 0;
-        Emit(at, size + label);
+        EmitDelimiter(at, size + label);
         writer_.Close();
         return at + size + label;
       } else if (string.escapes && static_cast<unsigned char>(*at) == string.escape) {
@@ -1703,7 +1783,7 @@ class RuleScanner {
         if (IsLineBreak(at) && !string.multiline) break;
         at = CarriageReturn<&MarkupWriter::LineBreak>(at);
       } else {
-        Emit(at++, 1);
+        EmitByte(at++);
       }
     }
     writer_.Close();
@@ -1712,10 +1792,10 @@ class RuleScanner {
 
   // The escape byte at `at` and the byte it protects (a line break stays a line break).
   const char* Escaped(const char* at) {
-    Emit(at++, 1);
+    EmitByte(at++);
     if (at == end_) return at;
     if (*at == '\r') return CarriageReturn<&MarkupWriter::LineBreak>(at);
-    Emit(at, 1);
+    EmitByte(at);
     return at + 1;
   }
 
@@ -1725,19 +1805,28 @@ class RuleScanner {
   const SyntaxTables& tables_;
   const LanguageRules& rules_;
   const std::array<bool, 256>& word_bytes_;
-  std::size_t next_report_;
+  // Where the scan next reports its progress: the text's end, which the loop never reaches,
+  // when that offset lies beyond it or there is no sink.
+  const char* next_report_;
   std::vector<Opener> openers_;
   std::array<bool, 256> opener_first_{};
   std::array<std::vector<std::uint16_t>, 256> candidates_;
+  std::array<const Opener*, 256> sole_openers_{};
   // Word bytes are letters, digits and "_" and these.
   const std::array<bool, 256> plain_word_bytes_ = LanguageRules::DefaultWordBytes();
-  std::array<unsigned char, 6> word_mask_added_{};
+  // The first is tested outside the loop over them, as most languages add one byte or none:
+  // '_' stands in for none, a word byte anyway.
+  std::array<unsigned char, 6> word_mask_added_{'_'};
   std::size_t word_mask_added_count_ = 0;
+#if defined(__SSE2__)
+  __m128i first_added_ = _mm_set1_epi8('_');
+#endif
   bool word_mask_by_swar_ = false;
   // Word bytes that begin an opener themselves (REM, E'), not only as a prefix.
   std::array<bool, 256> word_led_{};
   ByteSet top_level_{};
   ByteSet to_line_end_{};
+  bool names_copied_ = false;
   std::vector<std::unique_ptr<ByteSet>> block_sets_;
   std::vector<std::unique_ptr<ByteSet>> string_sets_;
   std::vector<std::unique_ptr<ByteSet>> hole_string_sets_;
@@ -1753,6 +1842,8 @@ class RuleScanner {
   bool block_text_pending_ = false;
   // Per string form, the bytes its prefix may be made of.
   std::vector<std::array<bool, 256>> prefix_bytes_;
+  // Per string form, the first bytes of its holes' openers: any other stop opens none.
+  std::vector<std::array<bool, 256>> hole_firsts_;
   // Per regex form, the bytes its literal's end is looked for at (see RegexStops).
   std::vector<std::array<bool, 256>> regex_stops_;
   std::ptrdiff_t block_text_parent_ = 0;

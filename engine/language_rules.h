@@ -214,13 +214,18 @@ struct LanguageRules {
   // second byte of a double-byte character can be told apart before it is taken for a word.
   std::array<bool, 256> word_bytes = DefaultWordBytes();
 
+  // Made once at compile time: every syntax file's section starts from it, and a registry
+  // reads them all at each start.
   static std::array<bool, 256> DefaultWordBytes() {
-    std::array<bool, 256> table{};
-    for (unsigned byte = 0; byte < 256; ++byte) {
-      table[byte] = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                    (byte >= '0' && byte <= '9') || byte == '_';
-    }
-    return table;
+    static constexpr std::array<bool, 256> kTable = [] {
+      std::array<bool, 256> table{};
+      for (unsigned byte = 0; byte < 256; ++byte) {
+        table[byte] = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                      (byte >= '0' && byte <= '9') || byte == '_';
+      }
+      return table;
+    }();
+    return kTable;
   }
 };
 

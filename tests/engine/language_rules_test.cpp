@@ -465,6 +465,30 @@ INSTANTIATE_TEST_SUITE_P(
                  TextEncoding::CodePage}),
     CaseName);
 
+// A sigil, an escape and the byte after it are source text too: a sigil or escaped byte that
+// the dialect rewrites is written as its rewrite, with the name after the sigil as it stands.
+TEST(StringSigil, TakesTheRewritesOfItsText) {
+  const struct {
+    const char* section;
+    const char* source;
+    const char* html;
+  } cases[] = {
+      {"String=\" \" codevar=<", "\"a<b&\"",
+       "<font color=#FF00FF>\"a</font>&lt;b<font color=#FF00FF>&amp;\"</font>"},
+      {"String=\" \" var=&", "\"&x1 &\"",
+       "<font color=#FF00FF>\"&amp;</font>x1<font color=#FF00FF>&nbsp;&amp;\"</font>"},
+      {"String=\" \" escape=&", "\"&<&&\"",
+       "<font color=#FF00FF>\"&amp;&lt;&amp;&amp;\"</font>"},
+  };
+  for (const auto& c : cases) {
+    const Syntax syntax = SyntaxOf(c.section);
+    ColorizeOptions html{MarkupDialect::HTML, false, TextEncoding::Utf8, &syntax.rules};
+    EXPECT_EQ(Colorize(SourceKind::Rules, c.source, ConversionSettings{}, html, syntax.tables),
+              c.html)
+        << c.section;
+  }
+}
+
 // Holes in strings in holes, as deep as a text may nest them: the scanner still ends.
 TEST(RuleHoles, DeepNestingEnds) {
   std::string source;
