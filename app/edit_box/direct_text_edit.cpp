@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -123,12 +124,31 @@ void CDirectTextEdit::SetOriginalText(const QString& text) {
 }
 
 void CDirectTextEdit::ReplaceUndoably(const QString& text) {
-  // Taken before the box changes: should memory run out on the way, the box and what an undo
-  // would bring back are both as they were.
+  // A hint or an empty box is nothing an undo should bring back: what it took the place of
+  // stays for the undo, a paste above all.
+  if (HoldsNothingOfTheUser()) {
+    ShowText(text);
+    undone_replacement_.reset();
+    return;
+  }
+  // Taken before the box changes: should memory run out before it does, the box and what an
+  // undo would bring back are both as they were.
   HeldText before = TextHeld();
-  ShowText(text);
+  ShownLines shown = LayOutForShowing(text);
+  try {
+    ShowLaidOut(text, std::move(shown));
+  } catch (const std::bad_alloc&) {
+    // The box is empty now: what it held comes back with an undo.
+    replaced_ = std::move(before);
+    undone_replacement_.reset();
+    throw;
+  }
   replaced_ = std::move(before);
   undone_replacement_.reset();
+}
+
+bool CDirectTextEdit::HoldsNothingOfTheUser() const {
+  return HoldsUntouchedHint() || document()->isEmpty();
 }
 
 CDirectTextEdit::HeldText CDirectTextEdit::TextHeld() const {
@@ -147,8 +167,14 @@ void CDirectTextEdit::BringBack(const HeldText& held) {
   hint_shown_ = held.untouched_hint;
   markup_dialect_ = held.markup_dialect;
   as_edited_ = held.as_edited;
-  // As after a conversion: the whole text, ready to be copied or replaced.
-  selectAll();
+  // As after a conversion: the whole text, ready to be copied or replaced. Selecting a text
+  // still coming in starts it again at its end, which takes memory as well.
+  try {
+    selectAll();
+  } catch (const std::bad_alloc&) {
+    EmptyAfterFailedFill();
+    throw;
+  }
   ensureCursorVisible();
 }
 
@@ -173,7 +199,9 @@ void CDirectTextEdit::undo() {
     replaced_.reset();
     undone_replacement_ = std::move(replacement);
   } catch (const std::bad_alloc&) {
-    // The text to bring back does not fit beside the shown one: the box keeps what it shows.
+    // The box keeps what it shows, or is empty if it had begun to take the text; either way
+    // the next undo brings the text back again.
+    emit OutOfMemory();
   }
 }
 
@@ -184,12 +212,20 @@ void CDirectTextEdit::redo() {
     return;
   }
   if (!undone_replacement_) return;
+  std::optional<HeldText> replaced;
   try {
-    HeldText replaced = TextHeld();
+    replaced = TextHeld();
     BringBack(*undone_replacement_);
     undone_replacement_.reset();
     replaced_ = std::move(replaced);
   } catch (const std::bad_alloc&) {
+    // Should the box have emptied, what it showed (a paste above all) comes back with an undo,
+    // and the redo is given up: redone, it would hold the empty box as what it replaced.
+    if (replaced && document()->isEmpty()) {
+      replaced_ = std::move(replaced);
+      undone_replacement_.reset();
+    }
+    emit OutOfMemory();
   }
 }
 
@@ -217,7 +253,20 @@ void CDirectTextEdit::contextMenuEvent(QContextMenuEvent* event) {
 
 void CDirectTextEdit::ShowText(const QString& text) {
   // Laid out first: should memory run out there, the box still holds its old text whole.
-  ShownLines shown = LayOutForShowing(text);
+  ShowLaidOut(text, LayOutForShowing(text));
+}
+
+void CDirectTextEdit::ShowLaidOut(const QString& text, ShownLines shown) {
+  try {
+    TakeLaidOut(text, std::move(shown));
+  } catch (const std::bad_alloc&) {
+    // The document may hold part of the old text or of the new: neither matches original_.
+    EmptyAfterFailedFill();
+    throw;
+  }
+}
+
+void CDirectTextEdit::TakeLaidOut(const QString& text, ShownLines shown) {
   original_ = text;
   hint_shown_ = false;
   as_edited_ = false;
@@ -232,7 +281,7 @@ void CDirectTextEdit::ShowText(const QString& text) {
 }
 
 void CDirectTextEdit::ShowHint(const QString& hint) {
-  SetOriginalText(hint);
+  ReplaceUndoably(hint);
   hint_shown_ = true;
 }
 

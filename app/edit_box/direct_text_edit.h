@@ -14,7 +14,6 @@
 // part; only the lines in view come sooner, and the view can be scrolled while the rest comes.
 #pragma once
 
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
@@ -25,7 +24,11 @@
 
 #include "engine/markup_dialect.h"
 
+class QMenu;
+
 namespace tintra {
+
+struct ShownLines;
 
 class CDirectTextEdit : public QPlainTextEdit {
   Q_OBJECT
@@ -35,18 +38,23 @@ class CDirectTextEdit : public QPlainTextEdit {
 
   // The box's text as code-page bytes with lines separated by CR LF.
   std::string CodePageText() const;
-  // Shows code-page markup; one decode, and the document loaded once, in pieces.
+  // SetOriginalText() for code-page bytes, as the tests and benchmarks hold markup; the dialog
+  // decodes its markup itself, UTF-8 or code page.
   void SetCodePageText(std::string_view bytes);
   // Shows `text`, each line on its own line; copies give back `text` while it is unchanged.
   void SetOriginalText(const QString& text);
   // The same in place of what the box holds, as one step of its own: the next undo that finds
   // nothing of the user's own to undo brings the box's text back as it was (a paste with its
   // line ends, the markup of an earlier conversion with its rich copies), and a redo `text`.
-  // Editing the text brought back gives up that redo, as any undo's redo is given up.
+  // Editing the text brought back gives up that redo, as any undo's redo is given up. A box
+  // that holds an untouched hint or nothing is passed over: the undo brings back what was
+  // there before it. Should memory run out once the box has begun to change, it is left empty
+  // and the undo still brings back what it held; the exception goes on.
   void ReplaceUndoably(const QString& text);
-  // Shows `hint` in an empty box. While the box holds it untouched, the first paste, typed key,
-  // input-method text or drop replaces all of it, wherever the caret is: a click into the box
-  // before pasting must not mix the hint into the code.
+  // Shows `hint` in an empty box, in place of what the box holds as ReplaceUndoably() does.
+  // While the box holds it untouched, the first paste, typed key, input-method text or drop
+  // replaces all of it, wherever the caret is: a click into the box before pasting must not
+  // mix the hint into the code.
   void ShowHint(const QString& hint);
   bool HoldsUntouchedHint() const { return hint_shown_ && !document()->isModified(); }
   // The text shown is markup of this dialect until the next text comes in: copies carry it as
@@ -103,9 +111,16 @@ class CDirectTextEdit : public QPlainTextEdit {
     bool as_edited = false;
   };
   HeldText TextHeld() const;
+  // An untouched hint or no text at all.
+  bool HoldsNothingOfTheUser() const;
+  // Should memory run out, the box is left empty and the exception goes on.
   void BringBack(const HeldText& held);
-  // Shows `text` without touching what an undo or redo would bring back.
+  // Shows `text` without touching what an undo or redo would bring back. Should memory run out
+  // while laying it out, the box holds its old text; later, the box is left empty. The
+  // exception goes on in both cases.
   void ShowText(const QString& text);
+  void ShowLaidOut(const QString& text, ShownLines shown);
+  void TakeLaidOut(const QString& text, ShownLines shown);
 
   // Selects the whole untouched hint, so that what comes in next replaces it.
   void SelectUntouchedHint();

@@ -55,7 +55,8 @@ void CColorizerDlg::OnModeFile() {
   m_editSource->setEnabled(true);
   if (!m_radioUbb->isChecked()) SetOutputControlsEnabled(true);
   m_btnBrowse->setEnabled(true);
-  m_editDirectText->SetOriginalText(QString());
+  // A click on a mode, even the checked one, must not lose a paste: Ctrl+Z brings it back.
+  m_editDirectText->ReplaceUndoably(QString());
 }
 
 void CColorizerDlg::OnDialectUbb() {

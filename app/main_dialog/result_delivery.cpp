@@ -42,10 +42,16 @@ void CColorizerDlg::DeliverResult(const std::string& markup, DialectChoice diale
 }
 
 void CColorizerDlg::ShowMarkupInTextBox(const std::string& markup, TextEncoding encoding) {
-  // One undo brings back what the box held, a pasted source above all: converting it again
-  // after mending a syntax file, or with other options, needs no second paste.
-  m_editDirectText->ReplaceUndoably(encoding == TextEncoding::Utf8 ? FromUtf8(markup)
-                                                                   : FromCodePage(markup));
+  const QString shown = encoding == TextEncoding::Utf8 ? FromUtf8(markup) : FromCodePage(markup);
+  // In direct mode one undo brings back what the box held, a pasted source above all:
+  // converting it again after mending a syntax file, or with other options, needs no second
+  // paste. A file's markup has no paste to protect, and a big file's earlier markup is not
+  // worth its memory.
+  if (IsFileMode()) {
+    m_editDirectText->SetOriginalText(shown);
+  } else {
+    m_editDirectText->ReplaceUndoably(shown);
+  }
   // Taking the focus selects all of it, ready to be copied; a box that kept the focus all along
   // is selected all the same.
   m_editDirectText->setFocus(Qt::OtherFocusReason);

@@ -262,9 +262,11 @@ class ContrastTest : public QObject {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr || !box->isVisible()) return;
       poll.stop();
-      if (!QTest::qWaitForWindowExposed(box)) return;
-      faint = FaintTexts(box);
-      measured = true;
+      // Closed in every case: the modal Show below returns only once the box is gone.
+      if (QTest::qWaitForWindowExposed(box)) {
+        faint = FaintTexts(box);
+        measured = true;
+      }
       box->accept();
     });
     poll.start(20);

@@ -3,21 +3,26 @@
 // and a damaged settings file. Each ends with a clear message box, and nothing is lost.
 //
 // Running out of memory is made real for this program alone: while armed, every allocation of
-// operator new from a given size on throws std::bad_alloc, as a full memory would.
+// operator new from a given size on throws std::bad_alloc, as a full memory would; and apart
+// from it every malloc, where Qt takes the memory of its strings, returns none.
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <new>
 
 #include "app/edit_box/direct_text_edit.h"
+#include "app/edit_box/text_pieces.h"
+#include "app/text_edge.h"
 #include "app/main_dialog/colorizer_dialog.h"
 #include "main_dialog_support.h"
 #include "tests/platform/file_size_limit.h"
@@ -26,8 +31,24 @@ namespace {
 
 // 0: allocations never fail.
 std::atomic<std::size_t> g_fail_from_size{0};
+// The same for malloc, where Qt's strings take their memory.
+std::atomic<std::size_t> g_fail_malloc_from_size{0};
 
 }  // namespace
+
+// The sanitizer's own malloc keeps its place: it must see every allocation.
+#if !defined(__SANITIZE_ADDRESS__)
+extern "C" void* __libc_malloc(std::size_t size) noexcept;
+extern "C" void* malloc(std::size_t size) noexcept {
+  const std::size_t fail_from = g_fail_malloc_from_size.load(std::memory_order_relaxed);
+  if (fail_from != 0 && size >= fail_from) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  return __libc_malloc(size);
+}
+#define TINTRA_FAILS_MALLOC 1
+#endif
 
 void* operator new(std::size_t size) {
   const std::size_t fail_from = g_fail_from_size.load(std::memory_order_relaxed);
@@ -76,6 +97,30 @@ class FailingAllocations {
  public:
   explicit FailingAllocations(std::size_t size) { g_fail_from_size = size; }
   ~FailingAllocations() { g_fail_from_size = 0; }
+};
+
+// Three pieces of short lines: the box takes it in pieces, the first of them (80 KB) allocated
+// on its own after the text itself is shared.
+QString ThreePieces() {
+  QString text;
+  for (int line = 0; line < 3 * tintra::kPieceLines; ++line) text += QStringLiteral("int x = 1\n");
+  return text;
+}
+
+// The box's text as a conversion reads it and as a copy of all of it gives it: the two agree.
+void ExpectBoxInStep(CDirectTextEdit& box, const QString& text) {
+  box.selectAll();
+  QApplication::clipboard()->clear();
+  box.copy();
+  QCOMPARE(QApplication::clipboard()->text(), text);
+  QCOMPARE(box.CodePageText(), tintra::ToCodePage(QString(text).replace("\n", "\r\n")));
+}
+
+// Fails every malloc of `size` bytes or more while it lives: the memory of Qt's strings.
+class FailingMallocs {
+ public:
+  explicit FailingMallocs(std::size_t size) { g_fail_malloc_from_size = size; }
+  ~FailingMallocs() { g_fail_malloc_from_size = 0; }
 };
 
 long PeakResidentKb() {
@@ -268,6 +313,60 @@ class DialogFaultsTest : public QObject {
     QCOMPARE(run.Box()->CodePageText(), markup);
     QTest::keyClick(run.Box(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(run.Box()->CodePageText(), pasted.toStdString());
+  }
+
+  // The text an undo or redo brings back does not fit: the box is left empty, in step with what
+  // it copies, the user is told, and the paste is still there for an undo once memory is back.
+  void FailedUndoOrRedoIsReportedAndKeepsThePaste_data() {
+    QTest::addColumn<bool>("redo");
+    QTest::newRow("undo") << false;
+    QTest::newRow("redo") << true;
+  }
+
+  void FailedUndoOrRedoIsReportedAndKeepsThePaste() {
+    QFETCH(bool, redo);
+#ifndef TINTRA_FAILS_MALLOC
+    QSKIP("malloc belongs to the sanitizer");
+#endif
+    CDirectTextEdit box;
+    QSignalSpy reported(&box, &CDirectTextEdit::OutOfMemory);
+    const QString big = ThreePieces();
+    const QString small = QStringLiteral("int y;\n");
+    const QString paste = redo ? small : big;
+    box.SetOriginalText(paste);
+    box.ReplaceUndoably(redo ? big : small);
+    if (redo) box.undo();
+    {
+      FailingMallocs full(64 * 1024);
+      if (redo) {
+        box.redo();
+      } else {
+        box.undo();
+      }
+    }
+    QCOMPARE(reported.count(), 1);
+    ExpectBoxInStep(box, QString());
+    box.undo();
+    ExpectBoxInStep(box, paste);
+  }
+
+  // The replacement does not fit once the box has started taking it: the box is empty, and an
+  // undo brings back what it held.
+  void ReplacementThatRunsOutOfMemoryKeepsWhatTheBoxHeld() {
+#ifndef TINTRA_FAILS_MALLOC
+    QSKIP("malloc belongs to the sanitizer");
+#endif
+    CDirectTextEdit box;
+    const QString big = ThreePieces();
+    const QString paste = QStringLiteral("int y;\n");
+    box.SetOriginalText(paste);
+    {
+      FailingMallocs full(64 * 1024);
+      QVERIFY_THROWS_EXCEPTION(std::bad_alloc, box.ReplaceUndoably(big));
+    }
+    ExpectBoxInStep(box, QString());
+    box.undo();
+    ExpectBoxInStep(box, paste);
   }
 
   // The file as a careless hand or a broken disk leaves it; what OK in the settings dialog

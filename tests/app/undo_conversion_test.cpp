@@ -222,6 +222,67 @@ class UndoConversionTest : public QObject {
     run.Click(ControlId::Convert);
     QCOMPARE(run.Box()->CodePageText(), std::string("<font color=#0000FF>see</font>&nbsp;x"));
   }
+
+  // A mode radio shows the hint or the empty box of file mode in place of what the box held,
+  // the checked one too; Ctrl+Z brings back the text it held, over any hints shown between.
+  void ModeRadiosKeepWhatTheBoxHeldForAnUndo_data() {
+    QTest::addColumn<bool>("convert");
+    QTest::addColumn<QList<int>>("clicks");
+    const QList<int> direct_again{static_cast<int>(ControlId::ModeDirect)};
+    const QList<int> file_and_back{static_cast<int>(ControlId::ModeFile),
+                                   static_cast<int>(ControlId::ModeDirect)};
+    QTest::newRow("paste, Direct again") << false << direct_again;
+    QTest::newRow("paste, File and Direct") << false << file_and_back;
+    QTest::newRow("markup, Direct again") << true << direct_again;
+    QTest::newRow("markup, File and Direct, Direct") << true << (file_and_back + direct_again);
+  }
+
+  void ModeRadiosKeepWhatTheBoxHeldForAnUndo() {
+    QFETCH(bool, convert);
+    QFETCH(QList<int>, clicks);
+    RunningDialog run;
+    CDirectTextEdit* box = run.Box();
+    run.Click(ControlId::ModeDirect);
+    const BoxState hint = StateOf(box);
+    PasteInDirectMode(run, 2, QStringLiteral("int x;\r\n\tchar* s = \"😀\";\n"));
+    if (convert) run.Click(ControlId::Convert);
+    const BoxState held = StateOf(box);
+
+    for (int id : clicks) run.Click(static_cast<ControlId>(id));
+    QCOMPARE(StateOf(box), hint);
+    QVERIFY(box->HoldsUntouchedHint());
+    Undo(box);
+    QCOMPARE(StateOf(box), held);
+  }
+
+  // A box that held nothing of the user's has nothing to bring back: the hint stays.
+  void UndoInAFreshDirectModeKeepsTheHint() {
+    RunningDialog run;
+    CDirectTextEdit* box = run.Box();
+    run.Click(ControlId::ModeDirect);
+    run.Click(ControlId::ModeDirect);
+    const BoxState hint = StateOf(box);
+    QVERIFY(!box->CanUndo());
+    Undo(box);
+    QCOMPARE(StateOf(box), hint);
+    QVERIFY(box->HoldsUntouchedHint());
+  }
+
+  // In file mode the box only shows the markup of the file: nothing to undo, and no earlier
+  // markup kept alive beside it.
+  void FileModeConversionsKeepNoEarlierMarkup() {
+    RunningDialog run;
+    CDirectTextEdit* box = run.Box();
+    run.Choose(run.Source(QStringLiteral("a.c"), "int x; // note\r\n"));
+    run.Click(ControlId::Convert);
+    run.Click(ControlId::DialectUbb);
+    run.Click(ControlId::Convert);
+    const BoxState second = StateOf(box);
+    QVERIFY(second.code_page_text.find("[color=") != std::string::npos);
+    QVERIFY(!box->CanUndo());
+    Undo(box);
+    QCOMPARE(StateOf(box), second);
+  }
 };
 
 QTEST_MAIN(UndoConversionTest)
