@@ -1,7 +1,9 @@
 // Languages whose rules come from a syntax file's "[Language]" section: each rule kind with the
 // edge cases that trip up naive scanners, read back as classes so a row shows what a reader sees.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/colorizer.h"
@@ -874,7 +876,9 @@ TEST(LanguageSection, KeysIgnoreCaseAndValuesKeepTheirInnerBlanks) {
 
 // A broken section leaves the words out too: the language cannot be known.
 TEST(LanguageSection, ABrokenSectionLoadsNoWords) {
-  const std::string path = ::testing::TempDir() + "/broken_section.stx";
+  // Named for this process: /tmp is shared, and another user's file of a fixed name would stand.
+  const std::string path =
+      ::testing::TempDir() + "/broken_section_" + std::to_string(::getpid()) + ".stx";
   {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
@@ -884,6 +888,7 @@ TEST(LanguageSection, ABrokenSectionLoadsNoWords) {
   SyntaxTables tables;
   ParsedLanguageSection section;
   EXPECT_EQ(LoadSyntaxFile(path, tables, &section), SyntaxLoad::Loaded);
+  std::remove(path.c_str());
   ASSERT_TRUE(section.error.has_value());
   EXPECT_EQ(section.error->line, 3u);
   EXPECT_TRUE(tables.Empty());
