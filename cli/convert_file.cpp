@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cli/languages.h"
 #include "cli/messages.h"
@@ -220,8 +221,10 @@ bool ConvertOne(const ConversionJob& job, const ConversionContext& context) {
     language = platform::LanguageOfScript(languages, source.Bytes());
   }
   if (!language) {
-    Report(context.messages,
-           message::UnsupportedType(job.input, type, KnownTypes(context.options)));
+    // The registry read for this run already knows every name; read one only where there is none.
+    const std::vector<std::string> known =
+        context.languages ? context.languages->Names() : KnownTypes(context.options);
+    Report(context.messages, message::UnsupportedType(job.input, type, known));
     return false;
   }
   if (WouldOverwriteInput(job.input, job.output)) {
