@@ -98,36 +98,64 @@ class SectionReader {
  public:
   explicit SectionReader(LanguageSection& section) : section_(section) {}
 
+  using Handler = std::optional<std::string> (SectionReader::*)(std::string_view);
+
+  // The reading of a key's value, by the key folded to lower case; null for no key of the
+  // section.
+  static Handler HandlerOf(std::string_view key) {
+    if (key == "label") return &SectionReader::Label;
+    if (key == "extensions") return &SectionReader::Extensions;
+    if (key == "filenames") return &SectionReader::FileNames;
+    if (key == "interpreters") return &SectionReader::Interpreters;
+    if (key == "casesensitive") return &SectionReader::CaseSensitive;
+    if (key == "nestedcomments") return &SectionReader::NestedComments;
+    if (key == "wordbytes") return &SectionReader::WordBytes;
+    if (key == "linecomment") return &SectionReader::LineComment;
+    if (key == "blockcomment") return &SectionReader::BlockComment;
+    if (key == "string") return &SectionReader::String;
+    if (key == "regex") return &SectionReader::Regex;
+    if (key == "heredoc") return &SectionReader::Heredoc;
+    if (key == "quoteoperator") return &SectionReader::QuoteOperator;
+    if (key == "codeescape") return &SectionReader::CodeEscape;
+    if (key == "symbol") return &SectionReader::Symbol;
+    if (key == "sectionheader") return &SectionReader::SectionHeader;
+    if (key == "keyvalue") return &SectionReader::KeyValue;
+    if (key == "continuedvalues") return &SectionReader::ContinuedValues;
+    if (key == "wordmark") return &SectionReader::WordMark;
+    if (key == "wordlabel") return &SectionReader::WordLabel;
+    if (key == "blocktext") return &SectionReader::BlockText;
+    if (key == "capitalizedwords") return &SectionReader::CapitalizedWords;
+    if (key == "argumentlist") return &SectionReader::ArgumentList;
+    return nullptr;
+  }
+
+  // True for the keys that say how a language is chosen, which come before its rules.
+  static bool IsNameKey(Handler handler) {
+    return handler == &SectionReader::Label || handler == &SectionReader::Extensions ||
+           handler == &SectionReader::FileNames || handler == &SectionReader::Interpreters;
+  }
+
   std::optional<std::string> Line(std::string_view line) {
+    const std::optional<KeyedLine> keyed = Keyed(line);
+    if (!keyed) return "expected Key=Value";
+    if (!keyed->handler) return UnknownKey(line);
+    return (this->*keyed->handler)(keyed->value);
+  }
+
+  struct KeyedLine {
+    Handler handler;
+    std::string_view value;
+  };
+  // The line's key and value; nothing without an "=".
+  static std::optional<KeyedLine> Keyed(std::string_view line) {
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return "expected Key=Value";
+    if (equals == std::string_view::npos) return std::nullopt;
     std::array<char, 32> folded;  // longer than any key
     const std::string_view key = Lower(Trimmed(line.substr(0, equals)), folded);
-    const std::string_view value = Trimmed(line.substr(equals + 1));
-    if (key == "label") return Label(value);
-    if (key == "extensions") return Names(value, section_.extensions);
-    if (key == "filenames") return Names(value, section_.file_names);
-    if (key == "interpreters") return Names(value, section_.interpreters);
-    if (key == "casesensitive") return Flag(value, section_.rules.case_sensitive);
-    if (key == "nestedcomments") return Flag(value, section_.rules.nested_comments);
-    if (key == "wordbytes") return WordBytes(value);
-    if (key == "linecomment") return LineComment(value);
-    if (key == "blockcomment") return BlockComment(value);
-    if (key == "string") return String(value);
-    if (key == "regex") return Regex(value);
-    if (key == "heredoc") return Heredoc(value);
-    if (key == "quoteoperator") return QuoteOperator(value);
-    if (key == "codeescape") return CodeEscape(value);
-    if (key == "symbol") return Symbol(value);
-    if (key == "sectionheader") return SectionHeader(value);
-    if (key == "keyvalue") return KeyValue(value);
-    if (key == "continuedvalues") return Flag(value, section_.rules.settings.continued);
-    if (key == "wordmark") return WordMark(value);
-    if (key == "wordlabel") return WordLabel(value);
-    if (key == "blocktext") return BlockText(value);
-    if (key == "capitalizedwords") return CapitalizedWords(value);
-    if (key == "argumentlist") return ArgumentList(value);
-    return "unknown key \"" + std::string(Trimmed(line.substr(0, equals))) + "\"";
+    return KeyedLine{HandlerOf(key), Trimmed(line.substr(equals + 1))};
+  }
+  static std::string UnknownKey(std::string_view line) {
+    return "unknown key \"" + std::string(Trimmed(line.substr(0, line.find('=')))) + "\"";
   }
 
  private:
@@ -136,9 +164,29 @@ class SectionReader {
     section_.label = value;
     return std::nullopt;
   }
+  std::optional<std::string> Extensions(std::string_view value) {
+    return Names(value, section_.extensions);
+  }
+  std::optional<std::string> FileNames(std::string_view value) {
+    return Names(value, section_.file_names);
+  }
+  std::optional<std::string> Interpreters(std::string_view value) {
+    return Names(value, section_.interpreters);
+  }
   static std::optional<std::string> Names(std::string_view value, std::vector<std::string>& to) {
-    for (std::string_view name : BlankSeparated(value)) to.emplace_back(name);
+    const BlankSeparated names(value);
+    to.reserve(to.size() + names.size());
+    for (std::string_view name : names) to.emplace_back(name);
     return std::nullopt;
+  }
+  std::optional<std::string> CaseSensitive(std::string_view value) {
+    return Flag(value, section_.rules.case_sensitive);
+  }
+  std::optional<std::string> NestedComments(std::string_view value) {
+    return Flag(value, section_.rules.nested_comments);
+  }
+  std::optional<std::string> ContinuedValues(std::string_view value) {
+    return Flag(value, section_.rules.settings.continued);
   }
   static std::optional<std::string> Flag(std::string_view value, bool& to) {
     if (value != "0" && value != "1") return "expected 0 or 1, not \"" + std::string(value) + "\"";
@@ -466,11 +514,41 @@ bool IsWordListHeader(std::string_view line) {
   return line == "[Keyword]" || line == "[Macro]" || line == "[Register]";
 }
 
-ParsedLanguageSection ParseLanguageSection(std::string_view bytes) {
+namespace {
+
+// True for a line that gives Label, Extensions, FileNames or Interpreters, in any case.
+bool IsNameLine(std::string_view line) {
+  switch (line.front()) {  // most rules' lines are told apart by their first byte
+    case 'L':
+    case 'l':
+    case 'E':
+    case 'e':
+    case 'F':
+    case 'f':
+    case 'I':
+    case 'i':
+      break;
+    default:
+      return false;
+  }
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return false;
+  const std::string_view key = Trimmed(line.substr(0, equals));
+  if (key.size() != 5 && key.size() != 9 && key.size() != 10 && key.size() != 12) return false;
+  std::array<char, 12> folded;
+  const std::string_view lower = Lower(key, folded);
+  return lower == "label" || lower == "extensions" || lower == "filenames" ||
+         lower == "interpreters";
+}
+
+// The reading of a section's lines; with `names_only`, the rules' values are left unread, and
+// `whole_needed` is set where the names cannot be known without them.
+ParsedLanguageSection ReadSection(std::string_view bytes, bool names_only, bool* whole_needed) {
   ParsedLanguageSection parsed;
   SectionReader reader(parsed.section);
   std::size_t number = 0;
   std::size_t header_line = 0;
+  bool rules_seen = false;
   for (std::size_t start = 0; start < bytes.size();) {
     std::size_t end = bytes.find('\n', start);
     if (end == std::string_view::npos) end = bytes.size();
@@ -496,7 +574,26 @@ ParsedLanguageSection ParseLanguageSection(std::string_view bytes) {
     }
     const std::string_view content = Trimmed(line);
     if (content.empty() || content.front() == ';') continue;
-    if (auto error = reader.Line(content)) {
+    std::optional<std::string> error;
+    if (!names_only) {
+      error = reader.Line(content);
+    } else if (rules_seen) {
+      // Past the first rule only a name matters, and whether it counts depends on the rules
+      // before it being whole.
+      if (IsNameLine(content)) {
+        *whole_needed = true;
+        return parsed;
+      }
+    } else if (const auto keyed = SectionReader::Keyed(content); !keyed) {
+      error = "expected Key=Value";
+    } else if (!keyed->handler) {
+      error = SectionReader::UnknownKey(content);
+    } else if (!SectionReader::IsNameKey(keyed->handler)) {
+      rules_seen = true;
+    } else {
+      error = (reader.*keyed->handler)(keyed->value);
+    }
+    if (error) {
       parsed.error = SyntaxFileError{number, *error};
       return parsed;
     }
@@ -505,6 +602,19 @@ ParsedLanguageSection ParseLanguageSection(std::string_view bytes) {
     parsed.error = SyntaxFileError{header_line, "the section names no Label"};
   }
   return parsed;
+}
+
+}  // namespace
+
+ParsedLanguageSection ParseLanguageSection(std::string_view bytes) {
+  return ReadSection(bytes, false, nullptr);
+}
+
+ParsedLanguageSection ParseLanguageNames(std::string_view bytes) {
+  bool whole_needed = false;
+  ParsedLanguageSection names = ReadSection(bytes, true, &whole_needed);
+  if (whole_needed) names = ReadSection(bytes, false, nullptr);
+  return names;
 }
 
 }  // namespace tintra
