@@ -16,5 +16,5 @@ set(TINTRA_SOURCE_MIME_TYPES
   text/x-ini application/json text/css
   application/x-awk text/x-protobuf text/x-erlang text/x-ocaml text/x-dsrc text/x-scheme
   text/x-vhdl text/x-tcl text/tcl text/x-adasrc text/x-vala text/x-glsl text/x-dockerfile
-  text/x-fortran text/x-emacs-lisp text/x-clojure text/x-verilog text/x-svsrc text/x-svhdr
-  text/x-haxe text/x-fish application/xml application/xslt+xml text/x-vim text/x-nim)
+  text/x-fortran text/x-emacs-lisp text/x-common-lisp text/x-clojure text/x-verilog text/x-svsrc
+  text/x-svhdr text/x-haxe text/x-fish application/xml application/xslt+xml text/x-vim text/x-nim)

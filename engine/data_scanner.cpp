@@ -207,7 +207,9 @@ class RuleScanner {
     for (std::size_t i = 0; i < rules_.heredocs.size(); ++i) {
       add(rules_.heredocs[i].opener, OpenerKind::Heredoc, i, false);
     }
-    if (!rules_.symbol.empty()) add(rules_.symbol, OpenerKind::Symbol, 0, false);
+    for (std::size_t i = 0; i < rules_.symbols.size(); ++i) {
+      add(rules_.symbols[i].marker, OpenerKind::Symbol, i, false);
+    }
     for (std::size_t i = 0; i < rules_.word_marks.size(); ++i) {
       add(rules_.word_marks[i].marker, OpenerKind::Mark, i, false);
     }
@@ -1025,7 +1027,10 @@ class RuleScanner {
     if (opener.kind == OpenerKind::Arguments) return WordBefore(at);
     if (opener.kind == OpenerKind::Symbol || opener.kind == OpenerKind::Mark) {
       const char next = at + length < end_ ? at[length] : ' ';
-      const bool name = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '_';
+      const bool any_word =
+          opener.kind == OpenerKind::Symbol && rules_.symbols[opener.form].any_word;
+      const bool name = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') ||
+                        next == '_' || (any_word && at + length < end_ && IsWordByte(at + length));
       const bool after_word = at > begin_ && !writer_.SecondOfPair(at - 1) &&
                               (IsWordByte(at - 1) || at[-1] == opener.text.back());
       return name && !after_word;

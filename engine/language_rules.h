@@ -152,6 +152,16 @@ struct SettingsLines {
   bool continued = false;
 };
 
+// A symbol: the marker right before a name, and not after a word or the marker's last byte
+// (a::b), makes the marker and the name one string (Ruby's :name; Common Lisp's :key, #:name
+// and 'name).
+struct SymbolForm {
+  std::string marker;
+  // The name may start with any word byte, not only a letter or "_" (Common Lisp's
+  // '*print-base*, :24-bit and '%frob, where Ruby's :1 is no symbol).
+  bool any_word = false;
+};
+
 // A marker right before a word, and not after a word or itself, makes the marker and the word
 // one run of a list's colour: YAML's tags !Ref and !!str.
 struct WordMarkForm {
@@ -194,9 +204,7 @@ struct LanguageRules {
   std::vector<HeredocForm> heredocs;
   std::vector<QuoteForm> quotes;
   SettingsLines settings;
-  // Symbols: this marker right before a name, and not after a word or itself (a::b), makes the
-  // marker and the name one string (Ruby's :name). Empty: none.
-  std::string symbol;
+  std::vector<SymbolForm> symbols;
   std::vector<WordMarkForm> word_marks;
   // A word, or a string, right before this marker, when the marker is not doubled (A::B), is a
   // string with the marker: Ruby's hash labels key: 1 and "key": 1. Empty: none.

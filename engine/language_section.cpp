@@ -352,8 +352,15 @@ class SectionReader {
     return std::nullopt;
   }
   std::optional<std::string> Symbol(std::string_view value) {
-    if (auto error = Marker(value)) return error;
-    section_.rules.symbol = value;
+    const BlankSeparated items(value);
+    if (items.empty()) return "empty marker";
+    if (auto error = Marker(items[0])) return error;
+    SymbolForm form{std::string(items[0]), false};
+    for (std::size_t i = 1; i < items.size(); ++i) {
+      if (items[i] != "anyword") return UnknownOption(items[i]);
+      form.any_word = true;
+    }
+    section_.rules.symbols.push_back(std::move(form));
     return std::nullopt;
   }
   // A list by the name of its section: keyword, macro or register.

@@ -109,6 +109,8 @@ const std::string kShellEscape =
     "LineComment=# afterblank\nString=' ' noescape multiline\nString=\" \" "
     "multiline\nCodeEscape=\\";
 const std::string kSymbols = "WordBytes=?!@$\nLineComment=#\nString=\" \"\nSymbol=:";
+const std::string kLispSymbols =
+    "WordBytes=-*+\nLineComment=;\nString=\" \"\nSymbol=:\nSymbol=#:\nSymbol=' anyword";
 const std::string kKotlinVar = "String=\" \" hole=${ var=$";
 const std::string kSettings =
     "LineComment=; afterblank\nLineComment=# afterblank\nString=\" \" noescape\n"
@@ -459,6 +461,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "\x81"
                  "AS{:a} b:c",
                  TextEncoding::CodePage},
+        RuleCase{"EverySymbolMarker", &kLispSymbols, nullptr, "(f :key #:name 'sym ':k)",
+                 "(f S{:key} S{#:name} S{'sym} 'S{:k})"},
+        RuleCase{"TheLongestSymbolMarkerWins", &kLispSymbols, nullptr, "#:a #::b",
+                 "S{#:a} #::b"},
+        RuleCase{"NoSymbolAfterAWordOrItsMarker", &kLispSymbols, nullptr, "a:b x'y ''z #'f '(a)",
+                 "a:b x'y ''z #S{'f} '(a)"},
+        RuleCase{"ASymbolOfAnyWordByte", &kLispSymbols, nullptr, "'*x* :*y* '1+ :2 '-",
+                 "S{'*x*} :*y* S{'1+} :2 S{'-}"},
         RuleCase{"SigilStaysString", &kKotlinVar, nullptr, "\"$name ${a.b} $1\"",
                  "S{\"$}nameS{ ${}a.bS{} $1\"}"},
         RuleCase{"TrailBraceOpensNoHole", &kTemplate, nullptr, "`\x81{a}`", "S{`\x81{a}`}",
@@ -782,6 +792,7 @@ TEST(LanguageSection, ErrorsNameTheLine) {
       {"KeyValue==:", 3, "a separator is one byte"},
       {"CodeEscape=\\\\", 3, "an escape is one byte"},
       {"Symbol=", 3, "empty marker"},
+      {"Symbol=: anyname", 3, "unknown option \"anyname\""},
       {"QuoteOperator=q parts=2", 3, "unknown option \"parts=2\""},
       {"QuoteOperator=twoparts", 3, "empty marker"},
       {"Heredoc=", 3, "empty marker"},

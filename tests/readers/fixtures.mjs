@@ -37,6 +37,7 @@ const languageFixtures = [
   utf8('lang_ada.adb', 'ada'),
   utf8('lang_awk.awk', 'awk'),
   utf8('lang_clojure.clj', 'clojure'),
+  utf8('lang_commonlisp.lisp', 'commonlisp'),
   utf8('lang_cmake.cmake', 'cmake'),
   utf8('lang_csharp.cs', 'csharp'),
   utf8('lang_css.css', 'css'),

@@ -77,7 +77,10 @@ for f in stx/*.stx; do
         for (i = 1; i <= n; i++)
           if (item[i] != "twoparts" && item[i] != "flags") marker(item[i])
       }
-      else if (k == "symbol") marker(v)
+      else if (k == "symbol") {
+        for (i = 2; i <= n; i++) if (item[i] != "anyword") problem("unknown option \"" item[i] "\"")
+        marker(item[1])
+      }
       else if (k == "codeescape") { if (length(v) != 1) problem("CodeEscape is one byte") }
       else if (k == "sectionheader") { if (n != 2) problem("SectionHeader takes an opener and a closer"); marker(item[1]); marker(item[2]) }
       else if (k == "keyvalue") { for (i = 1; i <= n; i++) if (length(item[i]) != 1) problem("KeyValue separators are single bytes") }
