@@ -47,6 +47,9 @@ struct LineCommentForm {
   std::string marker;
   MarkerPlace place = MarkerPlace::Anywhere;
   std::string not_after;  // right after one of these bytes the marker is code (Perl's $#array)
+  // For CommandStart, the bytes that separate commands on a line (cmd's "&", "|", "(" and the
+  // "@" that silences one).
+  std::string command_separators = ";";
 };
 
 struct BlockCommentForm {
@@ -89,6 +92,14 @@ struct StringForm {
   // as do shell's "$1" and "$?".
   char variable = 0;
   bool variable_code = false;
+  // Variables between two bytes, as cmd reads them (`codevar=%%`): the first byte, a name and
+  // the second (%NAME%, !NAME!), or the first byte before an argument (%1, %*, %~dp0), or
+  // doubled before a for variable (%%i, %%~ni); all of it is code.
+  struct EnclosedVariable {
+    char sigil = 0;
+    char closer = 0;
+  };
+  std::vector<EnclosedVariable> enclosed_variables;
   // When any is set, the opener counts only where the last non-blank byte before it is one of
   // these or it is the first of its line (YAML: "key: 'x'", "- 'x'", but "it's" is text).
   std::array<bool, 256> after{};

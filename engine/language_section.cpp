@@ -213,7 +213,7 @@ class SectionReader {
     const BlankSeparated items(value);
     if (items.empty()) return "empty marker";
     if (auto error = Marker(items[0])) return error;
-    LineCommentForm form{std::string(items[0]), MarkerPlace::Anywhere, {}};
+    LineCommentForm form{std::string(items[0]), MarkerPlace::Anywhere, {}, ";"};
     for (std::size_t i = 1; i < items.size(); ++i) {
       if (items[i] == "afterblank") {
         form.place = MarkerPlace::AfterBlank;
@@ -221,6 +221,9 @@ class SectionReader {
         form.place = MarkerPlace::LineStart;
       } else if (items[i] == "commandstart") {
         form.place = MarkerPlace::CommandStart;
+      } else if (auto separators = OptionValue(items[i], "commandstart=")) {
+        form.place = MarkerPlace::CommandStart;
+        form.command_separators = *separators;
       } else if (auto bytes = OptionValue(items[i], "notafter=")) {
         form.not_after = *bytes;
       } else {
@@ -463,6 +466,12 @@ class SectionReader {
     }
     return std::nullopt;
   }
+  // The two bytes of `codevar=XY`.
+  static std::optional<std::pair<char, char>> EnclosingPair(std::string_view option) {
+    const std::optional<std::string_view> value = OptionValue(option, "codevar=");
+    if (!value || value->size() != 2) return std::nullopt;
+    return std::pair{(*value)[0], (*value)[1]};
+  }
   static std::optional<std::string> StringOption(std::string_view option, StringForm& form) {
     if (option == "noescape") {
       form.escapes = false;
@@ -495,6 +504,8 @@ class SectionReader {
       form.hole_prefix = *hole_prefix;
     } else if (auto format = OptionByte(option, "format=")) {
       form.hole_format = *format;
+    } else if (auto pair = EnclosingPair(option)) {
+      form.enclosed_variables.push_back({pair->first, pair->second});
     } else if (auto variable = OptionByte(option, "var=")) {
       form.variable = *variable;
       form.variable_code = false;

@@ -111,6 +111,9 @@ const std::string kShellEscape =
 const std::string kSymbols = "WordBytes=?!@$\nLineComment=#\nString=\" \"\nSymbol=:";
 const std::string kLispSymbols =
     "WordBytes=-*+\nLineComment=;\nString=\" \"\nSymbol=:\nSymbol=#:\nSymbol=' anyword";
+const std::string kBatch =
+    "CaseSensitive=0\nLineComment=REM commandstart=&|(@\nLineComment=:: commandstart=&|(@\n"
+    "String=\" \" noescape codevar=%% codevar=!!\nCodeEscape=^";
 const std::string kKotlinVar = "String=\" \" hole=${ var=$";
 const std::string kSettings =
     "LineComment=; afterblank\nLineComment=# afterblank\nString=\" \" noescape\n"
@@ -170,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
     LineComments, RuleCases,
     ::testing::Values(
         RuleCase{"QuoteInsideComment", &kPython, nullptr, "x # it's\r\ny", "x C{# it's}\ny"},
+        RuleCase{"CommandsStartAfterTheirSeparators", &kBatch, nullptr,
+                 "@rem a\r\nx & REM b\r\necho rem c\r\n(:: d\r\n  :: e\r\nremark f\r\nx ^& rem g",
+                 "@C{rem a}\nx & C{REM b}\necho rem c\n(C{:: d}\n  C{:: e}\nremark f\nx ^& rem g"},
         RuleCase{"EndsAtTheLineBreak", &kSql, nullptr, "a -- b\r\nc", "a C{-- b}\nc"},
         RuleCase{"HashIsAWordByteElsewhere", &kHashWord, nullptr, "a#b # c", "a#b # c"},
         RuleCase{"HashStartsACommentInPython", &kPython, nullptr, "a#b", "aC{#b}"},
@@ -469,6 +475,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "a:b x'y ''z #S{'f} '(a)"},
         RuleCase{"ASymbolOfAnyWordByte", &kLispSymbols, nullptr, "'*x* :*y* '1+ :2 '-",
                  "S{'*x*} :*y* S{'1+} :2 S{'-}"},
+        RuleCase{"VariablesBetweenTwoBytes", &kBatch, nullptr,
+                 "\"%NAME% %1 %* %~dp0x %%i %%~ni !V! %1%2\"",
+                 "S{\"}%NAME%S{ }%1S{ }%*S{ }%~dp0S{x }%%iS{ }%%~niS{ }!V!S{ }%1%2S{\"}"},
+        RuleCase{"NoVariableWithoutItsName", &kBatch, nullptr, "\"100% %~x %% ! a!\" \"%a",
+                 "S{\"100% %~x %% ! a!\"} S{\"%a}"},
+        RuleCase{"QuotedArgumentsEscapeNothing", &kBatch, nullptr, "echo ^\"x \"a^\" b",
+                 "echo ^\"x S{\"a^\"} b"},
         RuleCase{"SigilStaysString", &kKotlinVar, nullptr, "\"$name ${a.b} $1\"",
                  "S{\"$}nameS{ ${}a.bS{} $1\"}"},
         RuleCase{"TrailBraceOpensNoHole", &kTemplate, nullptr, "`\x81{a}`", "S{`\x81{a}`}",

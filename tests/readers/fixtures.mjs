@@ -36,6 +36,7 @@ const gbk = (name, language) => ({ name, encoding: 'gb18030', page: 'GBK', langu
 const languageFixtures = [
   utf8('lang_ada.adb', 'ada'),
   utf8('lang_awk.awk', 'awk'),
+  utf8('lang_batch.bat', 'batch'),
   utf8('lang_clojure.clj', 'clojure'),
   utf8('lang_commonlisp.lisp', 'commonlisp'),
   utf8('lang_cmake.cmake', 'cmake'),
