@@ -18,4 +18,5 @@ set(TINTRA_SOURCE_MIME_TYPES
   text/x-scheme
   text/x-vhdl text/x-tcl text/tcl text/x-adasrc text/x-vala text/x-glsl text/x-dockerfile
   text/x-fortran text/x-emacs-lisp text/x-common-lisp text/x-clojure text/x-verilog text/x-svsrc
-  text/x-svhdr text/x-haxe text/x-fish application/xml application/xslt+xml text/x-vim text/x-nim)
+  text/x-svhdr text/x-tex text/x-haxe text/x-fish application/xml application/xslt+xml text/x-vim
+  text/x-nim)

@@ -1035,6 +1035,7 @@ class RuleScanner {
           opener.kind == OpenerKind::Symbol && rules_.symbols[opener.form].any_word;
       const bool name = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') ||
                         next == '_' || (any_word && at + length < end_ && IsWordByte(at + length));
+      if (opener.kind == OpenerKind::Mark && rules_.word_marks[opener.form].anywhere) return name;
       const bool after_word = at > begin_ && !writer_.SecondOfPair(at - 1) &&
                               (IsWordByte(at - 1) || at[-1] == opener.text.back());
       return name && !after_word;

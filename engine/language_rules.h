@@ -178,6 +178,8 @@ struct SymbolForm {
 struct WordMarkForm {
   std::string marker;
   WordClass word_class = WordClass::Keyword;
+  // The marker counts right after a word or itself too: TeX's \def\foo and x\relax.
+  bool anywhere = false;
 };
 
 // A block of text: an indicator that ends its line (after its digits, "+" and "-", and before

@@ -383,10 +383,11 @@ class SectionReader {
     if (items.empty()) return "empty marker";
     if (auto error = Marker(items[0])) return error;
     if (items.size() < 2) return "word mark without a list";
-    if (items.size() > 2) return UnknownOption(items[2]);
+    const bool anywhere = items.size() > 2 && items[2] == "anywhere";
+    if (items.size() > (anywhere ? 3 : 2)) return UnknownOption(items[anywhere ? 3 : 2]);
     const std::optional<WordClass> list = ListClass(items[1]);
     if (!list) return NotAList(items[1]);
-    section_.rules.word_marks.push_back({std::string(items[0]), *list});
+    section_.rules.word_marks.push_back({std::string(items[0]), *list, anywhere});
     return std::nullopt;
   }
   std::optional<std::string> WordLabel(std::string_view value) {

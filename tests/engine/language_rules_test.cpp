@@ -114,6 +114,9 @@ const std::string kLispSymbols =
 const std::string kBatch =
     "CaseSensitive=0\nLineComment=REM commandstart=&|(@\nLineComment=:: commandstart=&|(@\n"
     "String=\" \" noescape codevar=%% codevar=!!\nCodeEscape=^";
+const std::string kTex =
+    "CaseSensitive=1\nWordBytes=@\nLineComment=%\nCodeEscape=\\\nWordMark=\\ keyword anywhere\n"
+    "WordMark=\\@ macro anywhere";
 const std::string kKotlinVar = "String=\" \" hole=${ var=$";
 const std::string kSettings =
     "LineComment=; afterblank\nLineComment=# afterblank\nString=\" \" noescape\n"
@@ -482,6 +485,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "S{\"100% %~x %% ! a!\"} S{\"%a}"},
         RuleCase{"QuotedArgumentsEscapeNothing", &kBatch, nullptr, "echo ^\"x \"a^\" b",
                  "echo ^\"x S{\"a^\"} b"},
+        RuleCase{"AMarkAnywhereCountsAfterAWordOrItself", &kTex, nullptr,
+                 "\\def\\foo{x\\relax}\\\\ \\% 1\\%a % c",
+                 "K{\\def}K{\\foo}{xK{\\relax}}\\\\ \\% 1\\%a C{% c}"},
+        RuleCase{"EachMarkAnywhereRightAfterAnother", &kTex, nullptr, "a\\@x\\@y\\z \\1",
+                 "aM{\\@x}M{\\@y}K{\\z} \\1"},
         RuleCase{"SigilStaysString", &kKotlinVar, nullptr, "\"$name ${a.b} $1\"",
                  "S{\"$}nameS{ ${}a.bS{} $1\"}"},
         RuleCase{"TrailBraceOpensNoHole", &kTemplate, nullptr, "`\x81{a}`", "S{`\x81{a}`}",
@@ -806,6 +814,7 @@ TEST(LanguageSection, ErrorsNameTheLine) {
       {"CodeEscape=\\\\", 3, "an escape is one byte"},
       {"Symbol=", 3, "empty marker"},
       {"Symbol=: anyname", 3, "unknown option \"anyname\""},
+      {"WordMark=\\ keyword everywhere", 3, "unknown option \"everywhere\""},
       {"QuoteOperator=q parts=2", 3, "unknown option \"parts=2\""},
       {"QuoteOperator=twoparts", 3, "empty marker"},
       {"Heredoc=", 3, "empty marker"},

@@ -58,6 +58,7 @@ const languageFixtures = [
   utf8('lang_javascript.js', 'javascript'),
   utf8('lang_json.jsonc', 'json'),
   utf8('lang_kotlin.kt', 'kotlin'),
+  utf8('lang_latex.tex', 'latex'),
   utf8('lang_lua.lua', 'lua'),
   utf8('make/Makefile', 'make'),
   utf8('lang_matlab.m', 'matlab', { type: 'matlab' }),

@@ -86,7 +86,7 @@ for f in stx/*.stx; do
       else if (k == "keyvalue") { for (i = 1; i <= n; i++) if (length(item[i]) != 1) problem("KeyValue separators are single bytes") }
       else if (k == "continuedvalues") { if (v != "0" && v != "1") problem("ContinuedValues is not 0 or 1") }
       else if (k == "wordmark") {
-        if (n != 2 || tolower(item[2]) !~ /^(keyword|macro|register)$/) problem("WordMark takes a marker and keyword, macro or register")
+        if (n < 2 || n > 3 || tolower(item[2]) !~ /^(keyword|macro|register)$/ || (n == 3 && item[3] != "anywhere")) problem("WordMark takes a marker, keyword, macro or register, and anywhere")
         marker(item[1])
       }
       else if (k == "wordlabel") marker(v)
