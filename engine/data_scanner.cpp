@@ -190,8 +190,10 @@ class RuleScanner {
         opener.head = swar::Load(bytes);
         opener.head_mask = swar::Load(mask);
       }
+      if (kind == OpenerKind::Line) line_comment_words_[form] = word_like;
       openers_.push_back(opener);
     };
+    line_comment_words_.assign(rules_.line_comments.size(), false);
     for (std::size_t i = 0; i < rules_.line_comments.size(); ++i)
       add(rules_.line_comments[i].marker, OpenerKind::Line, i, false);
     for (std::size_t i = 0; i < rules_.block_comments.size(); ++i) {
@@ -467,15 +469,27 @@ class RuleScanner {
     return cr ? static_cast<const char*>(cr) : end_;
   }
 
-  // True when a line comment may open at `at`.
+  // True when a line comment may open at `at`: a settings value or a block text's indicator
+  // ends before it.
   bool LineCommentAt(const char* at) const {
-    for (const LineCommentForm& form : rules_.line_comments) {
-      if (MatchesAt(at, form.marker, false) && PlaceAllows(at, form) &&
-          !AfterRefusedByte(at, form)) {
+    for (std::size_t i = 0; i < rules_.line_comments.size(); ++i) {
+      const LineCommentForm& form = rules_.line_comments[i];
+      const bool word_like = line_comment_words_[i];
+      if (MatchesAt(at, form.marker, word_like && !rules_.case_sensitive) &&
+          LineCommentStands(at, form, form.marker.size(), word_like)) {
         return true;
       }
     }
     return false;
+  }
+
+  // Where a line comment's marker, found at `at`, opens its comment: the marker's place, the
+  // byte before it, and the whole word of a marker that is one ("REM x", not "REMARK"). The
+  // top level and the settings lines both ask here, so they never disagree.
+  bool LineCommentStands(const char* at, const LineCommentForm& form, std::size_t length,
+                         bool word_like) const {
+    return PlaceAllows(at, form) && !AfterRefusedByte(at, form) &&
+           (!word_like || at + length == end_ || !IsWordByte(at + length));
   }
 
   // Right after a byte of the form's `not_after` (Perl's "$#") the marker is code.
@@ -848,8 +862,9 @@ class RuleScanner {
   // whose second byte is the escape byte escapes nothing).
   [[gnu::noinline, gnu::cold]] bool CommandStartsAt(const char* at,
                                                     std::string_view separators) const {
+    // A lone CR is no line end, as for the other places.
     while (at > begin_ && (at[-1] == ' ' || at[-1] == '\t')) --at;
-    if (at == begin_ || at[-1] == '\n' || at[-1] == '\r') return true;
+    if (at == begin_ || at[-1] == '\n') return true;
     if (separators.find(at[-1]) == std::string_view::npos || writer_.SecondOfPair(at - 1)) {
       return false;
     }
@@ -1006,9 +1021,9 @@ class RuleScanner {
   }
 
   bool Allowed(const char* at, const Opener& opener, std::size_t length) const {
-    if (opener.kind == OpenerKind::Line &&
-        !PlaceAllows(at, rules_.line_comments[opener.form]))
-      return false;
+    if (opener.kind == OpenerKind::Line) {
+      return LineCommentStands(at, rules_.line_comments[opener.form], length, opener.word_like);
+    }
     if (!opener.plain) return CheckedAllowed(at, opener, length);
     // A word-like marker is a whole word: "REMARK" is a word, "REM X" a comment.
     return !opener.word_like || at + length == end_ || !IsWordByte(at + length);
@@ -1016,10 +1031,6 @@ class RuleScanner {
 
   [[gnu::noinline]] bool CheckedAllowed(const char* at, const Opener& opener,
                                         std::size_t length) const {
-    if (opener.kind == OpenerKind::Line &&
-        AfterRefusedByte(at, rules_.line_comments[opener.form])) {
-      return false;
-    }
     if (opener.kind == OpenerKind::Regex) {
       const RegexForm& regex = rules_.regexes[opener.form];
       return OperandExpected(at, length, regex) && RegexEnd(at + length, opener.form) != nullptr;
@@ -1885,6 +1896,8 @@ class RuleScanner {
   // when that offset lies beyond it or there is no sink.
   const char* next_report_;
   std::vector<Opener> openers_;
+  // Per line comment form, whether its marker is a word (REM).
+  std::vector<bool> line_comment_words_;
   std::array<bool, 256> opener_first_{};
   std::array<std::vector<std::uint16_t>, 256> candidates_;
   std::array<const Opener*, 256> sole_openers_{};

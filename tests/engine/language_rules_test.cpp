@@ -117,6 +117,8 @@ const std::string kBatch =
 const std::string kTex =
     "CaseSensitive=1\nWordBytes=@\nLineComment=%\nCodeEscape=\\\nWordMark=\\ keyword anywhere\n"
     "WordMark=\\@ macro anywhere";
+const std::string kWordCommentValues =
+    "CaseSensitive=0\nLineComment=rem afterblank\nKeyValue==";
 const std::string kKotlinVar = "String=\" \" hole=${ var=$";
 const std::string kSettings =
     "LineComment=; afterblank\nLineComment=# afterblank\nString=\" \" noescape\n"
@@ -176,6 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
     LineComments, RuleCases,
     ::testing::Values(
         RuleCase{"QuoteInsideComment", &kPython, nullptr, "x # it's\r\ny", "x C{# it's}\ny"},
+        RuleCase{"AValueEndsWhereTheTopLevelOpensAComment", &kWordCommentValues, nullptr,
+                 "a = x REM c\r\nb = y remark z\r\nREM d\r\nremark",
+                 "a = S{x} C{REM c}\nb = S{y remark z}\nC{REM d}\nremark"},
         RuleCase{"CommandsStartAfterTheirSeparators", &kBatch, nullptr,
                  "@rem a\r\nx & REM b\r\necho rem c\r\n(:: d\r\n  :: e\r\nremark f\r\nx ^& rem g",
                  "@C{rem a}\nx & C{REM b}\necho rem c\n(C{:: d}\n  C{:: e}\nremark f\nx ^& rem g"},
@@ -186,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "echo $# ${#x} a#b C{# c}"},
         RuleCase{"AfterBlankAtLineStart", &kShell, nullptr, "# a\r\n#b", "C{# a}\nC{#b}"},
         RuleCase{"LineStartOnly", &kIni, nullptr, "a=1 ; x\r\n; c", "a=1 ; x\nC{; c}"},
+        RuleCase{"ALoneCarriageReturnStartsNoLine", &kIni, nullptr, "a\r; x", "a\r; x"},
         RuleCase{"WordMarkerFollowsCase", &kVb, nullptr, "Rem x\r\nREMARK y\r\nrem",
                  "C{Rem x}\nREMARK y\nC{rem}"},
         RuleCase{"NotAfterASigil", &kPerlHash, nullptr, "$#a; $#{$r} # c\r\n\x81$# d",
@@ -225,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AfterAStringIsNoStart", &kTcl, nullptr, "puts \"a\"#b", "puts S{\"a\"}#b"},
         RuleCase{"EscapedSemicolonSeparatesNothing", &kTcl, nullptr,
                  "puts a\\;# b\r\nputs a\\\\;# c", "puts a\\;# b\nputs a\\\\;C{# c}"},
-        RuleCase{"AfterALoneCarriageReturn", &kTcl, nullptr, "x\r# y", "x\rC{# y}"},
+        // A lone CR ends no line for any place: "x\r# y" is one line to its reader.
+        RuleCase{"AfterALoneCarriageReturn", &kTcl, nullptr, "x\r# y\r\n# z", "x\r# y\nC{# z}"},
         // A GBK character whose second byte is "\\" escapes nothing: its ";" separates.
         RuleCase{"AfterADoubleByteBackslash", &kTcl, nullptr, "a \xD6\x5C;# c\r\nb \xD6\x5C\\;# d",
                  "a \xD6\x5C;C{# c}\nb \xD6\x5C\\;# d", TextEncoding::CodePage}),
