@@ -489,7 +489,7 @@ class RuleScanner {
   bool LineCommentStands(const char* at, const LineCommentForm& form, std::size_t length,
                          bool word_like) const {
     return PlaceAllows(at, form) && !AfterRefusedByte(at, form) &&
-           (!word_like || at + length == end_ || !IsWordByte(at + length));
+           (!word_like || form.any_after || at + length == end_ || !IsWordByte(at + length));
   }
 
   // Right after a byte of the form's `not_after` (Perl's "$#") the marker is code.

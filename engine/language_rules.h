@@ -47,6 +47,9 @@ struct LineCommentForm {
   std::string marker;
   MarkerPlace place = MarkerPlace::Anywhere;
   std::string not_after;  // right after one of these bytes the marker is code (Perl's $#array)
+  // A marker of word bytes counts even where a word goes on after it: in fixed-form Fortran a
+  // "C" in column one comments out the line, "CALL X" too (statements start in column seven).
+  bool any_after = false;
   // For CommandStart, the bytes that separate commands on a line (cmd's "&", "|", "(" and the
   // "@" that silences one).
   std::string command_separators = ";";

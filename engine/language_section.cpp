@@ -213,7 +213,7 @@ class SectionReader {
     const BlankSeparated items(value);
     if (items.empty()) return "empty marker";
     if (auto error = Marker(items[0])) return error;
-    LineCommentForm form{std::string(items[0]), MarkerPlace::Anywhere, {}, ";"};
+    LineCommentForm form{std::string(items[0]), MarkerPlace::Anywhere, {}, false, ";"};
     for (std::size_t i = 1; i < items.size(); ++i) {
       if (items[i] == "afterblank") {
         form.place = MarkerPlace::AfterBlank;
@@ -221,6 +221,8 @@ class SectionReader {
         form.place = MarkerPlace::LineStart;
       } else if (items[i] == "commandstart") {
         form.place = MarkerPlace::CommandStart;
+      } else if (items[i] == "anyafter") {
+        form.any_after = true;
       } else if (auto separators = OptionValue(items[i], "commandstart=")) {
         form.place = MarkerPlace::CommandStart;
         form.command_separators = *separators;

@@ -119,6 +119,8 @@ const std::string kTex =
     "WordMark=\\@ macro anywhere";
 const std::string kWordCommentValues =
     "CaseSensitive=0\nLineComment=rem afterblank\nKeyValue==";
+const std::string kFixedForm =
+    "CaseSensitive=0\nLineComment=C linestart anyafter\nLineComment=* linestart\nLineComment=!";
 const std::string kKotlinVar = "String=\" \" hole=${ var=$";
 const std::string kSettings =
     "LineComment=; afterblank\nLineComment=# afterblank\nString=\" \" noescape\n"
@@ -192,6 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AfterBlankAtLineStart", &kShell, nullptr, "# a\r\n#b", "C{# a}\nC{#b}"},
         RuleCase{"LineStartOnly", &kIni, nullptr, "a=1 ; x\r\n; c", "a=1 ; x\nC{; c}"},
         RuleCase{"ALoneCarriageReturnStartsNoLine", &kIni, nullptr, "a\r; x", "a\r; x"},
+        RuleCase{"AMarkerWhateverFollowsIt", &kFixedForm, nullptr,
+                 "C a\r\ncall x\r\n* b\r\n      x = 1 ! c\r\n      CALL y\r\n c",
+                 "C{C a}\nC{call x}\nC{* b}\n      x = 1 C{! c}\n      CALL y\n c"},
         RuleCase{"WordMarkerFollowsCase", &kVb, nullptr, "Rem x\r\nREMARK y\r\nrem",
                  "C{Rem x}\nREMARK y\nC{rem}"},
         RuleCase{"NotAfterASigil", &kPerlHash, nullptr, "$#a; $#{$r} # c\r\n\x81$# d",

@@ -49,6 +49,7 @@ const languageFixtures = [
   utf8('lang_erlang.erl', 'erlang'),
   utf8('lang_fish.fish', 'fish'),
   utf8('lang_fortran.f90', 'fortran'),
+  utf8('lang_fortranfixed.f', 'fortranfixed'),
   utf8('lang_glsl.frag', 'glsl'),
   utf8('lang_go.go', 'go'),
   utf8('lang_haskell.hs', 'haskell'),

@@ -47,8 +47,8 @@ for f in stx/*.stx; do
       else if (k == "wordbytes") { extra = v; gsub(/[]\\^-]/, "\\\\&", extra) }
       else if (k == "linecomment") {
         for (i = 2; i <= n; i++)
-          if (item[i] != "afterblank" && item[i] != "linestart" && item[i] != "commandstart" && item[i] !~ /^(notafter|commandstart)=[^ ]+$/)
-            problem("LineComment takes one marker and afterblank, linestart, commandstart[=] or notafter=")
+          if (item[i] != "afterblank" && item[i] != "linestart" && item[i] != "commandstart" && item[i] != "anyafter" && item[i] !~ /^(notafter|commandstart)=[^ ]+$/)
+            problem("LineComment takes one marker and afterblank, linestart, commandstart[=], anyafter or notafter=")
         marker(item[1])
       }
       else if (k == "blockcomment") {
