@@ -854,20 +854,26 @@ class RuleScanner {
     const MarkerPlace place = form.place;
     if (place == MarkerPlace::Anywhere || at == begin_ || at[-1] == '\n') return true;
     if (place == MarkerPlace::AfterBlank) return at[-1] == ' ' || at[-1] == '\t';
-    return place == MarkerPlace::CommandStart && CommandStartsAt(at, form.command_separators);
+    return place == MarkerPlace::CommandStart && CommandStartsAt(at, form);
   }
 
   // True when only blanks stand between `at` and its line's start or a byte that separates
   // commands (one the code escape takes, "\\;", separates nothing; a double-byte character
   // whose second byte is the escape byte escapes nothing).
   [[gnu::noinline, gnu::cold]] bool CommandStartsAt(const char* at,
-                                                    std::string_view separators) const {
+                                                    const LineCommentForm& form) const {
     // A lone CR is no line end, as for the other places.
     while (at > begin_ && (at[-1] == ' ' || at[-1] == '\t')) --at;
     if (at == begin_ || at[-1] == '\n') return true;
-    if (separators.find(at[-1]) == std::string_view::npos || writer_.SecondOfPair(at - 1)) {
-      return false;
+    if (writer_.SecondOfPair(at - 1)) return false;
+    // "@rem": a prefix counts where a command starts before it, "@@rem" too.
+    while (form.command_prefixes.find(at[-1]) != std::string_view::npos) {
+      --at;
+      while (at > begin_ && (at[-1] == ' ' || at[-1] == '\t')) --at;
+      if (at == begin_ || at[-1] == '\n') return true;
+      if (writer_.SecondOfPair(at - 1)) return false;
     }
+    if (form.command_separators.find(at[-1]) == std::string_view::npos) return false;
     const char* escapes = at - 1;
     while (rules_.code_escape != 0 && escapes > begin_ && escapes[-1] == rules_.code_escape &&
            !writer_.SecondOfPair(escapes - 1)) {
@@ -1767,8 +1773,10 @@ class RuleScanner {
       ++name;
     }
     // %1%2 is two arguments: a digit first is no name's.
-    const bool argument = at[1] >= '0' && at[1] <= '9';
+    const bool argument =
+        variable.arguments && at + 1 < end_ && at[1] >= '0' && at[1] <= '9';
     if (name > at + 1 && !argument && name < end_ && *name == variable.closer) return name + 1;
+    if (!variable.arguments) return nullptr;
     const char* next = at + 1;
     if (next < end_ && *next == variable.sigil) ++next;
     if (next == end_) return nullptr;

@@ -50,9 +50,11 @@ struct LineCommentForm {
   // A marker of word bytes counts even where a word goes on after it: in fixed-form Fortran a
   // "C" in column one comments out the line, "CALL X" too (statements start in column seven).
   bool any_after = false;
-  // For CommandStart, the bytes that separate commands on a line (cmd's "&", "|", "(" and the
-  // "@" that silences one).
+  // For CommandStart, the bytes that separate commands on a line (cmd's "&", "|", "("), and
+  // those that may stand before a command where one starts (cmd's "@" that silences it:
+  // "@rem x" is a comment, "user@rem.com" is not).
   std::string command_separators = ";";
+  std::string command_prefixes;
 };
 
 struct BlockCommentForm {
@@ -96,11 +98,12 @@ struct StringForm {
   char variable = 0;
   bool variable_code = false;
   // Variables between two bytes, as cmd reads them (`codevar=%%`): the first byte, a name and
-  // the second (%NAME%, !NAME!), or the first byte before an argument (%1, %*, %~dp0), or
-  // doubled before a for variable (%%i, %%~ni); all of it is code.
+  // the second (%NAME%, !NAME!); with `codeargs=%` also the first byte before an argument (%1,
+  // %*, %~dp0), or doubled before a for variable (%%i, %%~ni); all of it is code.
   struct EnclosedVariable {
     char sigil = 0;
     char closer = 0;
+    bool arguments = false;  // `codeargs=%`: the argument and for-variable forms too
   };
   std::vector<EnclosedVariable> enclosed_variables;
   // When any is set, the opener counts only where the last non-blank byte before it is one of

@@ -213,7 +213,8 @@ class SectionReader {
     const BlankSeparated items(value);
     if (items.empty()) return "empty marker";
     if (auto error = Marker(items[0])) return error;
-    LineCommentForm form{std::string(items[0]), MarkerPlace::Anywhere, {}, false, ";"};
+    LineCommentForm form;
+    form.marker = items[0];
     for (std::size_t i = 1; i < items.size(); ++i) {
       if (items[i] == "afterblank") {
         form.place = MarkerPlace::AfterBlank;
@@ -226,6 +227,8 @@ class SectionReader {
       } else if (auto separators = OptionValue(items[i], "commandstart=")) {
         form.place = MarkerPlace::CommandStart;
         form.command_separators = *separators;
+      } else if (auto prefixes = OptionValue(items[i], "commandprefix=")) {
+        form.command_prefixes = *prefixes;
       } else if (auto bytes = OptionValue(items[i], "notafter=")) {
         form.not_after = *bytes;
       } else {
@@ -508,13 +511,25 @@ class SectionReader {
     } else if (auto format = OptionByte(option, "format=")) {
       form.hole_format = *format;
     } else if (auto pair = EnclosingPair(option)) {
-      form.enclosed_variables.push_back({pair->first, pair->second});
+      if (pair->first == form.closer[0] || pair->second == form.closer[0]) {
+        return "a variable's bytes cannot close its string: \"" + std::string(option) + "\"";
+      }
+      form.enclosed_variables.push_back({pair->first, pair->second, false});
+    } else if (auto sigil = OptionByte(option, "codeargs=")) {
+      auto named = std::find_if(form.enclosed_variables.begin(), form.enclosed_variables.end(),
+                                [&](const auto& variable) { return variable.sigil == *sigil; });
+      if (named == form.enclosed_variables.end()) {
+        return "codeargs=" + std::string(1, *sigil) + " follows no codevar= pair of that byte";
+      }
+      named->arguments = true;
     } else if (auto variable = OptionByte(option, "var=")) {
       form.variable = *variable;
       form.variable_code = false;
     } else if (auto code_variable = OptionByte(option, "codevar=")) {
       form.variable = *code_variable;
       form.variable_code = true;
+    } else if (OptionValue(option, "codevar=")) {
+      return "codevar= takes one byte or two, not \"" + std::string(option.substr(8)) + "\"";
     } else if (auto escape = OptionByte(option, "escape=")) {
       form.escapes = true;
       form.escape = static_cast<unsigned char>(*escape);

@@ -112,8 +112,9 @@ const std::string kSymbols = "WordBytes=?!@$\nLineComment=#\nString=\" \"\nSymbo
 const std::string kLispSymbols =
     "WordBytes=-*+\nLineComment=;\nString=\" \"\nSymbol=:\nSymbol=#:\nSymbol=' anyword";
 const std::string kBatch =
-    "CaseSensitive=0\nLineComment=REM commandstart=&|(@\nLineComment=:: commandstart=&|(@\n"
-    "String=\" \" noescape codevar=%% codevar=!!\nCodeEscape=^";
+    "CaseSensitive=0\nLineComment=REM commandstart=&|( commandprefix=@\n"
+    "LineComment=:: commandstart=&|( commandprefix=@\n"
+    "String=\" \" noescape codevar=%% codeargs=% codevar=!!\nCodeEscape=^";
 const std::string kTex =
     "CaseSensitive=1\nWordBytes=@\nLineComment=%\nCodeEscape=\\\nWordMark=\\ keyword anywhere\n"
     "WordMark=\\@ macro anywhere";
@@ -186,6 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"CommandsStartAfterTheirSeparators", &kBatch, nullptr,
                  "@rem a\r\nx & REM b\r\necho rem c\r\n(:: d\r\n  :: e\r\nremark f\r\nx ^& rem g",
                  "@C{rem a}\nx & C{REM b}\necho rem c\n(C{:: d}\n  C{:: e}\nremark f\nx ^& rem g"},
+        // "@" silences a command only where one starts: in a word it is text.
+        RuleCase{"APrefixCountsOnlyWhereACommandStarts", &kBatch, nullptr,
+                 "echo user@rem.com\r\necho a@rem b\r\nx & @ @rem c\r\n@@:: d",
+                 "echo user@rem.com\necho a@rem b\nx & @ @C{rem c}\n@@C{:: d}"},
         RuleCase{"EndsAtTheLineBreak", &kSql, nullptr, "a -- b\r\nc", "a C{-- b}\nc"},
         RuleCase{"HashIsAWordByteElsewhere", &kHashWord, nullptr, "a#b # c", "a#b # c"},
         RuleCase{"HashStartsACommentInPython", &kPython, nullptr, "a#b", "aC{#b}"},
@@ -495,6 +500,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "S{\"}%NAME%S{ }%1S{ }%*S{ }%~dp0S{x }%%iS{ }%%~niS{ }!V!S{ }%1%2S{\"}"},
         RuleCase{"NoVariableWithoutItsName", &kBatch, nullptr, "\"100% %~x %% ! a!\" \"%a",
                  "S{\"100% %~x %% ! a!\"} S{\"%a}"},
+        // Delayed expansion has only !NAME!: no arguments, no for variables.
+        RuleCase{"ArgumentsOnlyForTheirSigil", &kBatch, nullptr, "\"Wow!1 ok\" \"yes!*\" \"!!abc\"",
+                 "S{\"Wow!1 ok\"} S{\"yes!*\"} S{\"!!abc\"}"},
+        // A sigil as the text's last byte: nothing is read past the end.
+        RuleCase{"ASigilEndsTheText", &kBatch, nullptr, "x \"%", "x S{\"%}"},
         RuleCase{"QuotedArgumentsEscapeNothing", &kBatch, nullptr, "echo ^\"x \"a^\" b",
                  "echo ^\"x S{\"a^\"} b"},
         RuleCase{"AMarkAnywhereCountsAfterAWordOrItself", &kTex, nullptr,
@@ -821,6 +831,9 @@ TEST(LanguageSection, ErrorsNameTheLine) {
       {"Heredoc=<< dash", 3, "unknown option \"dash\""},
       {"String=\" \" hole=$<", 3, "a hole's opener ends in {, ( or ["},
       {"String=\" \" format=::", 3, "unknown option \"format=::\""},
+      {"String=\" \" codevar=%%%", 3, "codevar= takes one byte or two, not \"%%%\""},
+      {"String=\" \" codeargs=%", 3, "codeargs=% follows no codevar= pair of that byte"},
+      {"String=\" \" codevar=%\"", 3, "a variable's bytes cannot close its string"},
       {"SectionHeader=[", 3, "section header without a closer"},
       {"KeyValue==:", 3, "a separator is one byte"},
       {"CodeEscape=\\\\", 3, "an escape is one byte"},
