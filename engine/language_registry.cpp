@@ -1,11 +1,11 @@
 #include "engine/language_registry.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -76,14 +76,14 @@ std::optional<std::string> ReadHead(const std::string& path, std::string& why, i
   // Read straight into the piece, so the stream needs no buffer of its own; the piece is not
   // cleared first, as a string's growth would clear it for every file at every start.
   std::setvbuf(file, nullptr, _IONBF, 0);
-  const std::unique_ptr<char[]> piece(new char[kPiece]);
+  std::array<char, kPiece> piece;
   std::string head;
   std::size_t looked_at = 0;
   bool failed = false;
   while (head.size() < kLimit) {
     const std::size_t read =
-        std::fread(piece.get(), 1, std::min(kPiece, kLimit - head.size()), file);
-    head.append(piece.get(), read);
+        std::fread(piece.data(), 1, std::min(kPiece, kLimit - head.size()), file);
+    head.append(piece.data(), read);
     failed = std::ferror(file) != 0;
     if (failed || read == 0 || HoldsWordListHeader(head, looked_at)) break;
   }

@@ -21,8 +21,8 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// The blank-separated items of a value. A registry reads every syntax file's section at each
-// start, and most values hold a few items: those are kept without an allocation.
+// The blank-separated items of a value. Most values hold a few items: those are kept without an
+// allocation.
 class BlankSeparated {
  public:
   explicit BlankSeparated(std::string_view text) {
@@ -174,9 +174,7 @@ class SectionReader {
     return Names(value, section_.interpreters);
   }
   static std::optional<std::string> Names(std::string_view value, std::vector<std::string>& to) {
-    const BlankSeparated names(value);
-    to.reserve(to.size() + names.size());
-    for (std::string_view name : names) to.emplace_back(name);
+    for (std::string_view name : BlankSeparated(value)) to.emplace_back(name);
     return std::nullopt;
   }
   std::optional<std::string> CaseSensitive(std::string_view value) {
@@ -554,27 +552,8 @@ namespace {
 
 // True for a line that gives Label, Extensions, FileNames or Interpreters, in any case.
 bool IsNameLine(std::string_view line) {
-  switch (line.front()) {  // most rules' lines are told apart by their first byte
-    case 'L':
-    case 'l':
-    case 'E':
-    case 'e':
-    case 'F':
-    case 'f':
-    case 'I':
-    case 'i':
-      break;
-    default:
-      return false;
-  }
-  const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return false;
-  const std::string_view key = Trimmed(line.substr(0, equals));
-  if (key.size() != 5 && key.size() != 9 && key.size() != 10 && key.size() != 12) return false;
-  std::array<char, 12> folded;
-  const std::string_view lower = Lower(key, folded);
-  return lower == "label" || lower == "extensions" || lower == "filenames" ||
-         lower == "interpreters";
+  const auto keyed = SectionReader::Keyed(line);
+  return keyed && keyed->handler && SectionReader::IsNameKey(keyed->handler);
 }
 
 // The reading of a section's lines; with `names_only`, the rules' values are left unread, and
@@ -620,14 +599,11 @@ ParsedLanguageSection ReadSection(std::string_view bytes, bool names_only, bool*
         *whole_needed = true;
         return parsed;
       }
-    } else if (const auto keyed = SectionReader::Keyed(content); !keyed) {
-      error = "expected Key=Value";
-    } else if (!keyed->handler) {
-      error = SectionReader::UnknownKey(content);
-    } else if (!SectionReader::IsNameKey(keyed->handler)) {
-      rules_seen = true;
+    } else if (const auto keyed = SectionReader::Keyed(content);
+               keyed && keyed->handler && !SectionReader::IsNameKey(keyed->handler)) {
+      rules_seen = true;  // its value is read with the whole section, for the language chosen
     } else {
-      error = (reader.*keyed->handler)(keyed->value);
+      error = reader.Line(content);
     }
     if (error) {
       parsed.error = SyntaxFileError{number, *error};
