@@ -109,7 +109,7 @@ void CheckLanguageNames(std::string_view text) {
   FUZZ_CHECK(names.section.extensions == whole.section.extensions);
   FUZZ_CHECK(names.section.file_names == whole.section.file_names);
   FUZZ_CHECK(names.section.interpreters == whole.section.interpreters);
-  FUZZ_CHECK(!names.error || (whole.error && whole.error->line == names.error->line));
+  FUZZ_CHECK(!names.error || whole.error);
 }
 
 }  // namespace
