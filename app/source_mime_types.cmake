@@ -14,7 +14,9 @@ set(TINTRA_SOURCE_MIME_TYPES
   text/x-vb text/x-r text/x-scala text/x-haskell text/x-objcsrc text/x-matlab text/x-octave
   text/x-cmake text/x-makefile text/x-dart application/toml application/x-yaml
   text/x-ini application/json text/css
-  application/x-awk text/x-protobuf text/x-erlang text/x-ocaml text/x-dsrc text/x-scheme
+  application/x-bat application/x-awk text/x-protobuf text/x-erlang text/x-ocaml text/x-dsrc
+  text/x-scheme
   text/x-vhdl text/x-tcl text/tcl text/x-adasrc text/x-vala text/x-glsl text/x-dockerfile
-  text/x-fortran text/x-emacs-lisp text/x-clojure text/x-verilog text/x-svsrc text/x-svhdr
-  text/x-haxe text/x-fish application/xml application/xslt+xml text/x-vim text/x-nim)
+  text/x-fortran text/x-emacs-lisp text/x-common-lisp text/x-clojure text/x-verilog text/x-svsrc
+  text/x-svhdr text/x-tex text/x-haxe text/x-fish application/xml application/xslt+xml text/x-vim
+  text/x-nim)

@@ -190,8 +190,10 @@ class RuleScanner {
         opener.head = swar::Load(bytes);
         opener.head_mask = swar::Load(mask);
       }
+      if (kind == OpenerKind::Line) line_comment_words_[form] = word_like;
       openers_.push_back(opener);
     };
+    line_comment_words_.assign(rules_.line_comments.size(), false);
     for (std::size_t i = 0; i < rules_.line_comments.size(); ++i)
       add(rules_.line_comments[i].marker, OpenerKind::Line, i, false);
     for (std::size_t i = 0; i < rules_.block_comments.size(); ++i) {
@@ -207,7 +209,9 @@ class RuleScanner {
     for (std::size_t i = 0; i < rules_.heredocs.size(); ++i) {
       add(rules_.heredocs[i].opener, OpenerKind::Heredoc, i, false);
     }
-    if (!rules_.symbol.empty()) add(rules_.symbol, OpenerKind::Symbol, 0, false);
+    for (std::size_t i = 0; i < rules_.symbols.size(); ++i) {
+      add(rules_.symbols[i].marker, OpenerKind::Symbol, i, false);
+    }
     for (std::size_t i = 0; i < rules_.word_marks.size(); ++i) {
       add(rules_.word_marks[i].marker, OpenerKind::Mark, i, false);
     }
@@ -465,15 +469,27 @@ class RuleScanner {
     return cr ? static_cast<const char*>(cr) : end_;
   }
 
-  // True when a line comment may open at `at`.
+  // True when a line comment may open at `at`: a settings value or a block text's indicator
+  // ends before it.
   bool LineCommentAt(const char* at) const {
-    for (const LineCommentForm& form : rules_.line_comments) {
-      if (MatchesAt(at, form.marker, false) && PlaceAllows(at, form.place) &&
-          !AfterRefusedByte(at, form)) {
+    for (std::size_t i = 0; i < rules_.line_comments.size(); ++i) {
+      const LineCommentForm& form = rules_.line_comments[i];
+      const bool word_like = line_comment_words_[i];
+      if (MatchesAt(at, form.marker, word_like && !rules_.case_sensitive) &&
+          LineCommentStands(at, form, form.marker.size(), word_like)) {
         return true;
       }
     }
     return false;
+  }
+
+  // Where a line comment's marker, found at `at`, opens its comment: the marker's place, the
+  // byte before it, and the whole word of a marker that is one ("REM x", not "REMARK"). The
+  // top level and the settings lines both ask here, so they never disagree.
+  bool LineCommentStands(const char* at, const LineCommentForm& form, std::size_t length,
+                         bool word_like) const {
+    return PlaceAllows(at, form) && !AfterRefusedByte(at, form) &&
+           (!word_like || form.any_after || at + length == end_ || !IsWordByte(at + length));
   }
 
   // Right after a byte of the form's `not_after` (Perl's "$#") the marker is code.
@@ -834,19 +850,30 @@ class RuleScanner {
     return true;
   }
 
-  bool PlaceAllows(const char* at, MarkerPlace place) const {
+  bool PlaceAllows(const char* at, const LineCommentForm& form) const {
+    const MarkerPlace place = form.place;
     if (place == MarkerPlace::Anywhere || at == begin_ || at[-1] == '\n') return true;
     if (place == MarkerPlace::AfterBlank) return at[-1] == ' ' || at[-1] == '\t';
-    return place == MarkerPlace::CommandStart && CommandStartsAt(at);
+    return place == MarkerPlace::CommandStart && CommandStartsAt(at, form);
   }
 
-  // True when only blanks stand between `at` and its line's start or a ";" that separates
+  // True when only blanks stand between `at` and its line's start or a byte that separates
   // commands (one the code escape takes, "\\;", separates nothing; a double-byte character
   // whose second byte is the escape byte escapes nothing).
-  [[gnu::noinline, gnu::cold]] bool CommandStartsAt(const char* at) const {
+  [[gnu::noinline, gnu::cold]] bool CommandStartsAt(const char* at,
+                                                    const LineCommentForm& form) const {
+    // A lone CR is no line end, as for the other places.
     while (at > begin_ && (at[-1] == ' ' || at[-1] == '\t')) --at;
-    if (at == begin_ || at[-1] == '\n' || at[-1] == '\r') return true;
-    if (at[-1] != ';') return false;
+    if (at == begin_ || at[-1] == '\n') return true;
+    if (writer_.SecondOfPair(at - 1)) return false;
+    // "@rem": a prefix counts where a command starts before it, "@@rem" too.
+    while (form.command_prefixes.find(at[-1]) != std::string_view::npos) {
+      --at;
+      while (at > begin_ && (at[-1] == ' ' || at[-1] == '\t')) --at;
+      if (at == begin_ || at[-1] == '\n') return true;
+      if (writer_.SecondOfPair(at - 1)) return false;
+    }
+    if (form.command_separators.find(at[-1]) == std::string_view::npos) return false;
     const char* escapes = at - 1;
     while (rules_.code_escape != 0 && escapes > begin_ && escapes[-1] == rules_.code_escape &&
            !writer_.SecondOfPair(escapes - 1)) {
@@ -1000,9 +1027,9 @@ class RuleScanner {
   }
 
   bool Allowed(const char* at, const Opener& opener, std::size_t length) const {
-    if (opener.kind == OpenerKind::Line &&
-        !PlaceAllows(at, rules_.line_comments[opener.form].place))
-      return false;
+    if (opener.kind == OpenerKind::Line) {
+      return LineCommentStands(at, rules_.line_comments[opener.form], length, opener.word_like);
+    }
     if (!opener.plain) return CheckedAllowed(at, opener, length);
     // A word-like marker is a whole word: "REMARK" is a word, "REM X" a comment.
     return !opener.word_like || at + length == end_ || !IsWordByte(at + length);
@@ -1010,10 +1037,6 @@ class RuleScanner {
 
   [[gnu::noinline]] bool CheckedAllowed(const char* at, const Opener& opener,
                                         std::size_t length) const {
-    if (opener.kind == OpenerKind::Line &&
-        AfterRefusedByte(at, rules_.line_comments[opener.form])) {
-      return false;
-    }
     if (opener.kind == OpenerKind::Regex) {
       const RegexForm& regex = rules_.regexes[opener.form];
       return OperandExpected(at, length, regex) && RegexEnd(at + length, opener.form) != nullptr;
@@ -1025,7 +1048,11 @@ class RuleScanner {
     if (opener.kind == OpenerKind::Arguments) return WordBefore(at);
     if (opener.kind == OpenerKind::Symbol || opener.kind == OpenerKind::Mark) {
       const char next = at + length < end_ ? at[length] : ' ';
-      const bool name = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '_';
+      const bool any_word =
+          opener.kind == OpenerKind::Symbol && rules_.symbols[opener.form].any_word;
+      const bool name = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') ||
+                        next == '_' || (any_word && at + length < end_ && IsWordByte(at + length));
+      if (opener.kind == OpenerKind::Mark && rules_.word_marks[opener.form].anywhere) return name;
       const bool after_word = at > begin_ && !writer_.SecondOfPair(at - 1) &&
                               (IsWordByte(at - 1) || at[-1] == opener.text.back());
       return name && !after_word;
@@ -1574,6 +1601,8 @@ class RuleScanner {
         for (const HoleForm& hole : string.holes)
           stops.push_back(static_cast<unsigned char>(hole.opener[0]));
         if (string.variable != 0) stops.push_back(static_cast<unsigned char>(string.variable));
+        for (const StringForm::EnclosedVariable& variable : string.enclosed_variables)
+          stops.push_back(static_cast<unsigned char>(variable.sigil));
       }
       set = std::make_unique<ByteSet>(writer_.StretchKinds(stops, nullptr));
     }
@@ -1583,7 +1612,9 @@ class RuleScanner {
   // True when the string opened by [at, at + opener_length) takes its holes: it has some, and
   // the prefix they need when they need one.
   bool HolesOpen(const char* at, std::size_t opener_length, const StringForm& string) const {
-    if (string.holes.empty() && string.variable == 0) return false;
+    if (string.holes.empty() && string.variable == 0 && string.enclosed_variables.empty()) {
+      return false;
+    }
     if (string.hole_prefix.empty()) return true;
     const std::string_view prefix(at,
                                   opener_length - std::min(opener_length, string.opener.size()));
@@ -1720,6 +1751,67 @@ class RuleScanner {
     return end;
   }
 
+  static const StringForm::EnclosedVariable* EnclosedSigil(const StringForm& string, char c) {
+    for (const StringForm::EnclosedVariable& variable : string.enclosed_variables) {
+      if (variable.sigil == c) return &variable;
+    }
+    return nullptr;
+  }
+
+  // The end of the variable whose first byte stands at `at`, or null: a name and the second
+  // byte (a name's bytes are ASCII, and neither a blank, a line end, either byte nor the
+  // string's closer: a double-byte pair cannot hide one);
+  // else the first byte, then a digit, a "*" or a "~", its modifiers and a digit (%1, %*,
+  // %~dp0); or the first byte doubled and a letter, or a "~", modifiers and a letter (%%i,
+  // %%~ni).
+  const char* EnclosedVariableEnd(const char* at, const StringForm::EnclosedVariable& variable,
+                                  char string_closer) const {
+    const char* name = at + 1;
+    while (name < end_ && *name != variable.sigil && *name != variable.closer &&
+           *name != string_closer && !IsBlank(*name) && *name != '\r' && *name != '\n' &&
+           static_cast<unsigned char>(*name) < 0x80) {
+      ++name;
+    }
+    // %1%2 is two arguments: a digit first is no name's.
+    const bool argument =
+        variable.arguments && at + 1 < end_ && at[1] >= '0' && at[1] <= '9';
+    if (name > at + 1 && !argument && name < end_ && *name == variable.closer) return name + 1;
+    if (!variable.arguments) return nullptr;
+    const char* next = at + 1;
+    if (next < end_ && *next == variable.sigil) ++next;
+    if (next == end_) return nullptr;
+    if (*next == '*' || (*next >= '0' && *next <= '9')) return next + 1;
+    const bool doubled = next > at + 1;
+    auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (*next != '~') return doubled && is_letter(*next) ? next + 1 : nullptr;
+    // The modifiers, then an argument's digit (%~dp0) or, doubled, the for variable's letter,
+    // the last of the run (%%~ni).
+    const char* after = next + 1;
+    while (after < end_ && is_letter(*after)) ++after;
+    if (doubled) return after > next + 1 ? after : nullptr;
+    return after < end_ && *after >= '0' && *after <= '9' ? after + 1 : nullptr;
+  }
+
+  // A variable between two bytes, as cmd reads it, and those right after it, as code; else its
+  // first byte is string text.
+  [[gnu::noinline, gnu::cold]] const char* EnclosedVariable(
+      const char* at, const StringForm::EnclosedVariable& variable, const StringForm& string) {
+    const char* end = EnclosedVariableEnd(at, variable, string.closer[0]);
+    if (!end) {
+      EmitByte(at);
+      return at + 1;
+    }
+    writer_.Close();
+    while (end) {
+      Emit(at, static_cast<std::size_t>(end - at));
+      at = end;
+      const StringForm::EnclosedVariable* next = at < end_ ? EnclosedSigil(string, *at) : nullptr;
+      end = next ? EnclosedVariableEnd(at, *next, string.closer[0]) : nullptr;
+    }
+    writer_.Open(RunClass::Quotation);
+    return at;
+  }
+
   // From the opener (with its prefix) to the closer. A string that may not run past its line
   // ends before the line break, which is left to the top level; an escaped line break keeps any
   // string open. An unterminated string is closed at the end of the text.
@@ -1764,6 +1856,9 @@ class RuleScanner {
         at = after.at;
       } else if (escape_first && static_cast<unsigned char>(*at) == string.escape) {
         at = Escaped(at);
+      } else if (const StringForm::EnclosedVariable* enclosed =
+                     kRich && holes ? EnclosedSigil(string, *at) : nullptr) {
+        at = EnclosedVariable(at, *enclosed, string);
       } else if (kRich && holes && string.variable != 0 && *at == string.variable) {
         at = Variable(at, string);
       } else if (closer.size() == 1 ? *at == closer[0] : MatchesAt(at, closer, false)) {
@@ -1809,6 +1904,8 @@ class RuleScanner {
   // when that offset lies beyond it or there is no sink.
   const char* next_report_;
   std::vector<Opener> openers_;
+  // Per line comment form, whether its marker is a word (REM).
+  std::vector<bool> line_comment_words_;
   std::array<bool, 256> opener_first_{};
   std::array<std::vector<std::uint16_t>, 256> candidates_;
   std::array<const Opener*, 256> sole_openers_{};

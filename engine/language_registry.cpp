@@ -1,12 +1,13 @@
 #include "engine/language_registry.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <string_view>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -72,14 +73,17 @@ std::optional<std::string> ReadHead(const std::string& path, std::string& why, i
     why = std::generic_category().message(why_errnum);
     return std::nullopt;
   }
+  // Read straight into the piece, so the stream needs no buffer of its own; the piece is not
+  // cleared first, as a string's growth would clear it for every file at every start.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  std::array<char, kPiece> piece;
   std::string head;
   std::size_t looked_at = 0;
   bool failed = false;
   while (head.size() < kLimit) {
-    const std::size_t had = head.size();
-    head.resize(std::min(kLimit, had + kPiece));
-    const std::size_t read = std::fread(head.data() + had, 1, head.size() - had, file);
-    head.resize(had + read);
+    const std::size_t read =
+        std::fread(piece.data(), 1, std::min(kPiece, kLimit - head.size()), file);
+    head.append(piece.data(), read);
     failed = std::ferror(file) != 0;
     if (failed || read == 0 || HoldsWordListHeader(head, looked_at)) break;
   }
@@ -130,7 +134,9 @@ std::optional<Language> RowOf(const std::string& name, const std::vector<std::st
       if (problems) problems->push_back(passed_over.back());
       continue;
     }
-    ParsedLanguageSection parsed = ParseLanguageSection(*head);
+    // Only a caller that asks for every file's faults needs each file's rules read.
+    ParsedLanguageSection parsed =
+        problems ? ParseLanguageSection(*head) : ParseLanguageNames(*head);
     if (parsed.error && problems) problems->push_back({*path, *parsed.error});
     if (!parsed.present) return std::nullopt;
     // A broken file still names its language with what it said before the fault, so that its

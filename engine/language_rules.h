@@ -47,6 +47,14 @@ struct LineCommentForm {
   std::string marker;
   MarkerPlace place = MarkerPlace::Anywhere;
   std::string not_after;  // right after one of these bytes the marker is code (Perl's $#array)
+  // A marker of word bytes counts even where a word goes on after it: in fixed-form Fortran a
+  // "C" in column one comments out the line, "CALL X" too (statements start in column seven).
+  bool any_after = false;
+  // For CommandStart, the bytes that separate commands on a line (cmd's "&", "|", "("), and
+  // those that may stand before a command where one starts (cmd's "@" that silences it:
+  // "@rem x" is a comment, "user@rem.com" is not).
+  std::string command_separators = ";";
+  std::string command_prefixes;
 };
 
 struct BlockCommentForm {
@@ -89,6 +97,15 @@ struct StringForm {
   // as do shell's "$1" and "$?".
   char variable = 0;
   bool variable_code = false;
+  // Variables between two bytes, as cmd reads them (`codevar=%%`): the first byte, a name and
+  // the second (%NAME%, !NAME!); with `codeargs=%` also the first byte before an argument (%1,
+  // %*, %~dp0), or doubled before a for variable (%%i, %%~ni); all of it is code.
+  struct EnclosedVariable {
+    char sigil = 0;
+    char closer = 0;
+    bool arguments = false;  // `codeargs=%`: the argument and for-variable forms too
+  };
+  std::vector<EnclosedVariable> enclosed_variables;
   // When any is set, the opener counts only where the last non-blank byte before it is one of
   // these or it is the first of its line (YAML: "key: 'x'", "- 'x'", but "it's" is text).
   std::array<bool, 256> after{};
@@ -152,11 +169,23 @@ struct SettingsLines {
   bool continued = false;
 };
 
+// A symbol: the marker right before a name, and not after a word or the marker's last byte
+// (a::b), makes the marker and the name one string (Ruby's :name; Common Lisp's :key, #:name
+// and 'name).
+struct SymbolForm {
+  std::string marker;
+  // The name may start with any word byte, not only a letter or "_" (Common Lisp's
+  // '*print-base*, :24-bit and '%frob, where Ruby's :1 is no symbol).
+  bool any_word = false;
+};
+
 // A marker right before a word, and not after a word or itself, makes the marker and the word
 // one run of a list's colour: YAML's tags !Ref and !!str.
 struct WordMarkForm {
   std::string marker;
   WordClass word_class = WordClass::Keyword;
+  // The marker counts right after a word or itself too: TeX's \def\foo and x\relax.
+  bool anywhere = false;
 };
 
 // A block of text: an indicator that ends its line (after its digits, "+" and "-", and before
@@ -194,9 +223,7 @@ struct LanguageRules {
   std::vector<HeredocForm> heredocs;
   std::vector<QuoteForm> quotes;
   SettingsLines settings;
-  // Symbols: this marker right before a name, and not after a word or itself (a::b), makes the
-  // marker and the name one string (Ruby's :name). Empty: none.
-  std::string symbol;
+  std::vector<SymbolForm> symbols;
   std::vector<WordMarkForm> word_marks;
   // A word, or a string, right before this marker, when the marker is not doubled (A::B), is a
   // string with the marker: Ruby's hash labels key: 1 and "key": 1. Empty: none.

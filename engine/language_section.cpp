@@ -21,8 +21,8 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// The blank-separated items of a value. A registry reads every syntax file's section at each
-// start, and most values hold a few items: those are kept without an allocation.
+// The blank-separated items of a value. Most values hold a few items: those are kept without an
+// allocation.
 class BlankSeparated {
  public:
   explicit BlankSeparated(std::string_view text) {
@@ -98,36 +98,64 @@ class SectionReader {
  public:
   explicit SectionReader(LanguageSection& section) : section_(section) {}
 
+  using Handler = std::optional<std::string> (SectionReader::*)(std::string_view);
+
+  // The reading of a key's value, by the key folded to lower case; null for no key of the
+  // section.
+  static Handler HandlerOf(std::string_view key) {
+    if (key == "label") return &SectionReader::Label;
+    if (key == "extensions") return &SectionReader::Extensions;
+    if (key == "filenames") return &SectionReader::FileNames;
+    if (key == "interpreters") return &SectionReader::Interpreters;
+    if (key == "casesensitive") return &SectionReader::CaseSensitive;
+    if (key == "nestedcomments") return &SectionReader::NestedComments;
+    if (key == "wordbytes") return &SectionReader::WordBytes;
+    if (key == "linecomment") return &SectionReader::LineComment;
+    if (key == "blockcomment") return &SectionReader::BlockComment;
+    if (key == "string") return &SectionReader::String;
+    if (key == "regex") return &SectionReader::Regex;
+    if (key == "heredoc") return &SectionReader::Heredoc;
+    if (key == "quoteoperator") return &SectionReader::QuoteOperator;
+    if (key == "codeescape") return &SectionReader::CodeEscape;
+    if (key == "symbol") return &SectionReader::Symbol;
+    if (key == "sectionheader") return &SectionReader::SectionHeader;
+    if (key == "keyvalue") return &SectionReader::KeyValue;
+    if (key == "continuedvalues") return &SectionReader::ContinuedValues;
+    if (key == "wordmark") return &SectionReader::WordMark;
+    if (key == "wordlabel") return &SectionReader::WordLabel;
+    if (key == "blocktext") return &SectionReader::BlockText;
+    if (key == "capitalizedwords") return &SectionReader::CapitalizedWords;
+    if (key == "argumentlist") return &SectionReader::ArgumentList;
+    return nullptr;
+  }
+
+  // True for the keys that say how a language is chosen, which come before its rules.
+  static bool IsNameKey(Handler handler) {
+    return handler == &SectionReader::Label || handler == &SectionReader::Extensions ||
+           handler == &SectionReader::FileNames || handler == &SectionReader::Interpreters;
+  }
+
   std::optional<std::string> Line(std::string_view line) {
+    const std::optional<KeyedLine> keyed = Keyed(line);
+    if (!keyed) return "expected Key=Value";
+    if (!keyed->handler) return UnknownKey(line);
+    return (this->*keyed->handler)(keyed->value);
+  }
+
+  struct KeyedLine {
+    Handler handler;
+    std::string_view value;
+  };
+  // The line's key and value; nothing without an "=".
+  static std::optional<KeyedLine> Keyed(std::string_view line) {
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return "expected Key=Value";
+    if (equals == std::string_view::npos) return std::nullopt;
     std::array<char, 32> folded;  // longer than any key
     const std::string_view key = Lower(Trimmed(line.substr(0, equals)), folded);
-    const std::string_view value = Trimmed(line.substr(equals + 1));
-    if (key == "label") return Label(value);
-    if (key == "extensions") return Names(value, section_.extensions);
-    if (key == "filenames") return Names(value, section_.file_names);
-    if (key == "interpreters") return Names(value, section_.interpreters);
-    if (key == "casesensitive") return Flag(value, section_.rules.case_sensitive);
-    if (key == "nestedcomments") return Flag(value, section_.rules.nested_comments);
-    if (key == "wordbytes") return WordBytes(value);
-    if (key == "linecomment") return LineComment(value);
-    if (key == "blockcomment") return BlockComment(value);
-    if (key == "string") return String(value);
-    if (key == "regex") return Regex(value);
-    if (key == "heredoc") return Heredoc(value);
-    if (key == "quoteoperator") return QuoteOperator(value);
-    if (key == "codeescape") return CodeEscape(value);
-    if (key == "symbol") return Symbol(value);
-    if (key == "sectionheader") return SectionHeader(value);
-    if (key == "keyvalue") return KeyValue(value);
-    if (key == "continuedvalues") return Flag(value, section_.rules.settings.continued);
-    if (key == "wordmark") return WordMark(value);
-    if (key == "wordlabel") return WordLabel(value);
-    if (key == "blocktext") return BlockText(value);
-    if (key == "capitalizedwords") return CapitalizedWords(value);
-    if (key == "argumentlist") return ArgumentList(value);
-    return "unknown key \"" + std::string(Trimmed(line.substr(0, equals))) + "\"";
+    return KeyedLine{HandlerOf(key), Trimmed(line.substr(equals + 1))};
+  }
+  static std::string UnknownKey(std::string_view line) {
+    return "unknown key \"" + std::string(Trimmed(line.substr(0, line.find('=')))) + "\"";
   }
 
  private:
@@ -136,9 +164,27 @@ class SectionReader {
     section_.label = value;
     return std::nullopt;
   }
+  std::optional<std::string> Extensions(std::string_view value) {
+    return Names(value, section_.extensions);
+  }
+  std::optional<std::string> FileNames(std::string_view value) {
+    return Names(value, section_.file_names);
+  }
+  std::optional<std::string> Interpreters(std::string_view value) {
+    return Names(value, section_.interpreters);
+  }
   static std::optional<std::string> Names(std::string_view value, std::vector<std::string>& to) {
     for (std::string_view name : BlankSeparated(value)) to.emplace_back(name);
     return std::nullopt;
+  }
+  std::optional<std::string> CaseSensitive(std::string_view value) {
+    return Flag(value, section_.rules.case_sensitive);
+  }
+  std::optional<std::string> NestedComments(std::string_view value) {
+    return Flag(value, section_.rules.nested_comments);
+  }
+  std::optional<std::string> ContinuedValues(std::string_view value) {
+    return Flag(value, section_.rules.settings.continued);
   }
   static std::optional<std::string> Flag(std::string_view value, bool& to) {
     if (value != "0" && value != "1") return "expected 0 or 1, not \"" + std::string(value) + "\"";
@@ -165,7 +211,8 @@ class SectionReader {
     const BlankSeparated items(value);
     if (items.empty()) return "empty marker";
     if (auto error = Marker(items[0])) return error;
-    LineCommentForm form{std::string(items[0]), MarkerPlace::Anywhere, {}};
+    LineCommentForm form;
+    form.marker = items[0];
     for (std::size_t i = 1; i < items.size(); ++i) {
       if (items[i] == "afterblank") {
         form.place = MarkerPlace::AfterBlank;
@@ -173,6 +220,13 @@ class SectionReader {
         form.place = MarkerPlace::LineStart;
       } else if (items[i] == "commandstart") {
         form.place = MarkerPlace::CommandStart;
+      } else if (items[i] == "anyafter") {
+        form.any_after = true;
+      } else if (auto separators = OptionValue(items[i], "commandstart=")) {
+        form.place = MarkerPlace::CommandStart;
+        form.command_separators = *separators;
+      } else if (auto prefixes = OptionValue(items[i], "commandprefix=")) {
+        form.command_prefixes = *prefixes;
       } else if (auto bytes = OptionValue(items[i], "notafter=")) {
         form.not_after = *bytes;
       } else {
@@ -304,8 +358,15 @@ class SectionReader {
     return std::nullopt;
   }
   std::optional<std::string> Symbol(std::string_view value) {
-    if (auto error = Marker(value)) return error;
-    section_.rules.symbol = value;
+    const BlankSeparated items(value);
+    if (items.empty()) return "empty marker";
+    if (auto error = Marker(items[0])) return error;
+    SymbolForm form{std::string(items[0]), false};
+    for (std::size_t i = 1; i < items.size(); ++i) {
+      if (items[i] != "anyword") return UnknownOption(items[i]);
+      form.any_word = true;
+    }
+    section_.rules.symbols.push_back(std::move(form));
     return std::nullopt;
   }
   // A list by the name of its section: keyword, macro or register.
@@ -325,10 +386,11 @@ class SectionReader {
     if (items.empty()) return "empty marker";
     if (auto error = Marker(items[0])) return error;
     if (items.size() < 2) return "word mark without a list";
-    if (items.size() > 2) return UnknownOption(items[2]);
+    const bool anywhere = items.size() > 2 && items[2] == "anywhere";
+    if (items.size() > (anywhere ? 3 : 2)) return UnknownOption(items[anywhere ? 3 : 2]);
     const std::optional<WordClass> list = ListClass(items[1]);
     if (!list) return NotAList(items[1]);
-    section_.rules.word_marks.push_back({std::string(items[0]), *list});
+    section_.rules.word_marks.push_back({std::string(items[0]), *list, anywhere});
     return std::nullopt;
   }
   std::optional<std::string> WordLabel(std::string_view value) {
@@ -408,6 +470,12 @@ class SectionReader {
     }
     return std::nullopt;
   }
+  // The two bytes of `codevar=XY`.
+  static std::optional<std::pair<char, char>> EnclosingPair(std::string_view option) {
+    const std::optional<std::string_view> value = OptionValue(option, "codevar=");
+    if (!value || value->size() != 2) return std::nullopt;
+    return std::pair{(*value)[0], (*value)[1]};
+  }
   static std::optional<std::string> StringOption(std::string_view option, StringForm& form) {
     if (option == "noescape") {
       form.escapes = false;
@@ -440,12 +508,26 @@ class SectionReader {
       form.hole_prefix = *hole_prefix;
     } else if (auto format = OptionByte(option, "format=")) {
       form.hole_format = *format;
+    } else if (auto pair = EnclosingPair(option)) {
+      if (pair->first == form.closer[0] || pair->second == form.closer[0]) {
+        return "a variable's bytes cannot close its string: \"" + std::string(option) + "\"";
+      }
+      form.enclosed_variables.push_back({pair->first, pair->second, false});
+    } else if (auto sigil = OptionByte(option, "codeargs=")) {
+      auto named = std::find_if(form.enclosed_variables.begin(), form.enclosed_variables.end(),
+                                [&](const auto& variable) { return variable.sigil == *sigil; });
+      if (named == form.enclosed_variables.end()) {
+        return "codeargs=" + std::string(1, *sigil) + " follows no codevar= pair of that byte";
+      }
+      named->arguments = true;
     } else if (auto variable = OptionByte(option, "var=")) {
       form.variable = *variable;
       form.variable_code = false;
     } else if (auto code_variable = OptionByte(option, "codevar=")) {
       form.variable = *code_variable;
       form.variable_code = true;
+    } else if (OptionValue(option, "codevar=")) {
+      return "codevar= takes one byte or two, not \"" + std::string(option.substr(8)) + "\"";
     } else if (auto escape = OptionByte(option, "escape=")) {
       form.escapes = true;
       form.escape = static_cast<unsigned char>(*escape);
@@ -466,11 +548,22 @@ bool IsWordListHeader(std::string_view line) {
   return line == "[Keyword]" || line == "[Macro]" || line == "[Register]";
 }
 
-ParsedLanguageSection ParseLanguageSection(std::string_view bytes) {
+namespace {
+
+// True for a line that gives Label, Extensions, FileNames or Interpreters, in any case.
+bool IsNameLine(std::string_view line) {
+  const auto keyed = SectionReader::Keyed(line);
+  return keyed && keyed->handler && SectionReader::IsNameKey(keyed->handler);
+}
+
+// The reading of a section's lines; with `names_only`, the rules' values are left unread, and
+// `whole_needed` is set where the names cannot be known without them.
+ParsedLanguageSection ReadSection(std::string_view bytes, bool names_only, bool* whole_needed) {
   ParsedLanguageSection parsed;
   SectionReader reader(parsed.section);
   std::size_t number = 0;
   std::size_t header_line = 0;
+  bool rules_seen = false;
   for (std::size_t start = 0; start < bytes.size();) {
     std::size_t end = bytes.find('\n', start);
     if (end == std::string_view::npos) end = bytes.size();
@@ -496,7 +589,23 @@ ParsedLanguageSection ParseLanguageSection(std::string_view bytes) {
     }
     const std::string_view content = Trimmed(line);
     if (content.empty() || content.front() == ';') continue;
-    if (auto error = reader.Line(content)) {
+    std::optional<std::string> error;
+    if (!names_only) {
+      error = reader.Line(content);
+    } else if (rules_seen) {
+      // Past the first rule only a name matters, and whether it counts depends on the rules
+      // before it being whole.
+      if (IsNameLine(content)) {
+        *whole_needed = true;
+        return parsed;
+      }
+    } else if (const auto keyed = SectionReader::Keyed(content);
+               keyed && keyed->handler && !SectionReader::IsNameKey(keyed->handler)) {
+      rules_seen = true;  // its value is read with the whole section, for the language chosen
+    } else {
+      error = reader.Line(content);
+    }
+    if (error) {
       parsed.error = SyntaxFileError{number, *error};
       return parsed;
     }
@@ -505,6 +614,19 @@ ParsedLanguageSection ParseLanguageSection(std::string_view bytes) {
     parsed.error = SyntaxFileError{header_line, "the section names no Label"};
   }
   return parsed;
+}
+
+}  // namespace
+
+ParsedLanguageSection ParseLanguageSection(std::string_view bytes) {
+  return ReadSection(bytes, false, nullptr);
+}
+
+ParsedLanguageSection ParseLanguageNames(std::string_view bytes) {
+  bool whole_needed = false;
+  ParsedLanguageSection names = ReadSection(bytes, true, &whole_needed);
+  if (whole_needed) names = ReadSection(bytes, false, nullptr);
+  return names;
 }
 
 }  // namespace tintra

@@ -25,6 +25,13 @@ struct ParsedLanguageSection {
 };
 ParsedLanguageSection ParseLanguageSection(std::string_view bytes);
 
+// The same names (label, extensions, file names, interpreters) and presence, for choosing a
+// language at each start without reading the rules of every other one: the rules are left at
+// their defaults. Their keys are still judged, but their values only where a name
+// follows them (a name after a broken rule is not the language's); a fault in a rule's value
+// after the last name is left to the reading of the whole section.
+ParsedLanguageSection ParseLanguageNames(std::string_view bytes);
+
 // True for a line that opens a word list, which ends the section.
 bool IsWordListHeader(std::string_view line);
 

@@ -4,7 +4,10 @@
 //   line by line to one of the other headers;
 // - the same text with CR LF line ends gives the same lists;
 // - every word cut from the text is classified as a scan of the lists in keyword, macro,
-//   register order would classify it, ignoring ASCII case.
+//   register order would classify it, ignoring ASCII case;
+// - the reading of a [Language] section's names alone, which chooses a language at each start,
+//   gives the names and presence that the reading of the whole section gives, and no fault
+//   that the whole reading does not find.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/language_section.h"
 #include "engine/syntax_file.h"
 #include "engine/word_bytes.h"
 #include "fuzz/fuzz_check.h"
@@ -97,6 +101,17 @@ void CheckWords(const SyntaxTables& tables, std::string_view text) {
   }
 }
 
+void CheckLanguageNames(std::string_view text) {
+  const ParsedLanguageSection whole = ParseLanguageSection(text);
+  const ParsedLanguageSection names = ParseLanguageNames(text);
+  FUZZ_CHECK(names.present == whole.present);
+  FUZZ_CHECK(names.section.label == whole.section.label);
+  FUZZ_CHECK(names.section.extensions == whole.section.extensions);
+  FUZZ_CHECK(names.section.file_names == whole.section.file_names);
+  FUZZ_CHECK(names.section.interpreters == whole.section.interpreters);
+  FUZZ_CHECK(!names.error || whole.error);
+}
+
 }  // namespace
 }  // namespace tintra
 
@@ -113,5 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(crlf.Registers() == tables.Registers());
 
   tintra::CheckWords(tables, text);
+  tintra::CheckLanguageNames(text);
   return 0;
 }

@@ -164,6 +164,11 @@ LANGUAGES = {
                                     "/usr/share/cmake-3*/Modules/**/*.F90"],
                         debs=[("python3-numpy", "usr/lib/python3/dist-packages/numpy/f2py/"
                                "tests/src/**/*.f90")]),
+    # numpy's f2py test sources and CMake's Fortran checks in the fixed source form.
+    "fortranfixed": Language("fortranfixed", ["/usr/share/cmake-3*/Modules/**/*.F",
+                                              "/usr/share/cmake-3*/Modules/**/*.f"],
+                             debs=[("python3-numpy", "usr/lib/python3/dist-packages/numpy/f2py/"
+                                    "tests/src/**/*.f")]),
     # Emacs' applications (not its editing modes, which colour code themselves).
     "elisp": Language("emacs-lisp", debs=[("emacs-el", "usr/share/emacs/*/lisp/%s/**/*.el.gz" % f)
                                           for f in ("calc", "calendar", "erc", "eshell", "gnus",

@@ -195,6 +195,40 @@ TEST_F(Folders, ABrokenFileKeepsItsNamesAndIsReported) {
   EXPECT_EQ(problems[0].errnum, 0);  // a fault of the format, no system call's
 }
 
+// A start reads only how each language is chosen, not its rules: the rows must be those of a
+// reading of every whole section, for a name after a rule, after a broken rule, after a broken
+// line, and in a file without a label.
+TEST_F(Folders, TheRowsAreThoseOfTheWholeSections) {
+  Write(packaged_ / "after.stx", "[Language]\nLabel=After\nString=\" \"\nExtensions=after\n");
+  Write(packaged_ / "badrule.stx",
+        "[Language]\nLabel=BadRule\nExtensions=badrule\nString=\" \" bogus\nFileNames=BR\n");
+  Write(packaged_ / "lastrule.stx",
+        "[Language]\nLabel=LastRule\nExtensions=lastrule\nLineComment=\n");
+  Write(packaged_ / "nokey.stx", "[Language]\nLabel=NoKey\nExtensions=nokey\nwords\nFileNames=NK\n");
+  Write(packaged_ / "unknown.stx",
+        "[Language]\nExtensions=unknown\nColour=red\nInterpreters=unk\n");
+  Write(packaged_ / "nolabel.stx", "[Language]\nExtensions=nolabel\nWordBytes=-\n");
+  const LookupCase paths[] = {
+      {"a.after", "after"},       {"a.badrule", "badrule"}, {"BR", nullptr},
+      {"a.lastrule", "lastrule"}, {"a.nokey", "nokey"},     {"NK", nullptr},
+      {"a.unknown", "unknown"},   {"a.nolabel", "nolabel"},
+  };
+  std::vector<RegistryProblem> problems;
+  const LanguageRegistry whole = LanguageRegistry::Read({packaged_.string()}, &problems);
+  const LanguageRegistry chosen = LanguageRegistry::Read({packaged_.string()});
+  for (const LanguageRegistry* registry : {&whole, &chosen}) {
+    for (const LookupCase& c : paths) {
+      const Language* found = registry->ForPath(c.asked);
+      EXPECT_EQ(found ? found->name : "none", c.language ? c.language : "none") << c.asked;
+    }
+    EXPECT_EQ(registry->ForInterpreter("unk"), nullptr);
+    ASSERT_NE(registry->ForType("nolabel"), nullptr);
+    EXPECT_EQ(registry->ForType("nolabel")->label, "nolabel");
+    EXPECT_EQ(registry->ForType("after")->label, "After");
+  }
+  EXPECT_EQ(problems.size(), 5u);  // every file but after.stx
+}
+
 // A syntax file's head is read a piece at a time up to its first word list: a section longer
 // than a piece, a header line that a piece boundary cuts, a header's name inside a comment line,
 // and a section past the head's bound.

@@ -111,6 +111,19 @@ const std::string kShellEscape =
     "LineComment=# afterblank\nString=' ' noescape multiline\nString=\" \" "
     "multiline\nCodeEscape=\\";
 const std::string kSymbols = "WordBytes=?!@$\nLineComment=#\nString=\" \"\nSymbol=:";
+const std::string kLispSymbols =
+    "WordBytes=-*+\nLineComment=;\nString=\" \"\nSymbol=:\nSymbol=#:\nSymbol=' anyword";
+const std::string kBatch =
+    "CaseSensitive=0\nLineComment=REM commandstart=&|( commandprefix=@\n"
+    "LineComment=:: commandstart=&|( commandprefix=@\n"
+    "String=\" \" noescape codevar=%% codeargs=% codevar=!!\nCodeEscape=^";
+const std::string kTex =
+    "CaseSensitive=1\nWordBytes=@\nLineComment=%\nCodeEscape=\\\nWordMark=\\ keyword anywhere\n"
+    "WordMark=\\@ macro anywhere";
+const std::string kWordCommentValues =
+    "CaseSensitive=0\nLineComment=rem afterblank\nKeyValue==";
+const std::string kFixedForm =
+    "CaseSensitive=0\nLineComment=C linestart anyafter\nLineComment=* linestart\nLineComment=!";
 const std::string kKotlinVar = "String=\" \" hole=${ var=$";
 const std::string kSettings =
     "LineComment=; afterblank\nLineComment=# afterblank\nString=\" \" noescape\n"
@@ -170,6 +183,16 @@ INSTANTIATE_TEST_SUITE_P(
     LineComments, RuleCases,
     ::testing::Values(
         RuleCase{"QuoteInsideComment", &kPython, nullptr, "x # it's\r\ny", "x C{# it's}\ny"},
+        RuleCase{"AValueEndsWhereTheTopLevelOpensAComment", &kWordCommentValues, nullptr,
+                 "a = x REM c\r\nb = y remark z\r\nREM d\r\nremark",
+                 "a = S{x} C{REM c}\nb = S{y remark z}\nC{REM d}\nremark"},
+        RuleCase{"CommandsStartAfterTheirSeparators", &kBatch, nullptr,
+                 "@rem a\r\nx & REM b\r\necho rem c\r\n(:: d\r\n  :: e\r\nremark f\r\nx ^& rem g",
+                 "@C{rem a}\nx & C{REM b}\necho rem c\n(C{:: d}\n  C{:: e}\nremark f\nx ^& rem g"},
+        // "@" silences a command only where one starts: in a word it is text.
+        RuleCase{"APrefixCountsOnlyWhereACommandStarts", &kBatch, nullptr,
+                 "echo user@rem.com\r\necho a@rem b\r\nx & @ @rem c\r\n@@:: d",
+                 "echo user@rem.com\necho a@rem b\nx & @ @C{rem c}\n@@C{:: d}"},
         RuleCase{"EndsAtTheLineBreak", &kSql, nullptr, "a -- b\r\nc", "a C{-- b}\nc"},
         RuleCase{"HashIsAWordByteElsewhere", &kHashWord, nullptr, "a#b # c", "a#b # c"},
         RuleCase{"HashStartsACommentInPython", &kPython, nullptr, "a#b", "aC{#b}"},
@@ -177,6 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "echo $# ${#x} a#b C{# c}"},
         RuleCase{"AfterBlankAtLineStart", &kShell, nullptr, "# a\r\n#b", "C{# a}\nC{#b}"},
         RuleCase{"LineStartOnly", &kIni, nullptr, "a=1 ; x\r\n; c", "a=1 ; x\nC{; c}"},
+        RuleCase{"ALoneCarriageReturnStartsNoLine", &kIni, nullptr, "a\r; x", "a\r; x"},
+        RuleCase{"AMarkerWhateverFollowsIt", &kFixedForm, nullptr,
+                 "C a\r\ncall x\r\n* b\r\n      x = 1 ! c\r\n      CALL y\r\n c",
+                 "C{C a}\nC{call x}\nC{* b}\n      x = 1 C{! c}\n      CALL y\n c"},
         RuleCase{"WordMarkerFollowsCase", &kVb, nullptr, "Rem x\r\nREMARK y\r\nrem",
                  "C{Rem x}\nREMARK y\nC{rem}"},
         RuleCase{"NotAfterASigil", &kPerlHash, nullptr, "$#a; $#{$r} # c\r\n\x81$# d",
@@ -216,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AfterAStringIsNoStart", &kTcl, nullptr, "puts \"a\"#b", "puts S{\"a\"}#b"},
         RuleCase{"EscapedSemicolonSeparatesNothing", &kTcl, nullptr,
                  "puts a\\;# b\r\nputs a\\\\;# c", "puts a\\;# b\nputs a\\\\;C{# c}"},
-        RuleCase{"AfterALoneCarriageReturn", &kTcl, nullptr, "x\r# y", "x\rC{# y}"},
+        // A lone CR ends no line for any place: "x\r# y" is one line to its reader.
+        RuleCase{"AfterALoneCarriageReturn", &kTcl, nullptr, "x\r# y\r\n# z", "x\r# y\nC{# z}"},
         // A GBK character whose second byte is "\\" escapes nothing: its ";" separates.
         RuleCase{"AfterADoubleByteBackslash", &kTcl, nullptr, "a \xD6\x5C;# c\r\nb \xD6\x5C\\;# d",
                  "a \xD6\x5C;C{# c}\nb \xD6\x5C\\;# d", TextEncoding::CodePage}),
@@ -461,6 +489,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "\x81"
                  "AS{:a} b:c",
                  TextEncoding::CodePage},
+        RuleCase{"EverySymbolMarker", &kLispSymbols, nullptr, "(f :key #:name 'sym ':k)",
+                 "(f S{:key} S{#:name} S{'sym} 'S{:k})"},
+        RuleCase{"TheLongestSymbolMarkerWins", &kLispSymbols, nullptr, "#:a #::b",
+                 "S{#:a} #::b"},
+        RuleCase{"NoSymbolAfterAWordOrItsMarker", &kLispSymbols, nullptr, "a:b x'y ''z #'f '(a)",
+                 "a:b x'y ''z #S{'f} '(a)"},
+        RuleCase{"ASymbolOfAnyWordByte", &kLispSymbols, nullptr, "'*x* :*y* '1+ :2 '-",
+                 "S{'*x*} :*y* S{'1+} :2 S{'-}"},
+        RuleCase{"VariablesBetweenTwoBytes", &kBatch, nullptr,
+                 "\"%NAME% %1 %* %~dp0x %%i %%~ni !V! %1%2\"",
+                 "S{\"}%NAME%S{ }%1S{ }%*S{ }%~dp0S{x }%%iS{ }%%~niS{ }!V!S{ }%1%2S{\"}"},
+        RuleCase{"NoVariableWithoutItsName", &kBatch, nullptr, "\"100% %~x %% ! a!\" \"%a",
+                 "S{\"100% %~x %% ! a!\"} S{\"%a}"},
+        // Delayed expansion has only !NAME!: no arguments, no for variables.
+        RuleCase{"ArgumentsOnlyForTheirSigil", &kBatch, nullptr, "\"Wow!1 ok\" \"yes!*\" \"!!abc\"",
+                 "S{\"Wow!1 ok\"} S{\"yes!*\"} S{\"!!abc\"}"},
+        // A sigil as the text's last byte: nothing is read past the end.
+        RuleCase{"ASigilEndsTheText", &kBatch, nullptr, "x \"%", "x S{\"%}"},
+        RuleCase{"QuotedArgumentsEscapeNothing", &kBatch, nullptr, "echo ^\"x \"a^\" b",
+                 "echo ^\"x S{\"a^\"} b"},
+        RuleCase{"AMarkAnywhereCountsAfterAWordOrItself", &kTex, nullptr,
+                 "\\def\\foo{x\\relax}\\\\ \\% 1\\%a % c",
+                 "K{\\def}K{\\foo}{xK{\\relax}}\\\\ \\% 1\\%a C{% c}"},
+        RuleCase{"EachMarkAnywhereRightAfterAnother", &kTex, nullptr, "a\\@x\\@y\\z \\1",
+                 "aM{\\@x}M{\\@y}K{\\z} \\1"},
         RuleCase{"SigilStaysString", &kKotlinVar, nullptr, "\"$name ${a.b} $1\"",
                  "S{\"$}nameS{ ${}a.bS{} $1\"}"},
         RuleCase{"TrailBraceOpensNoHole", &kTemplate, nullptr, "`\x81{a}`", "S{`\x81{a}`}",
@@ -780,10 +833,15 @@ TEST(LanguageSection, ErrorsNameTheLine) {
       {"Heredoc=<< dash", 3, "unknown option \"dash\""},
       {"String=\" \" hole=$<", 3, "a hole's opener ends in {, ( or ["},
       {"String=\" \" format=::", 3, "unknown option \"format=::\""},
+      {"String=\" \" codevar=%%%", 3, "codevar= takes one byte or two, not \"%%%\""},
+      {"String=\" \" codeargs=%", 3, "codeargs=% follows no codevar= pair of that byte"},
+      {"String=\" \" codevar=%\"", 3, "a variable's bytes cannot close its string"},
       {"SectionHeader=[", 3, "section header without a closer"},
       {"KeyValue==:", 3, "a separator is one byte"},
       {"CodeEscape=\\\\", 3, "an escape is one byte"},
       {"Symbol=", 3, "empty marker"},
+      {"Symbol=: anyname", 3, "unknown option \"anyname\""},
+      {"WordMark=\\ keyword everywhere", 3, "unknown option \"everywhere\""},
       {"QuoteOperator=q parts=2", 3, "unknown option \"parts=2\""},
       {"QuoteOperator=twoparts", 3, "empty marker"},
       {"Heredoc=", 3, "empty marker"},

@@ -47,8 +47,8 @@ for f in stx/*.stx; do
       else if (k == "wordbytes") { extra = v; gsub(/[]\\^-]/, "\\\\&", extra) }
       else if (k == "linecomment") {
         for (i = 2; i <= n; i++)
-          if (item[i] != "afterblank" && item[i] != "linestart" && item[i] != "commandstart" && item[i] !~ /^notafter=[^ ]+$/)
-            problem("LineComment takes one marker and afterblank, linestart, commandstart or notafter=")
+          if (item[i] != "afterblank" && item[i] != "linestart" && item[i] != "commandstart" && item[i] != "anyafter" && item[i] !~ /^(notafter|commandstart)=[^ ]+$/)
+            problem("LineComment takes one marker and afterblank, linestart, commandstart[=], anyafter or notafter=")
         marker(item[1])
       }
       else if (k == "blockcomment") {
@@ -60,7 +60,7 @@ for f in stx/*.stx; do
         if (n < 2) problem("String without a closer")
         marker(item[1]); marker(item[2])
         for (i = 3; i <= n; i++)
-          if (item[i] !~ /^(noescape|multiline|doubled|levels|char|escape=.|prefix=[A-Za-z$@]+|(code)?hole=[^ ]*[[({]|holeprefix=[A-Za-z$@]+|format=.|(code)?var=.|after=[^ ]+|notafter=[^ ]+|notbefore=[^ ]+|notafterword)$/) problem("unknown option \"" item[i] "\"")
+          if (item[i] !~ /^(noescape|multiline|doubled|levels|char|escape=.|prefix=[A-Za-z$@]+|(code)?hole=[^ ]*[[({]|holeprefix=[A-Za-z$@]+|format=.|(code)?var=.|codevar=..|after=[^ ]+|notafter=[^ ]+|notbefore=[^ ]+|notafterword)$/) problem("unknown option \"" item[i] "\"")
       }
       else if (k == "regex") {
         if (n < 2) problem("Regex without a closer")
@@ -77,13 +77,16 @@ for f in stx/*.stx; do
         for (i = 1; i <= n; i++)
           if (item[i] != "twoparts" && item[i] != "flags") marker(item[i])
       }
-      else if (k == "symbol") marker(v)
+      else if (k == "symbol") {
+        for (i = 2; i <= n; i++) if (item[i] != "anyword") problem("unknown option \"" item[i] "\"")
+        marker(item[1])
+      }
       else if (k == "codeescape") { if (length(v) != 1) problem("CodeEscape is one byte") }
       else if (k == "sectionheader") { if (n != 2) problem("SectionHeader takes an opener and a closer"); marker(item[1]); marker(item[2]) }
       else if (k == "keyvalue") { for (i = 1; i <= n; i++) if (length(item[i]) != 1) problem("KeyValue separators are single bytes") }
       else if (k == "continuedvalues") { if (v != "0" && v != "1") problem("ContinuedValues is not 0 or 1") }
       else if (k == "wordmark") {
-        if (n != 2 || tolower(item[2]) !~ /^(keyword|macro|register)$/) problem("WordMark takes a marker and keyword, macro or register")
+        if (n < 2 || n > 3 || tolower(item[2]) !~ /^(keyword|macro|register)$/ || (n == 3 && item[3] != "anywhere")) problem("WordMark takes a marker, keyword, macro or register, and anywhere")
         marker(item[1])
       }
       else if (k == "wordlabel") marker(v)

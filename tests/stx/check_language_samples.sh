@@ -88,6 +88,13 @@ elisp ~ (setq c ?\\" s "x") ; n ~ c ?\" s <S>"x"</font>) <C>; n</font>
 elisp ~ (mapcar #'car '(a)) ~ #'<R>car</font> '(a)
 clojure ~ (f \\" {:k "v"}) ~ (f \" {<S>:k</font> <S>"v"</font>})
 clojure ~ (re-find #"a;b" s) ; c ~ #<S>"a;b"</font> s) <C>; c</font>
+commonlisp ~ (:export #:a '*b* #'car) ~ (<S>:export</font> <S>#:a</font> <S>'*b*</font> #'<R>car</font>)
+batch ~ @rem x & y ~ @<C>rem x &amp; y</font>
+batch ~ echo "%~dp0\\a %X%" ^& rem y ~ <K>echo</font> <S>"</font>%~dp0<S>\a </font>%X%<S>"</font> ^&amp; <K>rem</font> y
+latex ~ \\def\\a{x\\relax} 1\\%% c ~ <K>\def</font><K>\a</font>{x<K>\relax</font>} 1\%<C>% c</font>
+xml ~ <n>7</n> ~ <K>&lt;n</font>&gt;7<K>&lt;/n</font>&gt;
+fortranfixed ~ CALL X ! y ~ <C>CALL X ! y</font>
+fortranfixed ~       CALL Y ! c ~       <K>CALL</font> Y <C>! c</font>
 verilog ~ $display("a // b"); // c ~ <R>$display</font>(<S>"a // b"</font>); <C>// c</font>
 verilog ~ `define W 8 ~ <K>`define</font> W 8
 xml ~ <a x="1" y = 'it'>it's "q"</a> ~ x=<S>"1"</font> y = <S>'it'</font>&gt;it's "q"<K>&lt;/a</font>&gt;
