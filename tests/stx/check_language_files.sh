@@ -47,8 +47,8 @@ for f in stx/*.stx; do
       else if (k == "wordbytes") { extra = v; gsub(/[]\\^-]/, "\\\\&", extra) }
       else if (k == "linecomment") {
         for (i = 2; i <= n; i++)
-          if (item[i] != "afterblank" && item[i] != "linestart" && item[i] != "commandstart" && item[i] != "anyafter" && item[i] !~ /^(notafter|commandstart)=[^ ]+$/)
-            problem("LineComment takes one marker and afterblank, linestart, commandstart[=], anyafter or notafter=")
+          if (item[i] != "afterblank" && item[i] != "linestart" && item[i] != "commandstart" && item[i] != "anyafter" && item[i] !~ /^(notafter|commandstart|commandprefix)=[^ ]+$/)
+            problem("LineComment takes one marker and afterblank, linestart, commandstart[=], commandprefix=, anyafter or notafter=")
         marker(item[1])
       }
       else if (k == "blockcomment") {
@@ -60,7 +60,7 @@ for f in stx/*.stx; do
         if (n < 2) problem("String without a closer")
         marker(item[1]); marker(item[2])
         for (i = 3; i <= n; i++)
-          if (item[i] !~ /^(noescape|multiline|doubled|levels|char|escape=.|prefix=[A-Za-z$@]+|(code)?hole=[^ ]*[[({]|holeprefix=[A-Za-z$@]+|format=.|(code)?var=.|codevar=..|after=[^ ]+|notafter=[^ ]+|notbefore=[^ ]+|notafterword)$/) problem("unknown option \"" item[i] "\"")
+          if (item[i] !~ /^(noescape|multiline|doubled|levels|char|escape=.|prefix=[A-Za-z$@]+|(code)?hole=[^ ]*[[({]|holeprefix=[A-Za-z$@]+|format=.|(code)?var=.|codevar=..|codeargs=.|after=[^ ]+|notafter=[^ ]+|notbefore=[^ ]+|notafterword)$/) problem("unknown option \"" item[i] "\"")
       }
       else if (k == "regex") {
         if (n < 2) problem("Regex without a closer")
