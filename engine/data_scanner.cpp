@@ -125,7 +125,6 @@ class RuleScanner {
     PlanWordMask();
     top_level_ = writer_.StretchKinds(TopLevelStops(), &word_bytes_);
     to_line_end_ = writer_.StretchKinds({});
-    names_copied_ = NamesCopied();
     if (rules_.case_sensitive || rules_.arguments.exact_words) CollectExactWords();
   }
 
@@ -384,16 +383,6 @@ class RuleScanner {
   }
   // A top-level byte that opened nothing: a call, so that the top level's loop stays small.
   [[gnu::noinline]] void EmitUnopened(const char* at) { EmitByte(at); }
-  // True when every byte a sigil's name may hold (see Variable) is written as it is.
-  bool NamesCopied() const {
-    for (unsigned byte = 0; byte < 256; ++byte) {
-      const char c = static_cast<char>(byte);
-      const bool in_name = IsMarkerByte(c) || std::strchr("#$?!*@-", c) != nullptr;
-      if (in_name && c != 0 && to_line_end_[byte] != StretchByte::Copy) return false;
-    }
-    return true;
-  }
-
   template <bool (MarkupWriter::*kLineBreak)()>
   [[gnu::always_inline]] const char* CarriageReturn(const char* at) {
     if (!IsLineBreak(at)) {
@@ -1741,12 +1730,7 @@ class RuleScanner {
     if (!string.variable_code) EmitByte(at);
     writer_.Close();
     if (string.variable_code) EmitByte(at);
-    const auto name = static_cast<std::size_t>(end - at - 1);
-    if (names_copied_) {
-      writer_.Copy({at + 1, name}, static_cast<std::size_t>(end_ - at - 1));
-    } else {
-      Emit(at + 1, name);
-    }
+    Emit(at + 1, static_cast<std::size_t>(end - at - 1));
     writer_.Open(RunClass::Quotation);
     return end;
   }
@@ -1923,7 +1907,6 @@ class RuleScanner {
   std::array<bool, 256> word_led_{};
   ByteSet top_level_{};
   ByteSet to_line_end_{};
-  bool names_copied_ = false;
   std::vector<std::unique_ptr<ByteSet>> block_sets_;
   std::vector<std::unique_ptr<ByteSet>> string_sets_;
   std::vector<std::unique_ptr<ByteSet>> hole_string_sets_;
