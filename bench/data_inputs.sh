@@ -17,8 +17,8 @@
 #   js     the JavaScript of tests/readers/node_modules (npm ci there)
 #   yaml   the Google Cloud SDK's YAML (/usr/lib/google-cloud-sdk)
 #   hs     the Hugs libraries, when bench/agreement has unpacked them into /tmp/tintra-agreement
-# Files are taken in byte order of their paths (LC_ALL=C), each cut at its last line end, and
-# the whole cut at the last line end before 1 MiB. A language with no files here is skipped.
+# Files are taken whole in byte order of their paths (LC_ALL=C), up to 1 MiB (see make_input).
+# A language with no files here is skipped.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-/tmp/speed-inputs}
@@ -32,25 +32,31 @@ system_find() {
     -o -type f "$@" -print 2>/dev/null | sort
 }
 
-# Concatenates the files named on standard input (one per line), repeated when they are short
-# of the size, and cuts the result at the last line end before it.
+# Concatenates the files named on standard input (one per line), whole, in their order: a file
+# that would take the total past the size is passed over and the next ones tried, so no file is
+# cut (a minified script is one long line: cutting at the last line end before the size would
+# drop all of it). The list is repeated when it is short of the size.
 make_input() {
-  local name=$1 list total
+  local name=$1 list total added file length
   list=$(mktemp)
   cat >"$list"
   if [ ! -s "$list" ]; then echo "data_inputs: no files for $name, skipped" >&2; rm -f "$list"; return 0; fi
-  : >"$out/$name.tmp"
+  : >"$out/$name"
   total=0
-  while [ "$total" -lt "$size" ]; do
+  while :; do
+    added=0
     while IFS= read -r file; do
-      cat "$file" >>"$out/$name.tmp"
+      length=$(stat -L -c %s "$file")
       # A file without a final line end would join its last line to the next file's first.
-      [ -z "$(tail -c1 "$file")" ] || echo >>"$out/$name.tmp"
+      [ -z "$(tail -c1 "$file")" ] || length=$((length + 1))
+      [ $((total + length)) -le "$size" ] || continue
+      cat "$file" >>"$out/$name"
+      [ -z "$(tail -c1 "$file")" ] || echo >>"$out/$name"
+      total=$((total + length)) added=1
     done <"$list"
-    total=$(stat -c %s "$out/$name.tmp")
+    [ "$added" = 1 ] || break
   done
-  head -c "$size" "$out/$name.tmp" | sed '$d' >"$out/$name"
-  rm -f "$out/$name.tmp" "$list"
+  rm -f "$list"
   local base=${name%.*} ext=${name##*.}
   for _ in 1 2 3 4 5 6 7 8; do cat "$out/$name"; done >"$out/$base.8.$ext"
   echo "$out/$name: $(stat -c %s "$out/$name") bytes"
