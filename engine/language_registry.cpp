@@ -46,15 +46,20 @@ bool IsBuiltInName(std::string_view name) {
 }
 
 // True when a whole line of `text` from `from` on is a word-list header; `from` moves past the
-// whole lines looked at.
+// whole lines looked at. Only a line that starts with "[" can be one: the search goes from
+// bracket to bracket, not through every line.
 bool HoldsWordListHeader(std::string_view text, std::size_t& from) {
-  for (std::size_t end = text.find('\n', from); end != std::string_view::npos;
-       end = text.find('\n', from)) {
-    std::string_view line = text.substr(from, end - from);
+  for (std::size_t at = text.find('[', from); at != std::string_view::npos;
+       at = text.find('[', at + 1)) {
+    if (at > 0 && text[at - 1] != '\n') continue;
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) break;  // the line is not whole yet
+    std::string_view line = text.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    from = end + 1;
     if (IsWordListHeader(line)) return true;
   }
+  const std::size_t last_break = text.rfind('\n');
+  if (last_break != std::string_view::npos && last_break + 1 > from) from = last_break + 1;
   return false;
 }
 
@@ -168,7 +173,9 @@ const LanguageRegistry& LanguageRegistry::BuiltIn() {
 LanguageRegistry LanguageRegistry::Read(const std::vector<std::string>& folders,
                                         std::vector<RegistryProblem>* problems) {
   LanguageRegistry registry = BuiltIn();
-  for (const auto& [name, paths] : SyntaxFiles(folders)) {
+  const std::map<std::string, std::vector<std::string>> files = SyntaxFiles(folders);
+  registry.languages_.reserve(registry.languages_.size() + files.size());
+  for (const auto& [name, paths] : files) {
     if (IsBuiltInName(name)) continue;
     if (std::optional<Language> row = RowOf(name, paths, problems)) {
       registry.languages_.push_back(std::move(*row));

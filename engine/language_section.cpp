@@ -174,7 +174,10 @@ class SectionReader {
     return Names(value, section_.interpreters);
   }
   static std::optional<std::string> Names(std::string_view value, std::vector<std::string>& to) {
-    for (std::string_view name : BlankSeparated(value)) to.emplace_back(name);
+    const BlankSeparated names(value);
+    // One allocation per list: every language's names are read at every start.
+    to.reserve(to.size() + names.size());
+    for (std::string_view name : names) to.emplace_back(name);
     return std::nullopt;
   }
   std::optional<std::string> CaseSensitive(std::string_view value) {
@@ -550,6 +553,13 @@ bool IsWordListHeader(std::string_view line) {
 
 namespace {
 
+// False for a line whose first byte starts none of Label, Extensions, FileNames and
+// Interpreters, in any case: most rules are told apart by it without reading their key.
+bool MayBeNameLine(std::string_view line) {
+  const char first = static_cast<char>(line.front() | 0x20);
+  return first == 'l' || first == 'e' || first == 'f' || first == 'i';
+}
+
 // True for a line that gives Label, Extensions, FileNames or Interpreters, in any case.
 bool IsNameLine(std::string_view line) {
   const auto keyed = SectionReader::Keyed(line);
@@ -595,7 +605,7 @@ ParsedLanguageSection ReadSection(std::string_view bytes, bool names_only, bool*
     } else if (rules_seen) {
       // Past the first rule only a name matters, and whether it counts depends on the rules
       // before it being whole.
-      if (IsNameLine(content)) {
+      if (MayBeNameLine(content) && IsNameLine(content)) {
         *whole_needed = true;
         return parsed;
       }

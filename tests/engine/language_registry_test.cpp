@@ -208,6 +208,7 @@ TEST_F(Folders, TheRowsAreThoseOfTheWholeSections) {
   Write(packaged_ / "unknown.stx",
         "[Language]\nExtensions=unknown\nColour=red\nInterpreters=unk\n");
   Write(packaged_ / "nolabel.stx", "[Language]\nExtensions=nolabel\nWordBytes=-\n");
+  Write(packaged_ / "upper.stx", "[Language]\nLabel=Upper\nWordBytes=-\nINTERPRETERS=upr\n");
   const LookupCase paths[] = {
       {"a.after", "after"},       {"a.badrule", "badrule"}, {"BR", nullptr},
       {"a.lastrule", "lastrule"}, {"a.nokey", "nokey"},     {"NK", nullptr},
@@ -222,11 +223,13 @@ TEST_F(Folders, TheRowsAreThoseOfTheWholeSections) {
       EXPECT_EQ(found ? found->name : "none", c.language ? c.language : "none") << c.asked;
     }
     EXPECT_EQ(registry->ForInterpreter("unk"), nullptr);
+    ASSERT_NE(registry->ForInterpreter("upr"), nullptr);
+    EXPECT_EQ(registry->ForInterpreter("upr")->name, "upper");
     ASSERT_NE(registry->ForType("nolabel"), nullptr);
     EXPECT_EQ(registry->ForType("nolabel")->label, "nolabel");
     EXPECT_EQ(registry->ForType("after")->label, "After");
   }
-  EXPECT_EQ(problems.size(), 5u);  // every file but after.stx
+  EXPECT_EQ(problems.size(), 5u);  // every file but after.stx and upper.stx
 }
 
 // A syntax file's head is read a piece at a time up to its first word list: a section longer
@@ -251,13 +254,16 @@ TEST_F(Folders, TheHeadIsReadUpToItsFirstWordList) {
   Write(packaged_ / "far.stx", "[Language]\nLabel=Far\n" + std::string(70000, ';') +
                                    "\nExtensions=far\n[Keyword]\nx\n");
   std::vector<RegistryProblem> problems;
-  const LanguageRegistry registry = LanguageRegistry::Read({packaged_.string()}, &problems);
+  const LanguageRegistry whole = LanguageRegistry::Read({packaged_.string()}, &problems);
+  const LanguageRegistry chosen = LanguageRegistry::Read({packaged_.string()});
   const LookupCase paths[] = {
       {"a.long", "long"}, {"a.cut", "cut"},     {"Cutfile", nullptr},
       {"a.named", "named"}, {"a.far", nullptr}};
-  for (const LookupCase& c : paths) {
-    const Language* found = registry.ForPath(c.asked);
-    EXPECT_EQ(found ? found->name : "none", c.language ? c.language : "none") << c.asked;
+  for (const LanguageRegistry* registry : {&whole, &chosen}) {
+    for (const LookupCase& c : paths) {
+      const Language* found = registry->ForPath(c.asked);
+      EXPECT_EQ(found ? found->name : "none", c.language ? c.language : "none") << c.asked;
+    }
   }
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(problems[0].path, (packaged_ / "cut.stx").string());
