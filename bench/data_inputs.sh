@@ -35,26 +35,27 @@ system_find() {
 # Concatenates the files named on standard input (one per line), whole, in their order: a file
 # that would take the total past the size is passed over and the next ones tried, so no file is
 # cut (a minified script is one long line: cutting at the last line end before the size would
-# drop all of it). The list is repeated when it is short of the size.
+# drop all of it). The list is repeated while all of it fits.
 make_input() {
-  local name=$1 list total added file length
+  local name=$1 list total before skipped file length
   list=$(mktemp)
   cat >"$list"
   if [ ! -s "$list" ]; then echo "data_inputs: no files for $name, skipped" >&2; rm -f "$list"; return 0; fi
   : >"$out/$name"
   total=0
   while :; do
-    added=0
+    skipped=0 before=$total
     while IFS= read -r file; do
       length=$(stat -L -c %s "$file")
       # A file without a final line end would join its last line to the next file's first.
       [ -z "$(tail -c1 "$file")" ] || length=$((length + 1))
-      [ $((total + length)) -le "$size" ] || continue
+      [ $((total + length)) -le "$size" ] || { skipped=1; continue; }
       cat "$file" >>"$out/$name"
       [ -z "$(tail -c1 "$file")" ] || echo >>"$out/$name"
-      total=$((total + length)) added=1
+      total=$((total + length))
     done <"$list"
-    [ "$added" = 1 ] || break
+    # Once a file did not fit the input is as full as whole files make it.
+    [ "$skipped" = 0 ] && [ "$total" -gt "$before" ] || break
   done
   rm -f "$list"
   local base=${name%.*} ext=${name##*.}
