@@ -46,7 +46,7 @@ bool IsBuiltInName(std::string_view name) {
 }
 
 // True when a whole line of `text` from `from` on is a word-list header; `from` moves past the
-// whole lines looked at. Only a line that starts with "[" can be one: the search goes from
+// whole lines searched. Only a line that starts with "[" can be one: the search goes from
 // bracket to bracket, not through every line.
 bool HoldsWordListHeader(std::string_view text, std::size_t& from) {
   for (std::size_t at = text.find('[', from); at != std::string_view::npos;

@@ -175,8 +175,10 @@ class SectionReader {
   }
   static std::optional<std::string> Names(std::string_view value, std::vector<std::string>& to) {
     const BlankSeparated names(value);
-    // One allocation per list: every language's names are read at every start.
-    to.reserve(to.size() + names.size());
+    // One allocation for the usual one-line list: every language's names are read at every
+    // start. A list spread over many lines grows by doubling (an exact reserve per line would
+    // copy the whole list each time).
+    if (to.empty()) to.reserve(names.size());
     for (std::string_view name : names) to.emplace_back(name);
     return std::nullopt;
   }
