@@ -238,6 +238,11 @@ LANGUAGES = {
                             "/usr/share/sgml/**/*.xsl"],
                     debs=[("gsettings-desktop-schemas", "usr/share/glib-2.0/schemas/*.xml"),
                           ("docbook-xsl", "usr/share/xml/docbook/stylesheet/docbook-xsl/**/*.xsl")]),
+    # NSIS's own include files and Modern UI, and the examples its manual comes with.
+    "nsis": Language("nsis", ["/usr/share/nsis/Include/**/*.nsh", "/usr/share/doc/nsis/Examples/**/*.nsi"],
+                     debs=[("nsis-common", "usr/share/nsis/Include/**/*.nsh"),
+                           ("nsis-common", "usr/share/nsis/Contrib/Modern UI 2/**/*.nsh"),
+                           ("nsis-doc", "usr/share/doc/nsis/Examples/**/*.nsi")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),
