@@ -243,6 +243,9 @@ LANGUAGES = {
                      debs=[("nsis-common", "usr/share/nsis/Include/**/*.nsh"),
                            ("nsis-common", "usr/share/nsis/Contrib/Modern UI 2/**/*.nsh"),
                            ("nsis-doc", "usr/share/doc/nsis/Examples/**/*.nsi")]),
+    # Django's message catalogs, in every language it is translated into.
+    "po": Language("po", ["/usr/lib/python3/dist-packages/django/**/*.po"],
+                   debs=[("python3-django", "usr/lib/python3/dist-packages/django/**/*.po")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),
