@@ -246,6 +246,9 @@ LANGUAGES = {
     # Django's message catalogs, in every language it is translated into.
     "po": Language("po", ["/usr/lib/python3/dist-packages/django/**/*.po"],
                    debs=[("python3-django", "usr/lib/python3/dist-packages/django/**/*.po")]),
+    # Qt Quick Controls' styles, as Qt's QML modules ship them.
+    "qml": Language("qml", ["/usr/lib/*/qt6/qml/QtQuick/Controls/**/*.qml"],
+                    debs=[("qml6-module-qtquick-controls", "usr/lib/*/qt6/qml/QtQuick/Controls/**/*.qml")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),
