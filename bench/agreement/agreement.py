@@ -249,6 +249,10 @@ LANGUAGES = {
     # Qt Quick Controls' styles, as Qt's QML modules ship them.
     "qml": Language("qml", ["/usr/lib/*/qt6/qml/QtQuick/Controls/**/*.qml"],
                     debs=[("qml6-module-qtquick-controls", "usr/lib/*/qt6/qml/QtQuick/Controls/**/*.qml")]),
+    # The JDK's settings (security, logging, networking) and the Cloud SDK's Jetty modules.
+    "properties": Language("properties", ["/etc/java-*/**/*.properties", "/usr/lib/jvm/*/conf/**/*.properties",
+                                          "/usr/lib/google-cloud-sdk/**/*.properties"],
+                           debs=[("openjdk-17-jre-headless", "etc/java-17-openjdk/**/*.properties")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),
