@@ -253,6 +253,10 @@ LANGUAGES = {
     "properties": Language("properties", ["/etc/java-*/**/*.properties", "/usr/lib/jvm/*/conf/**/*.properties",
                                           "/usr/lib/google-cloud-sdk/**/*.properties"],
                            debs=[("openjdk-17-jre-headless", "etc/java-17-openjdk/**/*.properties")]),
+    # gnuplot's demonstration scripts (.dem, converted with --type) and its colour settings.
+    "gnuplot": Language("gnuplot", ["/usr/share/doc/gnuplot/examples/*.dem", "/usr/share/gnuplot/*/*.gp"],
+                        debs=[("gnuplot-doc", "usr/share/doc/gnuplot/examples/*.dem"),
+                              ("gnuplot-data", "usr/share/gnuplot/gnuplot/*/*.gp")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),
