@@ -257,6 +257,14 @@ LANGUAGES = {
     "gnuplot": Language("gnuplot", ["/usr/share/doc/gnuplot/examples/*.dem", "/usr/share/gnuplot/*/*.gp"],
                         debs=[("gnuplot-doc", "usr/share/doc/gnuplot/examples/*.dem"),
                               ("gnuplot-data", "usr/share/gnuplot/gnuplot/*/*.gp")]),
+    # Debian ships Groovy compiled: the Gradle build scripts of Android libraries on npm.
+    "groovy": Language("groovy", ["/usr/share/gradle-debian-helper/*.gradle"],
+                       npm=[(p, "**/*.gradle") for p in (
+                           "cordova-android@12.0.1", "expo-modules-core@1.12.26", "react-native-svg@15.2.0",
+                           "react-native-webview@13.8.6", "react-native-screens@3.31.1",
+                           "react-native-gesture-handler@2.16.2", "react-native-reanimated@3.10.1",
+                           "@react-native-async-storage/async-storage@1.23.1", "react-native-maps@1.14.0",
+                           "@react-native-community/netinfo@11.3.1")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),
