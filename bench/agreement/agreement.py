@@ -265,6 +265,10 @@ LANGUAGES = {
                            "react-native-gesture-handler@2.16.2", "react-native-reanimated@3.10.1",
                            "@react-native-async-storage/async-storage@1.23.1", "react-native-maps@1.14.0",
                            "@react-native-community/netinfo@11.3.1")]),
+    # SML/NJ's examples: ML-Yacc's parsers and the MLRISC code generator's demonstration.
+    "sml": Language("sml", ["/usr/share/doc/ml-yacc/examples/**/*.sml", "/usr/share/doc/smlnj/**/*.sml"],
+                    debs=[("ml-yacc", "usr/share/doc/ml-yacc/examples/**/*.sml"),
+                          ("smlnj", "usr/share/doc/smlnj/**/*.sml")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),
