@@ -238,6 +238,32 @@ LANGUAGES = {
                             "/usr/share/sgml/**/*.xsl"],
                     debs=[("gsettings-desktop-schemas", "usr/share/glib-2.0/schemas/*.xml"),
                           ("docbook-xsl", "usr/share/xml/docbook/stylesheet/docbook-xsl/**/*.xsl")]),
+    # Django's message catalogs, in every language it is translated into.
+    "po": Language("po", ["/usr/lib/python3/dist-packages/django/**/*.po"],
+                   debs=[("python3-django", "usr/lib/python3/dist-packages/django/**/*.po")]),
+    # Qt Quick Controls' styles, as Qt's QML modules ship them.
+    "qml": Language("qml", ["/usr/lib/*/qt6/qml/QtQuick/Controls/**/*.qml"],
+                    debs=[("qml6-module-qtquick-controls", "usr/lib/*/qt6/qml/QtQuick/Controls/**/*.qml")]),
+    # The JDK's settings (security, logging, networking) and the Cloud SDK's Jetty modules.
+    "properties": Language("properties", ["/etc/java-*/**/*.properties", "/usr/lib/jvm/*/conf/**/*.properties",
+                                          "/usr/lib/google-cloud-sdk/**/*.properties"],
+                           debs=[("openjdk-17-jre-headless", "etc/java-17-openjdk/**/*.properties")]),
+    # gnuplot's demonstration scripts (.dem, converted with --type) and its colour settings.
+    "gnuplot": Language("gnuplot", ["/usr/share/doc/gnuplot/examples/*.dem", "/usr/share/gnuplot/*/*.gp"],
+                        debs=[("gnuplot-doc", "usr/share/doc/gnuplot/examples/*.dem"),
+                              ("gnuplot-data", "usr/share/gnuplot/gnuplot/*/*.gp")]),
+    # Debian ships Groovy compiled: the Gradle build scripts of Android libraries on npm.
+    "groovy": Language("groovy", ["/usr/share/gradle-debian-helper/*.gradle"],
+                       npm=[(p, "**/*.gradle") for p in (
+                           "cordova-android@12.0.1", "expo-modules-core@1.12.26", "react-native-svg@15.2.0",
+                           "react-native-webview@13.8.6", "react-native-screens@3.31.1",
+                           "react-native-gesture-handler@2.16.2", "react-native-reanimated@3.10.1",
+                           "@react-native-async-storage/async-storage@1.23.1", "react-native-maps@1.14.0",
+                           "@react-native-community/netinfo@11.3.1")]),
+    # SML/NJ's examples: ML-Yacc's parsers and the MLRISC code generator's demonstration.
+    "sml": Language("sml", ["/usr/share/doc/ml-yacc/examples/**/*.sml", "/usr/share/doc/smlnj/**/*.sml"],
+                    debs=[("ml-yacc", "usr/share/doc/ml-yacc/examples/**/*.sml"),
+                          ("smlnj", "usr/share/doc/smlnj/**/*.sml")]),
     "c": Language("c", ["/usr/share/doc/*/examples/*.c", "/usr/share/doc/*/examples/**/*.c"]),
     "cpp": Language("cpp", ["/usr/src/googletest/**/*.cc", "/usr/src/googletest/**/*.cpp",
                             "/usr/share/doc/*/examples/**/*.cpp"]),

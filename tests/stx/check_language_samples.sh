@@ -58,6 +58,8 @@ ocaml ~ let s = {|a "b|} ~ <S>{|a "b|}</font>
 scheme ~ (f #\\" "s") ~ (f #\" <S>"s"</font>)
 scheme ~ (f #:key 'sym) ~ <K>#:key</font> <S>'sym</font>
 awk ~ x = a / b / c ~ x = a / b / c
+qml ~ Rectangle { color: bg; font.pixelSize: 12; width: size } ~ { color: bg; font.pixelSize: 12; width: size }
+qml ~ property string s: Date.now() ~ <K>property</font> <M>string</font> s: <M>Date</font>.now()
 awk ~ if (/ab+c/) n++ ~ (<S>/ab+c/</font>)
 d ~ auto s = `C:\\x` ~ <S>`C:\x`</font>
 d ~ /+ a +/ x ~ <C>/+ a +/</font> x
