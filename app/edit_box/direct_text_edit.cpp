@@ -167,14 +167,8 @@ void CDirectTextEdit::BringBack(const HeldText& held) {
   hint_shown_ = held.untouched_hint;
   markup_dialect_ = held.markup_dialect;
   as_edited_ = held.as_edited;
-  // As after a conversion: the whole text, ready to be copied or replaced. Selecting a text
-  // still coming in starts it again at its end, which takes memory as well.
-  try {
-    selectAll();
-  } catch (const std::bad_alloc&) {
-    EmptyAfterFailedFill();
-    throw;
-  }
+  // As after a conversion: the whole text, ready to be copied or replaced.
+  selectAll();
   ensureCursorVisible();
 }
 
@@ -483,8 +477,14 @@ void CDirectTextEdit::selectAll() {
   if (fill_ && !fill_->toward_start) {
     // The caret goes to the end of the text, so the end is what must be in view: the document
     // starts again with the last piece, the few milliseconds of the first piece given up.
+    // That piece takes memory of its own; the document may hold part of it when it fails.
     const qsizetype size = fill_->text.size();
-    RestartFillAt(PieceStart(fill_->text, size), size);
+    try {
+      RestartFillAt(PieceStart(fill_->text, size), size);
+    } catch (const std::bad_alloc&) {
+      EmptyAfterFailedFill();
+      throw;
+    }
     fill_->toward_start = true;
   }
   QPlainTextEdit::selectAll();
@@ -493,8 +493,13 @@ void CDirectTextEdit::selectAll() {
 void CDirectTextEdit::focusInEvent(QFocusEvent* event) {
   QPlainTextEdit::focusInEvent(event);
   // Whatever brings the focus here, the whole text is selected, so a paste replaces it and a
-  // copy takes all of it.
-  selectAll();
+  // copy takes all of it. The focus comes from the event loop as often as from a call, and an
+  // exception must not leave through the loop: it would end the program.
+  try {
+    selectAll();
+  } catch (const std::bad_alloc&) {
+    emit OutOfMemory();
+  }
   ensureCursorVisible();
 }
 

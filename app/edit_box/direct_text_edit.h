@@ -80,12 +80,15 @@ class CDirectTextEdit : public QPlainTextEdit {
   // The widget's own menu, its Undo and Redo taken by the two above.
   QMenu* ContextMenu();
   // Selects the whole text. During a fill the box shows the end of it, where the caret now
-  // is, at once, and the lines before it come in above.
+  // is, at once, and the lines before it come in above. Should memory run out for that end,
+  // the box is left empty and the exception goes on. Taking the focus selects all the same,
+  // and reports running out of memory through OutOfMemory().
   void selectAll();
 
  signals:
   // Memory ran out while the rest of a text came into the document from the event loop, after
-  // its first part was shown: the box is empty rather than showing part of the text. (Only
+  // its first part was shown, or while the box took the focus during that: the box is empty
+  // rather than showing part of the text. (Only
   // where it can be caught: the text document itself does not survive a failed allocation
   // inside it, whether it takes a text at once or in pieces.)
   void OutOfMemory();
