@@ -80,15 +80,35 @@ CDirectTextEdit::CDirectTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
   // Any edit of a text an undo brought back gives up the redo of the replacement.
   connect(document(), &QTextDocument::undoCommandAdded, this,
           [this] { undone_replacement_.reset(); });
+  connect(document(), &QTextDocument::contentsChange, this, [this] { ++changes_; });
 }
 
-std::string CDirectTextEdit::CodePageText() const {
+QString CDirectTextEdit::DocumentRawText() const {
   CompleteFill();
   // The document's text in one piece, its lines separated by U+2029 at their document
   // positions; only the breaks that show a long line in pieces are taken out again.
   QString text = document()->toRawText();
   RemoveBreaksOfContinuedLines(text);
-  return DocumentTextToCodePage(text);
+  return text;
+}
+
+CDirectTextEdit::HeldText CDirectTextEdit::EditedText(QString raw_text) {
+  raw_text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+  return HeldText{std::move(raw_text), false, std::nullopt, true};
+}
+
+std::string CDirectTextEdit::CodePageText() const {
+  return DocumentTextToCodePage(DocumentRawText());
+}
+
+CDirectTextEdit::Reading CDirectTextEdit::ReadForReplacing() const {
+  Reading reading;
+  QString raw_text = DocumentRawText();
+  reading.code_page = DocumentTextToCodePage(raw_text);
+  reading.changes_ = changes_;
+  // A text that came in unedited comes back from original_, which the box keeps anyway.
+  if (document()->isModified() || as_edited_) reading.edited_ = EditedText(std::move(raw_text));
+  return reading;
 }
 
 void CDirectTextEdit::RemoveBreaksOfContinuedLines(QString& raw_text) const {
@@ -124,6 +144,26 @@ void CDirectTextEdit::SetOriginalText(const QString& text) {
 }
 
 void CDirectTextEdit::ReplaceUndoably(const QString& text) {
+  // Taken before the box changes: should memory run out before it does, the box and what an
+  // undo would bring back are both as they were.
+  ReplaceHeld(text, HoldsNothingOfTheUser() ? HeldText{} : TextHeld());
+}
+
+void CDirectTextEdit::ReplaceUndoably(const QString& text, Reading&& reading) {
+  const bool unchanged = reading.edited_ && reading.changes_ == changes_ &&
+                         (document()->isModified() || as_edited_);
+  if (unchanged && !HoldsNothingOfTheUser()) {
+    // The reading's text goes to the undo as it is: it is not copied.
+    HeldText before = std::move(*reading.edited_);
+    reading.edited_.reset();
+    ReplaceHeld(text, std::move(before));
+    return;
+  }
+  reading.edited_.reset();
+  ReplaceUndoably(text);
+}
+
+void CDirectTextEdit::ReplaceHeld(const QString& text, HeldText before) {
   // A hint or an empty box is nothing an undo should bring back: what it took the place of
   // stays for the undo, a paste above all.
   if (HoldsNothingOfTheUser()) {
@@ -131,9 +171,6 @@ void CDirectTextEdit::ReplaceUndoably(const QString& text) {
     undone_replacement_.reset();
     return;
   }
-  // Taken before the box changes: should memory run out before it does, the box and what an
-  // undo would bring back are both as they were.
-  HeldText before = TextHeld();
   ShownLines shown = LayOutForShowing(text);
   try {
     ShowLaidOut(text, std::move(shown));
@@ -156,10 +193,7 @@ CDirectTextEdit::HeldText CDirectTextEdit::TextHeld() const {
     return HeldText{original_, hint_shown_, markup_dialect_, false};
   }
   // The lines as a conversion reads them, without the breaks that only show long lines.
-  QString text = document()->toRawText();
-  RemoveBreaksOfContinuedLines(text);
-  text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-  return HeldText{std::move(text), false, std::nullopt, true};
+  return EditedText(DocumentRawText());
 }
 
 void CDirectTextEdit::BringBack(const HeldText& held) {

@@ -33,11 +33,38 @@ struct ShownLines;
 class CDirectTextEdit : public QPlainTextEdit {
   Q_OBJECT
 
+ private:
+  // What the box shows, as it must come back after an undo or redo of a replacement.
+  struct HeldText {
+    QString text;
+    bool untouched_hint = false;
+    DialectChoice markup_dialect;
+    // Text the user had typed or pasted: copied as the widget copies what is typed.
+    bool as_edited = false;
+  };
+
  public:
+  // The box's text read once for a conversion that then puts its markup in place of it: the
+  // engine's bytes and what an undo brings back come from one pass over the document, which
+  // for a big paste is as big as the paste twice over.
+  class Reading {
+   public:
+    // As CodePageText() gives it; the caller may release it once converted.
+    std::string code_page;
+
+   private:
+    friend class CDirectTextEdit;
+    // The text as typed or pasted; none when the box holds a text it keeps anyway.
+    std::optional<HeldText> edited_;
+    // The box's count of changes when read: the edited text is used only while it stands.
+    quint64 changes_ = 0;
+  };
+
   explicit CDirectTextEdit(QWidget* parent = nullptr);
 
   // The box's text as code-page bytes with lines separated by CR LF.
   std::string CodePageText() const;
+  Reading ReadForReplacing() const;
   // SetOriginalText() for code-page bytes, as the tests and benchmarks hold markup; the dialog
   // decodes its markup itself, UTF-8 or code page.
   void SetCodePageText(std::string_view bytes);
@@ -51,6 +78,9 @@ class CDirectTextEdit : public QPlainTextEdit {
   // there before it. Should memory run out once the box has begun to change, it is left empty
   // and the undo still brings back what it held; the exception goes on.
   void ReplaceUndoably(const QString& text);
+  // The same with what the box held taken from `reading` while the box is unchanged since;
+  // `reading` is used up.
+  void ReplaceUndoably(const QString& text, Reading&& reading);
   // Shows `hint` in an empty box, in place of what the box holds as ReplaceUndoably() does.
   // While the box holds it untouched, the first paste, typed key, input-method text or drop
   // replaces all of it, wherever the caret is: a click into the box before pasting must not
@@ -105,15 +135,13 @@ class CDirectTextEdit : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
-  // What the box shows, as it must come back after an undo or redo of a replacement.
-  struct HeldText {
-    QString text;
-    bool untouched_hint = false;
-    DialectChoice markup_dialect;
-    // Text the user had typed or pasted: copied as the widget copies what is typed.
-    bool as_edited = false;
-  };
   HeldText TextHeld() const;
+  void ReplaceHeld(const QString& text, HeldText before);
+  // The document's text without the breaks that only show long lines, lines apart as the
+  // document keeps them.
+  QString DocumentRawText() const;
+  // Its lines apart by LF, as an edited text comes back.
+  static HeldText EditedText(QString raw_text);
   // An untouched hint or no text at all.
   bool HoldsNothingOfTheUser() const;
   // Should memory run out, the box is left empty and the exception goes on.
@@ -174,6 +202,8 @@ class CDirectTextEdit : public QPlainTextEdit {
   void RemoveBreaksOfContinuedLines(QString& raw_text) const;
 
   QString original_;
+  // Counts every change of the document's text, a fill's pieces included.
+  quint64 changes_ = 0;
   bool hint_shown_ = false;
   // The text shown is not one that came in through SetOriginalText(): the widget's own
   // setPlainText() or clear(), or what the user had typed or pasted, brought back by an undo.

@@ -8,7 +8,10 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextCursor>
 #include <QtTest>
+#include <string>
+#include <utility>
 
 #include "app/edit_box/direct_text_edit.h"
 #include "app/edit_box/shown_lines.h"
@@ -253,6 +256,54 @@ class UndoConversionTest : public QObject {
     QVERIFY(box->HoldsUntouchedHint());
     Undo(box);
     QCOMPARE(StateOf(box), held);
+  }
+
+  // A big paste comes back with an undo, and while it still comes into the box a mode click
+  // puts the hint in its place: the next undo brings back the whole paste, not the part of it
+  // the box held at the click.
+  void ModeClickDuringTheFillOfABroughtBackPasteKeepsAllOfIt() {
+    RunningDialog run;
+    CDirectTextEdit* box = run.Box();
+    const QString source = LongLines(3 * tintra::kPieceLines, 10);
+    PasteAndConvert(run, 0, source);
+    Undo(box);
+    QVERIFY(box->IsFilling());
+    run.Click(ControlId::ModeFile);
+    run.Click(ControlId::ModeDirect);
+    Undo(box);
+    QCOMPARE(StateOf(box).code_page_text, AsConverted(source));
+  }
+
+  // A conversion reads the box once, for the engine and for the undo. Should the box change
+  // between the reading and the markup taking its place, the undo brings back what the box
+  // held then, not what was read.
+  void ReplacementBringsBackTheBoxAsItWasAtTheReplacement_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("unchanged") << "";
+    QTest::newRow("a character typed") << "type";
+    QTest::newRow("one character for another") << "swap";
+    QTest::newRow("a text of its own") << "set";
+  }
+
+  void ReplacementBringsBackTheBoxAsItWasAtTheReplacement() {
+    QFETCH(QString, change);
+    CDirectTextEdit box;
+    box.setPlainText(QStringLiteral("int a;\nchar b;\n"));
+    CDirectTextEdit::Reading reading = box.ReadForReplacing();
+    QCOMPARE(reading.code_page, std::string("int a;\r\nchar b;\r\n"));
+    QTextCursor cursor(box.document());
+    if (change == "type") cursor.insertText(QStringLiteral("x"));
+    if (change == "swap") {
+      cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
+      cursor.insertText(QStringLiteral("I"));
+    }
+    if (change == "set") box.SetOriginalText(QStringLiteral("long c;\r\n"));
+    const BoxState held = StateOf(&box);
+
+    box.ReplaceUndoably(QStringLiteral("markup"), std::move(reading));
+    QCOMPARE(box.CodePageText(), std::string("markup"));
+    box.undo();
+    QCOMPARE(StateOf(&box), held);
   }
 
   // A box that held nothing of the user's has nothing to bring back: the hint stays.
