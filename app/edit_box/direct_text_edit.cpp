@@ -63,6 +63,25 @@ bool TypesIntoText(const QKeyEvent& event) {
   }
 }
 
+// Keys the box does nothing with: Escape, which goes on to the dialog and ends it, and a
+// modifier pressed on its own (before a shortcut or a Shift+Tab). They need no whole text, and
+// finishing a big fill first would hold the dialog for seconds.
+bool LeavesTheTextAlone(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 CDirectTextEdit::CDirectTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
@@ -555,6 +574,10 @@ QMimeData* CDirectTextEdit::createMimeDataFromSelection() const {
 }
 
 void CDirectTextEdit::keyPressEvent(QKeyEvent* event) {
+  if (LeavesTheTextAlone(*event)) {
+    QPlainTextEdit::keyPressEvent(event);
+    return;
+  }
   CompleteFillOrReport();
   if (!isReadOnly() && event->matches(QKeySequence::Undo)) {
     undo();
