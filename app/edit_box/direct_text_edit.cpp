@@ -341,8 +341,42 @@ void CDirectTextEdit::SelectUntouchedHint() {
 }
 
 void CDirectTextEdit::insertFromMimeData(const QMimeData* source) {
+  // The hint is passed over as a replacement passes over it: an undo does not bring it back as
+  // a text of the user's.
+  if (source != nullptr && source->hasText() &&
+      (HoldsUntouchedHint() || SelectsAll(textCursor(), *document()))) {
+    const QString text = source->text();
+    if (PieceEnd(text, 0) != text.size()) {
+      PasteInPieces(text);
+      return;
+    }
+  }
   SelectUntouchedHint();
   QPlainTextEdit::insertFromMimeData(source);
+}
+
+void CDirectTextEdit::PasteInPieces(const QString& text) {
+  // The widget's own insertion would hold the dialog for seconds (about ten for 50 MB); as a
+  // replacement the paste comes in a piece at a time, and one undo brings back what it replaced.
+  try {
+    ReplaceUndoably(text);
+  } catch (const std::bad_alloc&) {
+    emit OutOfMemory();
+    return;
+  }
+  // The user's own text from now on: copied and read back as the document holds it.
+  as_edited_ = true;
+  // The caret after the paste, as the widget leaves it; lines that come in above move it on.
+  try {
+    selectAll();
+  } catch (const std::bad_alloc&) {
+    emit OutOfMemory();
+    return;
+  }
+  QTextCursor end = textCursor();
+  end.clearSelection();
+  setTextCursor(end);
+  ensureCursorVisible();
 }
 
 void CDirectTextEdit::StartFill(QString shown_text) {

@@ -156,6 +156,8 @@ class CDirectTextEdit : public QPlainTextEdit {
 
   // Selects the whole untouched hint, so that what comes in next replaces it.
   void SelectUntouchedHint();
+  // A paste of more than one piece in place of the whole text.
+  void PasteInPieces(const QString& text);
 
   // The shown text while part of it is still outside the document, which holds the lines of
   // text[from, to): whole document positions doc_from and doc_to.

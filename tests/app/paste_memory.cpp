@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
     const QString source = CSource(megabytes);
     QApplication::clipboard()->setText(source);
   }
+  QElapsedTimer paste_clock;
+  paste_clock.start();
   QTest::keyClick(run.Box(), Qt::Key_V, Qt::ControlModifier);
+  const qint64 paste_ms = paste_clock.elapsed();
   QApplication::clipboard()->clear();
   const long pasted_kb = StatusKb("VmRSS");
 
@@ -64,8 +67,9 @@ int main(int argc, char** argv) {
   while (run.Box()->IsFilling()) QApplication::processEvents();
   const qint64 filled_ms = clock.elapsed();
   std::printf("paste_mb=%d rss_after_paste_mb=%ld convert_peak_mb=%ld whole_peak_mb=%ld "
-              "convert_ms=%lld filled_ms=%lld messages=%lld\n",
-              megabytes, pasted_kb / 1024, convert_peak_kb / 1024, StatusKb("VmHWM") / 1024, static_cast<long long>(convert_ms),
+              "paste_ms=%lld convert_ms=%lld filled_ms=%lld messages=%lld\n",
+              megabytes, pasted_kb / 1024, convert_peak_kb / 1024, StatusKb("VmHWM") / 1024,
+              static_cast<long long>(paste_ms), static_cast<long long>(convert_ms),
               static_cast<long long>(filled_ms),
               static_cast<long long>(run.desktop.boxes.shown.size()));
   return 0;

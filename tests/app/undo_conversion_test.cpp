@@ -258,6 +258,57 @@ class UndoConversionTest : public QObject {
     QCOMPARE(StateOf(box), held);
   }
 
+  // A paste of more than a piece in place of all the box holds comes in as the box's own texts
+  // do, a piece at a time, so that the dialog answers at once; it is the user's text all the
+  // same: converted, copied and undone as a paste, and edited after it.
+  void BigPasteInPlaceOfEverythingComesInPieces_data() {
+    QTest::addColumn<bool>("over_markup");
+    QTest::newRow("over the hint") << false;
+    QTest::newRow("over the markup of a conversion") << true;
+  }
+
+  void BigPasteInPlaceOfEverythingComesInPieces() {
+    QFETCH(bool, over_markup);
+    RunningDialog run;
+    CDirectTextEdit* box = run.Box();
+    run.Click(ControlId::ModeDirect);
+    if (over_markup) {
+      Paste(box, QStringLiteral("int a;\n"));
+      run.Click(ControlId::Convert);
+    }
+    const BoxState before = StateOf(box);
+    const QString source = LongLines(3 * tintra::kPieceLines, 10) + QStringLiteral("\tend\r\n");
+    // Focused, the box selects all it holds, and the hint is replaced wherever the caret is.
+    if (over_markup) box->selectAll();
+    Paste(box, source);
+    QVERIFY(box->IsFilling());
+
+    const BoxState pasted = StateOf(box);
+    QCOMPARE(pasted.code_page_text, AsConverted(source));
+    QCOMPARE(pasted.copied_text, QString(source).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(pasted.copied_html.isEmpty());
+    // The caret stands after the paste, where the user goes on typing.
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QCOMPARE(box->CodePageText(), AsConverted(source + QStringLiteral("x")));
+    Undo(box);
+    QCOMPARE(StateOf(box), pasted);
+    // Under the paste: the markup, and the paste again with a redo; the hint is not the
+    // user's, and the paste stays.
+    Undo(box);
+    QCOMPARE(StateOf(box), over_markup ? before : pasted);
+    QVERIFY(!box->HoldsUntouchedHint());
+    if (over_markup) {
+      QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+      QCOMPARE(StateOf(box), pasted);
+    }
+    run.Click(ControlId::Convert);
+    const BoxState markup = StateOf(box);
+    QVERIFY(!markup.copied_html.isEmpty());
+    Undo(box);
+    QCOMPARE(StateOf(box), pasted);
+  }
+
   // A big paste comes back with an undo, and while it still comes into the box a mode click
   // puts the hint in its place: the next undo brings back the whole paste, not the part of it
   // the box held at the click.
