@@ -1,7 +1,7 @@
 // The memory and time of a direct conversion of a big paste (not a test): paste_memory [MB],
-// offscreen. The source is pasted with Ctrl+V as a user pastes it, then Convert is clicked; the
-// peak resident memory is counted from the click (the paste's own peak is set aside), until the
-// markup is wholly in the box.
+// offscreen. The source is pasted with Ctrl+V as a user pastes it, then Convert is clicked once
+// the paste is all in the box; the peak resident memory is counted from the click (the paste's
+// own peak is set aside), until the markup is wholly in the box.
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
   paste_clock.start();
   QTest::keyClick(run.Box(), Qt::Key_V, Qt::ControlModifier);
   const qint64 paste_ms = paste_clock.elapsed();
+  // A big paste comes in from the event loop; the user converts once it is all in.
+  while (run.Box()->IsFilling()) QApplication::processEvents();
+  const qint64 paste_whole_ms = paste_clock.elapsed();
   QApplication::clipboard()->clear();
   const long pasted_kb = StatusKb("VmRSS");
 
@@ -67,9 +70,10 @@ int main(int argc, char** argv) {
   while (run.Box()->IsFilling()) QApplication::processEvents();
   const qint64 filled_ms = clock.elapsed();
   std::printf("paste_mb=%d rss_after_paste_mb=%ld convert_peak_mb=%ld whole_peak_mb=%ld "
-              "paste_ms=%lld convert_ms=%lld filled_ms=%lld messages=%lld\n",
+              "paste_ms=%lld paste_whole_ms=%lld convert_ms=%lld filled_ms=%lld messages=%lld\n",
               megabytes, pasted_kb / 1024, convert_peak_kb / 1024, StatusKb("VmHWM") / 1024,
-              static_cast<long long>(paste_ms), static_cast<long long>(convert_ms),
+              static_cast<long long>(paste_ms), static_cast<long long>(paste_whole_ms),
+              static_cast<long long>(convert_ms),
               static_cast<long long>(filled_ms),
               static_cast<long long>(run.desktop.boxes.shown.size()));
   return 0;
