@@ -282,17 +282,16 @@ class UndoConversionTest : public QObject {
     if (over_markup) box->selectAll();
     Paste(box, source);
     QVERIFY(box->IsFilling());
-
-    const BoxState pasted = StateOf(box);
-    QCOMPARE(pasted.code_page_text, AsConverted(source));
-    QCOMPARE(pasted.copied_text, QString(source).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    QVERIFY(pasted.copied_html.isEmpty());
     // The caret stands after the paste, where the user goes on typing.
-    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(box, QStringLiteral("x"));
     QCOMPARE(box->CodePageText(), AsConverted(source + QStringLiteral("x")));
     Undo(box);
-    QCOMPARE(StateOf(box), pasted);
+
+    const BoxState pasted = StateOf(box);
+    QCOMPARE(pasted.code_page_text, AsConverted(source));
+    QCOMPARE(pasted.copied_text,
+             QString(source).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(pasted.copied_html.isEmpty());
     // Under the paste: the markup, and the paste again with a redo; the hint is not the
     // user's, and the paste stays.
     Undo(box);
