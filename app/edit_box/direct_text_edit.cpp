@@ -63,6 +63,25 @@ bool TypesIntoText(const QKeyEvent& event) {
   }
 }
 
+// Keys the box does nothing with: Escape, which goes on to the dialog and ends it, and a
+// modifier pressed on its own (before a shortcut or a Shift+Tab). They need no whole text, and
+// finishing a big fill first would hold the dialog for seconds.
+bool LeavesTheTextAlone(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 CDirectTextEdit::CDirectTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
@@ -80,15 +99,35 @@ CDirectTextEdit::CDirectTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
   // Any edit of a text an undo brought back gives up the redo of the replacement.
   connect(document(), &QTextDocument::undoCommandAdded, this,
           [this] { undone_replacement_.reset(); });
+  connect(document(), &QTextDocument::contentsChange, this, [this] { ++changes_; });
 }
 
-std::string CDirectTextEdit::CodePageText() const {
+QString CDirectTextEdit::DocumentRawText() const {
   CompleteFill();
   // The document's text in one piece, its lines separated by U+2029 at their document
   // positions; only the breaks that show a long line in pieces are taken out again.
   QString text = document()->toRawText();
   RemoveBreaksOfContinuedLines(text);
-  return DocumentTextToCodePage(text);
+  return text;
+}
+
+CDirectTextEdit::HeldText CDirectTextEdit::EditedText(QString raw_text) {
+  raw_text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+  return HeldText{std::move(raw_text), false, std::nullopt, true};
+}
+
+std::string CDirectTextEdit::CodePageText() const {
+  return DocumentTextToCodePage(DocumentRawText());
+}
+
+CDirectTextEdit::Reading CDirectTextEdit::ReadForReplacing() const {
+  Reading reading;
+  QString raw_text = DocumentRawText();
+  reading.code_page = DocumentTextToCodePage(raw_text);
+  reading.changes_ = changes_;
+  // A text that came in unedited comes back from original_, which the box keeps anyway.
+  if (document()->isModified() || as_edited_) reading.edited_ = EditedText(std::move(raw_text));
+  return reading;
 }
 
 void CDirectTextEdit::RemoveBreaksOfContinuedLines(QString& raw_text) const {
@@ -124,6 +163,26 @@ void CDirectTextEdit::SetOriginalText(const QString& text) {
 }
 
 void CDirectTextEdit::ReplaceUndoably(const QString& text) {
+  // Taken before the box changes: should memory run out before it does, the box and what an
+  // undo would bring back are both as they were.
+  ReplaceHeld(text, HoldsNothingOfTheUser() ? HeldText{} : TextHeld());
+}
+
+void CDirectTextEdit::ReplaceUndoably(const QString& text, Reading&& reading) {
+  const bool unchanged = reading.edited_ && reading.changes_ == changes_ &&
+                         (document()->isModified() || as_edited_);
+  if (unchanged && !HoldsNothingOfTheUser()) {
+    // The reading's text goes to the undo as it is: it is not copied.
+    HeldText before = std::move(*reading.edited_);
+    reading.edited_.reset();
+    ReplaceHeld(text, std::move(before));
+    return;
+  }
+  reading.edited_.reset();
+  ReplaceUndoably(text);
+}
+
+void CDirectTextEdit::ReplaceHeld(const QString& text, HeldText before) {
   // A hint or an empty box is nothing an undo should bring back: what it took the place of
   // stays for the undo, a paste above all.
   if (HoldsNothingOfTheUser()) {
@@ -131,9 +190,6 @@ void CDirectTextEdit::ReplaceUndoably(const QString& text) {
     undone_replacement_.reset();
     return;
   }
-  // Taken before the box changes: should memory run out before it does, the box and what an
-  // undo would bring back are both as they were.
-  HeldText before = TextHeld();
   ShownLines shown = LayOutForShowing(text);
   try {
     ShowLaidOut(text, std::move(shown));
@@ -156,10 +212,7 @@ CDirectTextEdit::HeldText CDirectTextEdit::TextHeld() const {
     return HeldText{original_, hint_shown_, markup_dialect_, false};
   }
   // The lines as a conversion reads them, without the breaks that only show long lines.
-  QString text = document()->toRawText();
-  RemoveBreaksOfContinuedLines(text);
-  text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-  return HeldText{std::move(text), false, std::nullopt, true};
+  return EditedText(DocumentRawText());
 }
 
 void CDirectTextEdit::BringBack(const HeldText& held) {
@@ -167,14 +220,8 @@ void CDirectTextEdit::BringBack(const HeldText& held) {
   hint_shown_ = held.untouched_hint;
   markup_dialect_ = held.markup_dialect;
   as_edited_ = held.as_edited;
-  // As after a conversion: the whole text, ready to be copied or replaced. Selecting a text
-  // still coming in starts it again at its end, which takes memory as well.
-  try {
-    selectAll();
-  } catch (const std::bad_alloc&) {
-    EmptyAfterFailedFill();
-    throw;
-  }
+  // As after a conversion: the whole text, ready to be copied or replaced.
+  selectAll();
   ensureCursorVisible();
 }
 
@@ -294,8 +341,42 @@ void CDirectTextEdit::SelectUntouchedHint() {
 }
 
 void CDirectTextEdit::insertFromMimeData(const QMimeData* source) {
+  // The hint is passed over as a replacement passes over it: an undo does not bring it back as
+  // a text of the user's.
+  if (source != nullptr && source->hasText() &&
+      (HoldsUntouchedHint() || SelectsAll(textCursor(), *document()))) {
+    const QString text = source->text();
+    if (PieceEnd(text, 0) != text.size()) {
+      PasteInPieces(text);
+      return;
+    }
+  }
   SelectUntouchedHint();
   QPlainTextEdit::insertFromMimeData(source);
+}
+
+void CDirectTextEdit::PasteInPieces(const QString& text) {
+  // The widget's own insertion would hold the dialog for seconds (about ten for 50 MB); as a
+  // replacement the paste comes in a piece at a time, and one undo brings back what it replaced.
+  try {
+    ReplaceUndoably(text);
+  } catch (const std::bad_alloc&) {
+    emit OutOfMemory();
+    return;
+  }
+  // The user's own text from now on: copied and read back as the document holds it.
+  as_edited_ = true;
+  // The caret after the paste, as the widget leaves it; lines that come in above move it on.
+  try {
+    selectAll();
+  } catch (const std::bad_alloc&) {
+    emit OutOfMemory();
+    return;
+  }
+  QTextCursor end = textCursor();
+  end.clearSelection();
+  setTextCursor(end);
+  ensureCursorVisible();
 }
 
 void CDirectTextEdit::StartFill(QString shown_text) {
@@ -483,8 +564,14 @@ void CDirectTextEdit::selectAll() {
   if (fill_ && !fill_->toward_start) {
     // The caret goes to the end of the text, so the end is what must be in view: the document
     // starts again with the last piece, the few milliseconds of the first piece given up.
+    // That piece takes memory of its own; the document may hold part of it when it fails.
     const qsizetype size = fill_->text.size();
-    RestartFillAt(PieceStart(fill_->text, size), size);
+    try {
+      RestartFillAt(PieceStart(fill_->text, size), size);
+    } catch (const std::bad_alloc&) {
+      EmptyAfterFailedFill();
+      throw;
+    }
     fill_->toward_start = true;
   }
   QPlainTextEdit::selectAll();
@@ -493,8 +580,13 @@ void CDirectTextEdit::selectAll() {
 void CDirectTextEdit::focusInEvent(QFocusEvent* event) {
   QPlainTextEdit::focusInEvent(event);
   // Whatever brings the focus here, the whole text is selected, so a paste replaces it and a
-  // copy takes all of it.
-  selectAll();
+  // copy takes all of it. The focus comes from the event loop as often as from a call, and an
+  // exception must not leave through the loop: it would end the program.
+  try {
+    selectAll();
+  } catch (const std::bad_alloc&) {
+    emit OutOfMemory();
+  }
   ensureCursorVisible();
 }
 
@@ -516,6 +608,10 @@ QMimeData* CDirectTextEdit::createMimeDataFromSelection() const {
 }
 
 void CDirectTextEdit::keyPressEvent(QKeyEvent* event) {
+  if (LeavesTheTextAlone(*event)) {
+    QPlainTextEdit::keyPressEvent(event);
+    return;
+  }
   CompleteFillOrReport();
   if (!isReadOnly() && event->matches(QKeySequence::Undo)) {
     undo();

@@ -9,8 +9,9 @@
 //
 // A big text reaches the document in pieces (text_pieces.h): the first at once, so that the box
 // paints without waiting, the rest from the event loop. Whatever needs the whole text first
-// finishes the filling at once: reading the text, copying or dragging, every key, mouse,
-// input-method and drop event, a new text. So the user never reads, copies, edits or converts a
+// finishes the filling at once: reading the text, copying or dragging, every key that acts on
+// the text, every mouse, input-method and drop event, a new text. Escape, which ends the dialog,
+// and a modifier pressed alone do not wait for it. So the user never reads, copies, edits or converts a
 // part; only the lines in view come sooner, and the view can be scrolled while the rest comes.
 #pragma once
 
@@ -33,11 +34,38 @@ struct ShownLines;
 class CDirectTextEdit : public QPlainTextEdit {
   Q_OBJECT
 
+ private:
+  // What the box shows, as it must come back after an undo or redo of a replacement.
+  struct HeldText {
+    QString text;
+    bool untouched_hint = false;
+    DialectChoice markup_dialect;
+    // Text the user had typed or pasted: copied as the widget copies what is typed.
+    bool as_edited = false;
+  };
+
  public:
+  // The box's text read once for a conversion that then puts its markup in place of it: the
+  // engine's bytes and what an undo brings back come from one pass over the document, which
+  // for a big paste is as big as the paste twice over.
+  class Reading {
+   public:
+    // As CodePageText() gives it; the caller may release it once converted.
+    std::string code_page;
+
+   private:
+    friend class CDirectTextEdit;
+    // The text as typed or pasted; none when the box holds a text it keeps anyway.
+    std::optional<HeldText> edited_;
+    // The box's count of changes when read: the edited text is used only while it stands.
+    quint64 changes_ = 0;
+  };
+
   explicit CDirectTextEdit(QWidget* parent = nullptr);
 
   // The box's text as code-page bytes with lines separated by CR LF.
   std::string CodePageText() const;
+  Reading ReadForReplacing() const;
   // SetOriginalText() for code-page bytes, as the tests and benchmarks hold markup; the dialog
   // decodes its markup itself, UTF-8 or code page.
   void SetCodePageText(std::string_view bytes);
@@ -51,6 +79,9 @@ class CDirectTextEdit : public QPlainTextEdit {
   // there before it. Should memory run out once the box has begun to change, it is left empty
   // and the undo still brings back what it held; the exception goes on.
   void ReplaceUndoably(const QString& text);
+  // The same with what the box held taken from `reading` while the box is unchanged since;
+  // `reading` is used up.
+  void ReplaceUndoably(const QString& text, Reading&& reading);
   // Shows `hint` in an empty box, in place of what the box holds as ReplaceUndoably() does.
   // While the box holds it untouched, the first paste, typed key, input-method text or drop
   // replaces all of it, wherever the caret is: a click into the box before pasting must not
@@ -80,12 +111,15 @@ class CDirectTextEdit : public QPlainTextEdit {
   // The widget's own menu, its Undo and Redo taken by the two above.
   QMenu* ContextMenu();
   // Selects the whole text. During a fill the box shows the end of it, where the caret now
-  // is, at once, and the lines before it come in above.
+  // is, at once, and the lines before it come in above. Should memory run out for that end,
+  // the box is left empty and the exception goes on. Taking the focus selects all the same,
+  // and reports running out of memory through OutOfMemory().
   void selectAll();
 
  signals:
   // Memory ran out while the rest of a text came into the document from the event loop, after
-  // its first part was shown: the box is empty rather than showing part of the text. (Only
+  // its first part was shown, or while the box took the focus during that: the box is empty
+  // rather than showing part of the text. (Only
   // where it can be caught: the text document itself does not survive a failed allocation
   // inside it, whether it takes a text at once or in pieces.)
   void OutOfMemory();
@@ -102,15 +136,13 @@ class CDirectTextEdit : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
-  // What the box shows, as it must come back after an undo or redo of a replacement.
-  struct HeldText {
-    QString text;
-    bool untouched_hint = false;
-    DialectChoice markup_dialect;
-    // Text the user had typed or pasted: copied as the widget copies what is typed.
-    bool as_edited = false;
-  };
   HeldText TextHeld() const;
+  void ReplaceHeld(const QString& text, HeldText before);
+  // The document's text without the breaks that only show long lines, lines apart as the
+  // document keeps them.
+  QString DocumentRawText() const;
+  // Its lines apart by LF, as an edited text comes back.
+  static HeldText EditedText(QString raw_text);
   // An untouched hint or no text at all.
   bool HoldsNothingOfTheUser() const;
   // Should memory run out, the box is left empty and the exception goes on.
@@ -124,6 +156,8 @@ class CDirectTextEdit : public QPlainTextEdit {
 
   // Selects the whole untouched hint, so that what comes in next replaces it.
   void SelectUntouchedHint();
+  // A paste of more than one piece in place of the whole text.
+  void PasteInPieces(const QString& text);
 
   // The shown text while part of it is still outside the document, which holds the lines of
   // text[from, to): whole document positions doc_from and doc_to.
@@ -171,6 +205,8 @@ class CDirectTextEdit : public QPlainTextEdit {
   void RemoveBreaksOfContinuedLines(QString& raw_text) const;
 
   QString original_;
+  // Counts every change of the document's text, a fill's pieces included.
+  quint64 changes_ = 0;
   bool hint_shown_ = false;
   // The text shown is not one that came in through SetOriginalText(): the widget's own
   // setPlainText() or clear(), or what the user had typed or pasted, brought back by an undo.

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/edit_box/direct_text_edit.h"
 #include "engine/colorizer.h"
 #include "engine/conversion_settings.h"
 #include "engine/language_registry.h"
@@ -45,7 +46,6 @@ namespace tintra {
 
 class CHoverButton;
 class COutlineHoverButton;
-class CDirectTextEdit;
 class CPreviewWnd;
 
 class CColorizerDlg : public QDialog {
@@ -122,7 +122,11 @@ class CColorizerDlg : public QDialog {
   // The convert command (convert_command.cpp).
   void ConvertFile();
   void ConvertDirect();
-  void RunColorizer(const Language& language, std::string_view text, TextEncoding encoding);
+  // Converts `text`, which lies in `memory`: that memory is given back as soon as the markup
+  // is made, so that a big source is not held beside its markup in the box. In direct mode
+  // `paste` is the box's text as it was read, for the undo of the conversion.
+  void RunColorizer(const Language& language, std::string_view text, TextEncoding encoding,
+                    std::string& memory, CDirectTextEdit::Reading* paste = nullptr);
   ColorizeOptions OptionsFromControls() const;
   // Empties the word lists and refills them from `language`'s syntax file, with its rules for
   // a language the file describes (syntax_loader.cpp).
@@ -147,7 +151,9 @@ class CColorizerDlg : public QDialog {
   // Writes the document or reports success, then the markup goes into the edit box
   // (result_delivery.cpp). The markup is in the source's encoding.
   void DeliverResult(const std::string& markup, DialectChoice dialect, TextEncoding encoding);
-  void ShowMarkupInTextBox(const std::string& markup, TextEncoding encoding);
+  // Takes the markup's memory: it is given back once decoded for the box.
+  void ShowMarkupInTextBox(std::string markup, TextEncoding encoding,
+                           CDirectTextEdit::Reading* paste);
 
   // Choosing the source file (conversion_modes.cpp).
   void SetSourceFile(const QString& path);

@@ -10,6 +10,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/colorizer_dialog.h"
@@ -85,7 +87,7 @@ void CColorizerDlg::ConvertFile() {
   }
   // Read as the command line reads it: lone line ends as CR LF, the encoding judged or chosen.
   const platform::SourceText source = platform::PrepareSourceText(bytes, m_sourceEncoding);
-  RunColorizer(*language, source.text, source.encoding);
+  RunColorizer(*language, source.text, source.encoding, bytes);
 }
 
 void CColorizerDlg::ConvertDirect() {
@@ -97,22 +99,26 @@ void CColorizerDlg::ConvertDirect() {
     Inform(FromUtf8(text::UnsupportedType(ToUtf8(name))), MessageIcon::Information);
     return;
   }
-  const std::string text = m_editDirectText->CodePageText();
+  // One reading of the box serves the engine and the undo of the conversion.
+  CDirectTextEdit::Reading paste = m_editDirectText->ReadForReplacing();
   m_strType = name;
-  RunColorizer(*language, text, TextEncoding::CodePage);
+  const std::string_view text = paste.code_page;
+  RunColorizer(*language, text, TextEncoding::CodePage, paste.code_page, &paste);
 }
 
 void CColorizerDlg::RunColorizer(const Language& language, std::string_view text,
-                                 TextEncoding encoding) {
+                                 TextEncoding encoding, std::string& memory,
+                                 CDirectTextEdit::Reading* paste) {
   LoadSyntaxFile(language);
   ColorizeOptions options = OptionsFromControls();
   options.encoding = encoding;
   options.rules = &m_rules;
-  const std::string markup = Colorize(language.kind, text, m_settings, options, m_tables);
+  std::string markup = Colorize(language.kind, text, m_settings, options, m_tables);
+  std::string().swap(memory);
   // The document and the box both read the one markup; a copy for each would cost as much
   // memory again for a big source.
   DeliverResult(markup, options.dialect, encoding);
-  ShowMarkupInTextBox(markup, encoding);
+  ShowMarkupInTextBox(std::move(markup), encoding, paste);
   FollowConversion(options.dialect);
 }
 

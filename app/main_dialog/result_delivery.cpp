@@ -2,6 +2,8 @@
 // success message otherwise, and in every case the large edit box.
 #include <QFile>
 #include <QLineEdit>
+#include <string>
+#include <utility>
 
 #include "app/edit_box/direct_text_edit.h"
 #include "app/main_dialog/colorizer_dialog.h"
@@ -41,14 +43,19 @@ void CColorizerDlg::DeliverResult(const std::string& markup, DialectChoice diale
   Inform(FromUtf8(text::OutputSucceeded(ToUtf8(m_strOutputPath))), MessageIcon::Information);
 }
 
-void CColorizerDlg::ShowMarkupInTextBox(const std::string& markup, TextEncoding encoding) {
+void CColorizerDlg::ShowMarkupInTextBox(std::string markup, TextEncoding encoding,
+                                        CDirectTextEdit::Reading* paste) {
   const QString shown = encoding == TextEncoding::Utf8 ? FromUtf8(markup) : FromCodePage(markup);
+  // The box lays the markup out and keeps it as well, decoded: the bytes are not needed again.
+  std::string().swap(markup);
   // In direct mode one undo brings back what the box held, a pasted source above all:
   // converting it again after mending a syntax file, or with other options, needs no second
   // paste. A file's markup has no paste to protect, and a big file's earlier markup is not
   // worth its memory.
   if (IsFileMode()) {
     m_editDirectText->SetOriginalText(shown);
+  } else if (paste != nullptr) {
+    m_editDirectText->ReplaceUndoably(shown, std::move(*paste));
   } else {
     m_editDirectText->ReplaceUndoably(shown);
   }

@@ -4,8 +4,10 @@
 // to undo, unmodified.
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
@@ -188,6 +190,45 @@ class BoxFillTest : public QObject {
         break;
     }
     QVERIFY(!box.IsFilling());
+  }
+
+  // The keys the box passes on, Escape that ends the dialog and Tab that leaves the box, act at
+  // once: they do not wait for the rest of a big text (seconds for a file of 50 MB), and the
+  // rest still comes in as it would have.
+  void KeysTheBoxPassesOnDoNotWaitForTheFill_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Escape") << int{Qt::Key_Escape} << int{Qt::NoModifier};
+    QTest::newRow("Tab") << int{Qt::Key_Tab} << int{Qt::NoModifier};
+    QTest::newRow("Shift+Tab") << int{Qt::Key_Backtab} << int{Qt::ShiftModifier};
+  }
+  void KeysTheBoxPassesOnDoNotWaitForTheFill() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QDialog dialog;
+    auto* other = new QLineEdit(&dialog);
+    auto* box = new CDirectTextEdit(&dialog);
+    box->setTabChangesFocus(true);
+    box->setGeometry(0, 30, 400, 200);
+    dialog.resize(400, 240);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    box->setFocus();
+    const QString text = MixedLines(3 * tintra::kPieceLines, QStringLiteral("k"));
+    box->SetOriginalText(text);
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+
+    QTest::keyClick(box, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+
+    QVERIFY(box->IsFilling());
+    if (key == Qt::Key_Escape) {
+      QCOMPARE(rejected.count(), 1);
+    } else {
+      QVERIFY(other->hasFocus());
+    }
+    RunFill(*box);
+    QCOMPARE(box->document()->toRawText(), DocumentTextTakenAtOnce(text));
+    QCOMPARE(box->CodePageText(), WithCrLf(text));
   }
 
   // Convert hands the markup to the box and gives it the focus, which selects all of it and

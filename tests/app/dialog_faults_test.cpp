@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <atomic>
 #include <cerrno>
@@ -367,6 +368,67 @@ class DialogFaultsTest : public QObject {
     ExpectBoxInStep(box, QString());
     box.undo();
     ExpectBoxInStep(box, paste);
+  }
+
+  // The box takes the focus while a big text still comes in: it starts again with the last
+  // piece, which finds no memory. Whether the focus comes from the event loop or from a call,
+  // the user is told once, the box is empty and in step, and it takes the next text.
+  void FocusDuringFillThatRunsOutOfMemoryIsReported_data() {
+    QTest::addColumn<bool>("by_tab");
+    QTest::newRow("Tab key") << true;
+    QTest::newRow("setFocus") << false;
+  }
+
+  void FocusDuringFillThatRunsOutOfMemoryIsReported() {
+    QFETCH(bool, by_tab);
+#ifndef TINTRA_FAILS_MALLOC
+    QSKIP("malloc belongs to the sanitizer");
+#endif
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* box = new CDirectTextEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(box);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QSignalSpy reported(box, &CDirectTextEdit::OutOfMemory);
+    box->SetOriginalText(ThreePieces());
+    QVERIFY(box->IsFilling());
+    {
+      FailingMallocs full(64 * 1024);
+      if (by_tab) {
+        QTest::keyClick(before, Qt::Key_Tab);
+      } else {
+        box->setFocus(Qt::OtherFocusReason);
+      }
+    }
+    QVERIFY(box->hasFocus());
+    QCOMPARE(reported.count(), 1);
+    QVERIFY(!box->IsFilling());
+    ExpectBoxInStep(*box, QString());
+    const QString next = QStringLiteral("int y;\n");
+    box->SetOriginalText(next);
+    ExpectBoxInStep(*box, next);
+  }
+
+  // Selecting all during a fill, as a conversion does after showing its markup, passes the
+  // exception on to its caller with the box empty, never showing part of a text.
+  void SelectAllDuringFillThatRunsOutOfMemoryEmptiesTheBox() {
+#ifndef TINTRA_FAILS_MALLOC
+    QSKIP("malloc belongs to the sanitizer");
+#endif
+    CDirectTextEdit box;
+    box.SetOriginalText(ThreePieces());
+    QVERIFY(box.IsFilling());
+    {
+      FailingMallocs full(64 * 1024);
+      QVERIFY_THROWS_EXCEPTION(std::bad_alloc, box.selectAll());
+    }
+    QVERIFY(!box.IsFilling());
+    ExpectBoxInStep(box, QString());
   }
 
   // The file as a careless hand or a broken disk leaves it; what OK in the settings dialog

@@ -8,7 +8,10 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextCursor>
 #include <QtTest>
+#include <string>
+#include <utility>
 
 #include "app/edit_box/direct_text_edit.h"
 #include "app/edit_box/shown_lines.h"
@@ -253,6 +256,104 @@ class UndoConversionTest : public QObject {
     QVERIFY(box->HoldsUntouchedHint());
     Undo(box);
     QCOMPARE(StateOf(box), held);
+  }
+
+  // A paste of more than a piece in place of all the box holds comes in as the box's own texts
+  // do, a piece at a time, so that the dialog answers at once; it is the user's text all the
+  // same: converted, copied and undone as a paste, and edited after it.
+  void BigPasteInPlaceOfEverythingComesInPieces_data() {
+    QTest::addColumn<bool>("over_markup");
+    QTest::newRow("over the hint") << false;
+    QTest::newRow("over the markup of a conversion") << true;
+  }
+
+  void BigPasteInPlaceOfEverythingComesInPieces() {
+    QFETCH(bool, over_markup);
+    RunningDialog run;
+    CDirectTextEdit* box = run.Box();
+    run.Click(ControlId::ModeDirect);
+    if (over_markup) {
+      Paste(box, QStringLiteral("int a;\n"));
+      run.Click(ControlId::Convert);
+    }
+    const BoxState before = StateOf(box);
+    const QString source = LongLines(3 * tintra::kPieceLines, 10) + QStringLiteral("\tend\r\n");
+    // Focused, the box selects all it holds, and the hint is replaced wherever the caret is.
+    if (over_markup) box->selectAll();
+    Paste(box, source);
+    QVERIFY(box->IsFilling());
+    // The caret stands after the paste, where the user goes on typing.
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QCOMPARE(box->CodePageText(), AsConverted(source + QStringLiteral("x")));
+    Undo(box);
+
+    const BoxState pasted = StateOf(box);
+    QCOMPARE(pasted.code_page_text, AsConverted(source));
+    QCOMPARE(pasted.copied_text,
+             QString(source).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(pasted.copied_html.isEmpty());
+    // Under the paste: the markup, and the paste again with a redo; the hint is not the
+    // user's, and the paste stays.
+    Undo(box);
+    QCOMPARE(StateOf(box), over_markup ? before : pasted);
+    QVERIFY(!box->HoldsUntouchedHint());
+    if (over_markup) {
+      QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+      QCOMPARE(StateOf(box), pasted);
+    }
+    run.Click(ControlId::Convert);
+    const BoxState markup = StateOf(box);
+    QVERIFY(!markup.copied_html.isEmpty());
+    Undo(box);
+    QCOMPARE(StateOf(box), pasted);
+  }
+
+  // A big paste comes back with an undo, and while it still comes into the box a mode click
+  // puts the hint in its place: the next undo brings back the whole paste, not the part of it
+  // the box held at the click.
+  void ModeClickDuringTheFillOfABroughtBackPasteKeepsAllOfIt() {
+    RunningDialog run;
+    CDirectTextEdit* box = run.Box();
+    const QString source = LongLines(3 * tintra::kPieceLines, 10);
+    PasteAndConvert(run, 0, source);
+    Undo(box);
+    QVERIFY(box->IsFilling());
+    run.Click(ControlId::ModeFile);
+    run.Click(ControlId::ModeDirect);
+    Undo(box);
+    QCOMPARE(StateOf(box).code_page_text, AsConverted(source));
+  }
+
+  // A conversion reads the box once, for the engine and for the undo. Should the box change
+  // between the reading and the markup taking its place, the undo brings back what the box
+  // held then, not what was read.
+  void ReplacementBringsBackTheBoxAsItWasAtTheReplacement_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("unchanged") << "";
+    QTest::newRow("a character typed") << "type";
+    QTest::newRow("one character for another") << "swap";
+    QTest::newRow("a text of its own") << "set";
+  }
+
+  void ReplacementBringsBackTheBoxAsItWasAtTheReplacement() {
+    QFETCH(QString, change);
+    CDirectTextEdit box;
+    box.setPlainText(QStringLiteral("int a;\nchar b;\n"));
+    CDirectTextEdit::Reading reading = box.ReadForReplacing();
+    QCOMPARE(reading.code_page, std::string("int a;\r\nchar b;\r\n"));
+    QTextCursor cursor(box.document());
+    if (change == "type") cursor.insertText(QStringLiteral("x"));
+    if (change == "swap") {
+      cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
+      cursor.insertText(QStringLiteral("I"));
+    }
+    if (change == "set") box.SetOriginalText(QStringLiteral("long c;\r\n"));
+    const BoxState held = StateOf(&box);
+
+    box.ReplaceUndoably(QStringLiteral("markup"), std::move(reading));
+    QCOMPARE(box.CodePageText(), std::string("markup"));
+    box.undo();
+    QCOMPARE(StateOf(&box), held);
   }
 
   // A box that held nothing of the user's has nothing to bring back: the hint stays.
