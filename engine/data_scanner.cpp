@@ -3,6 +3,7 @@
 // comment or string the stretch stops only at the first byte of its closer (and of a nested
 // opener), at its escape byte and at CR. Every stop first asks whether the byte is the second of
 // a double-byte character: such a byte is part of its character and means nothing on its own.
+// The rule kinds that few lines use live in files of their own (rule_scanner.h names them).
 #include "engine/data_scanner.h"
 
 #include "engine/rule_scanner.h"
@@ -31,8 +32,8 @@ std::string LevelledCloser(std::string_view opened, std::string_view opener) {
 
 }  // namespace
 
-// The members that only this file calls are inline, as they were inside the class: the compiler
-// weighs them for inlining as it did.
+// The members that only this file calls are defined inline, so that the compiler weighs them
+// for inlining as it weighs a member defined inside its class.
 
 inline void RuleScanner::Scan() {
   if (words_looked_at_) {

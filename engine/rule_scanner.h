@@ -1,7 +1,7 @@
-// The scanner of the languages whose rules come from their syntax files, as its files share it:
-// each part defines the members its comment names, and nothing outside these files sees it.
-// data_scanner.cpp holds the hot path; each rule kind that few languages have and few lines
-// use lives in a file of its own.
+// The scanner of the languages whose rules come from their syntax files, as its parts share it.
+// Each group of members below names the file that defines them: data_scanner.cpp the hot path
+// (the top level, words and their lookup, openers, comments and strings), one file for each rule
+// kind that few languages have and few lines use. Nothing outside those files sees the class.
 #pragma once
 
 #include <array>
@@ -181,8 +181,7 @@ class RuleScanner {
   void CollectExactWords();
   void PlanWordMask();
 
-  // data_scanner.cpp: the hot path, in one unit so that the compiler inlines its calls: the
-  // top level, words and their lookup, openers, comments and strings.
+  // data_scanner.cpp: the hot path, in one unit so that the compiler inlines its calls.
   template <bool kLookedAt>
   [[gnu::noinline]] void ScanFrom(const char* at);
   WordClass ExactClass(std::string_view word) const;
