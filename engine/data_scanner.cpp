@@ -57,37 +57,6 @@ void RuleScanner::ScanFrom(const char* at) {
   }
 }
 
-WordClass RuleScanner::ExactClass(std::string_view word) const {
-  if (word.size() > 8) {
-    const auto found = exact_words_.find(word);
-    return found == exact_words_.end() ? WordClass::None : found->second;
-  }
-  return ExactShortClass(HeadOf(word.data(), word.size()), word.size());
-}
-
-// A word of at most eight bytes by its bytes as one number (zero beyond its end).
-// Inlined where a word is classed: left to itself the compiler splits it, and the split-off
-// part costs a call for every word of a listed length.
-inline WordClass RuleScanner::ExactShortClass(std::uint64_t head, std::size_t length) const {
-  if ((short_lengths_ & (1U << length)) == 0) return WordClass::None;
-  const std::size_t first = FirstSlotOf(head);
-  const std::uint64_t head0 = short_heads_[first];
-  const std::uint64_t head1 = short_heads_[first + 1];
-  // A word in the second slot never stands after an empty first one: it was placed in the
-  // first empty slot of its probe.
-  // Bit arithmetic rather than conditions, which the compiler would make branches: whether a
-  // source word is listed is what no predictor can guess.
-  const unsigned in_first = head0 == head;
-  const unsigned hit = in_first | (head1 == head);
-  const auto listed = static_cast<std::uint8_t>(short_classes_[first + (in_first ^ 1)]);
-  const auto found = static_cast<WordClass>(listed & static_cast<std::uint8_t>(0 - hit));
-  // Both slots hold other words: rare in a table at most a quarter full. A sum, so that it
-  // stays one branch.
-  const unsigned settled = hit + static_cast<unsigned>(head0 == 0) + (head1 == 0);
-  if (settled == 0) return ProbeOn(head, first + 2);
-  return found;
-}
-
 // The rest of the probe for `head` from slot `from` on.
 WordClass RuleScanner::ProbeOn(std::uint64_t head, std::size_t from) const {
   const std::size_t mask = short_heads_.size() - 1;
@@ -267,37 +236,6 @@ const char* RuleScanner::Opened(const char* at) {
       return ArgumentList(at);
   }
   return nullptr;
-}
-
-// Eight bytes at a time where the language's word bytes differ from the built-in rule's by
-// a few bytes (its mask, with those bytes added or taken out), else byte by byte.
-const char* RuleScanner::WordEnd(const char* at) const {
-  const char* next = at + 1;
-  if constexpr (std::endian::native == std::endian::little) {
-    if (word_mask_by_swar_) {
-      while (end_ - next >= 8) {
-        const std::uint64_t others = ~WordMask(swar::Load(next)) & swar::kHigh;
-        if (others != 0) return next + std::countr_zero(others) / 8;
-        next += 8;
-      }
-    }
-  }
-  while (next < end_ && IsWordByte(next)) ++next;
-  return next;
-}
-
-// The top bit of each of eight bytes that is a word byte: letters, digits, "_" and the few
-// bytes the language adds.
-inline std::uint64_t RuleScanner::WordMask(std::uint64_t bytes) const {
-  const std::uint64_t low7 = bytes & ~swar::kHigh;
-  const std::uint64_t ascii = ~bytes & swar::kHigh;
-  std::uint64_t mask = swar::InRange7(low7 | (0x20 * swar::kOnes), 'a', 'z') |
-                       swar::InRange7(low7, '0', '9') | swar::Equal7(low7, '_') |
-                       swar::Equal7(low7, word_mask_added_[0]);
-  for (std::size_t i = 1; i < word_mask_added_count_; ++i) {
-    mask |= swar::Equal7(low7, word_mask_added_[i]);
-  }
-  return mask & ascii;
 }
 
 inline bool RuleScanner::PlaceAllows(const char* at, const LineCommentForm& form) const {
@@ -600,16 +538,6 @@ RuleScanner::FoundWord RuleScanner::ClassifyLongWord(const char* at, std::uint64
     }
   }
   return {at + length, word_class};
-}
-
-// The same byte by byte: near the text's end, for a word of sixteen bytes and more, and for
-// a language whose word bytes the eight-byte mask does not hold.
-RuleScanner::FoundWord RuleScanner::FindWordByBytes(const char* at) const {
-  const char* const next = WordEnd(at);
-  const std::string_view word(at, static_cast<std::size_t>(next - at));
-  WordClass word_class = tables_.ClassifyWord(word, static_cast<std::size_t>(end_ - at));
-  if (word_class != WordClass::None && rules_.case_sensitive) word_class = ExactClass(word);
-  return {next, word_class};
 }
 
 // A word that a label after it or its capital may colour: the top level's word in the

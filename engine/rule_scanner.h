@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,7 @@
 
 #include "engine/language_rules.h"
 #include "engine/markup_writer.h"
+#include "engine/swar.h"
 #include "engine/syntax_tables.h"
 
 #if defined(__SSE2__)
@@ -184,8 +186,6 @@ class RuleScanner {
   // data_scanner.cpp: the hot path, in one unit so that the compiler inlines its calls.
   template <bool kLookedAt>
   [[gnu::noinline]] void ScanFrom(const char* at);
-  WordClass ExactClass(std::string_view word) const;
-  [[gnu::always_inline]] WordClass ExactShortClass(std::uint64_t head, std::size_t length) const;
   [[gnu::noinline]] WordClass ProbeOn(std::uint64_t head, std::size_t from) const;
   void ReportProgress(const char* at);
   void EmitDelimiter(const char* at, std::size_t length);
@@ -203,8 +203,6 @@ class RuleScanner {
   bool StringPlaceAllows(const char* at, const StringForm& string) const;
   static RunClass RunOfList(WordClass word_class);
   const char* Opened(const char* at);
-  const char* WordEnd(const char* at) const;
-  std::uint64_t WordMask(std::uint64_t bytes) const;
   bool PlaceAllows(const char* at, const LineCommentForm& form) const;
   [[gnu::noinline, gnu::cold]] bool CommandStartsAt(const char* at,
                                                     const LineCommentForm& form) const;
@@ -230,7 +228,6 @@ class RuleScanner {
   [[gnu::noinline]] FoundWord FindLongWord(const char* at, std::uint64_t bytes) const;
   [[gnu::noinline]] FoundWord ClassifyLongWord(const char* at, std::uint64_t bytes,
                                                std::uint64_t rest, std::size_t length) const;
-  FoundWord FindWordByBytes(const char* at) const;
   [[gnu::always_inline]] const char* LookedAtWord(std::string_view word, WordClass word_class);
   [[gnu::noinline, gnu::cold]] const char* LabelledWord(std::string_view word);
   bool LabelAt(const char* at) const;
@@ -250,12 +247,24 @@ class RuleScanner {
   const HoleForm* HoleAt(const char* at, const StringForm& string) const;
   [[gnu::noinline, gnu::cold]] const char* HoleCode(const char* at, char open, char close,
                                                     const StringForm& string);
-  const char* QuotedString(const char* at, std::size_t opener_length, std::size_t form);
+  [[gnu::always_inline]] const char* QuotedString(const char* at, std::size_t opener_length,
+                                                  std::size_t form);
   [[gnu::noinline, gnu::cold]] const char* RichString(const char* at, std::size_t opener_length,
                                                       std::size_t form, bool holes);
+  // Each form inside its one caller (QuotedString, RichString), and the plain one inside Opened:
+  // a string's loop is the hot path.
   template <bool kRich>
-  const char* StringText(const char* at, std::size_t opener_length, std::size_t form,
-                         std::string_view closer, bool holes);
+  [[gnu::always_inline]] const char* StringText(const char* at, std::size_t opener_length,
+                                                std::size_t form, std::string_view closer,
+                                                bool holes);
+
+  // Defined below the class, inline wherever they are called: finding a word and its class,
+  // which the top level and the argument lists share.
+  WordClass ExactClass(std::string_view word) const;
+  [[gnu::always_inline]] WordClass ExactShortClass(std::uint64_t head, std::size_t length) const;
+  const char* WordEnd(const char* at) const;
+  std::uint64_t WordMask(std::uint64_t bytes) const;
+  FoundWord FindWordByBytes(const char* at) const;
 
   // rule_heredocs.cpp: heredocs.
   [[gnu::noinline, gnu::cold]] HeredocStart ReadHeredoc(const char* at,
@@ -380,5 +389,77 @@ class RuleScanner {
   // Bit n set: some entry of at most eight bytes has n bytes.
   unsigned short_lengths_ = 0;
 };
+
+inline WordClass RuleScanner::ExactClass(std::string_view word) const {
+  if (word.size() > 8) {
+    const auto found = exact_words_.find(word);
+    return found == exact_words_.end() ? WordClass::None : found->second;
+  }
+  return ExactShortClass(HeadOf(word.data(), word.size()), word.size());
+}
+
+// A word of at most eight bytes by its bytes as one number (zero beyond its end).
+// Inlined where a word is classed: left to itself the compiler splits it, and the split-off
+// part costs a call for every word of a listed length.
+inline WordClass RuleScanner::ExactShortClass(std::uint64_t head, std::size_t length) const {
+  if ((short_lengths_ & (1U << length)) == 0) return WordClass::None;
+  const std::size_t first = FirstSlotOf(head);
+  const std::uint64_t head0 = short_heads_[first];
+  const std::uint64_t head1 = short_heads_[first + 1];
+  // A word in the second slot never stands after an empty first one: it was placed in the
+  // first empty slot of its probe.
+  // Bit arithmetic rather than conditions, which the compiler would make branches: whether a
+  // source word is listed is what no predictor can guess.
+  const unsigned in_first = head0 == head;
+  const unsigned hit = in_first | (head1 == head);
+  const auto listed = static_cast<std::uint8_t>(short_classes_[first + (in_first ^ 1)]);
+  const auto found = static_cast<WordClass>(listed & static_cast<std::uint8_t>(0 - hit));
+  // Both slots hold other words: rare in a table at most a quarter full. A sum, so that it
+  // stays one branch.
+  const unsigned settled = hit + static_cast<unsigned>(head0 == 0) + (head1 == 0);
+  if (settled == 0) return ProbeOn(head, first + 2);
+  return found;
+}
+
+// Eight bytes at a time where the language's word bytes differ from the built-in rule's by
+// a few bytes (its mask, with those bytes added or taken out), else byte by byte.
+inline const char* RuleScanner::WordEnd(const char* at) const {
+  const char* next = at + 1;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (word_mask_by_swar_) {
+      while (end_ - next >= 8) {
+        const std::uint64_t others = ~WordMask(swar::Load(next)) & swar::kHigh;
+        if (others != 0) return next + std::countr_zero(others) / 8;
+        next += 8;
+      }
+    }
+  }
+  while (next < end_ && IsWordByte(next)) ++next;
+  return next;
+}
+
+// The top bit of each of eight bytes that is a word byte: letters, digits, "_" and the few
+// bytes the language adds.
+inline std::uint64_t RuleScanner::WordMask(std::uint64_t bytes) const {
+  const std::uint64_t low7 = bytes & ~swar::kHigh;
+  const std::uint64_t ascii = ~bytes & swar::kHigh;
+  std::uint64_t mask = swar::InRange7(low7 | (0x20 * swar::kOnes), 'a', 'z') |
+                       swar::InRange7(low7, '0', '9') | swar::Equal7(low7, '_') |
+                       swar::Equal7(low7, word_mask_added_[0]);
+  for (std::size_t i = 1; i < word_mask_added_count_; ++i) {
+    mask |= swar::Equal7(low7, word_mask_added_[i]);
+  }
+  return mask & ascii;
+}
+
+// The same byte by byte: near the text's end, for a word of sixteen bytes and more, and for
+// a language whose word bytes the eight-byte mask does not hold.
+inline RuleScanner::FoundWord RuleScanner::FindWordByBytes(const char* at) const {
+  const char* const next = WordEnd(at);
+  const std::string_view word(at, static_cast<std::size_t>(next - at));
+  WordClass word_class = tables_.ClassifyWord(word, static_cast<std::size_t>(end_ - at));
+  if (word_class != WordClass::None && rules_.case_sensitive) word_class = ExactClass(word);
+  return {next, word_class};
+}
 
 }  // namespace tintra::rule_scanning
