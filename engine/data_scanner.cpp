@@ -57,15 +57,6 @@ void RuleScanner::ScanFrom(const char* at) {
   }
 }
 
-// The rest of the probe for `head` from slot `from` on.
-WordClass RuleScanner::ProbeOn(std::uint64_t head, std::size_t from) const {
-  const std::size_t mask = short_heads_.size() - 1;
-  for (std::size_t i = from & mask;; i = (i + 1) & mask) {
-    if (short_heads_[i] == head) return short_classes_[i];
-    if (short_heads_[i] == 0) return WordClass::None;
-  }
-}
-
 inline void RuleScanner::ReportProgress(const char* at) {
   const auto offset = static_cast<std::size_t>(at - begin_);
   writer_.Sink()->PassedSource(offset);

@@ -186,7 +186,6 @@ class RuleScanner {
   // data_scanner.cpp: the hot path, in one unit so that the compiler inlines its calls.
   template <bool kLookedAt>
   [[gnu::noinline]] void ScanFrom(const char* at);
-  [[gnu::noinline]] WordClass ProbeOn(std::uint64_t head, std::size_t from) const;
   void ReportProgress(const char* at);
   void EmitDelimiter(const char* at, std::size_t length);
   [[gnu::noinline]] void EmitUnopened(const char* at);
@@ -258,10 +257,18 @@ class RuleScanner {
                                                 std::size_t form, std::string_view closer,
                                                 bool holes);
 
-  // Defined below the class, inline wherever they are called: finding a word and its class,
-  // which the top level and the argument lists share.
+  // Finding a word and its class, which the top level and the argument lists share: inline
+  // wherever they are called, so defined below the class (but for the probe's rare rest).
   WordClass ExactClass(std::string_view word) const;
   [[gnu::always_inline]] WordClass ExactShortClass(std::uint64_t head, std::size_t length) const;
+  // The rest of the probe for `head` from slot `from` on.
+  [[gnu::noinline]] WordClass ProbeOn(std::uint64_t head, std::size_t from) const {
+    const std::size_t mask = short_heads_.size() - 1;
+    for (std::size_t i = from & mask;; i = (i + 1) & mask) {
+      if (short_heads_[i] == head) return short_classes_[i];
+      if (short_heads_[i] == 0) return WordClass::None;
+    }
+  }
   const char* WordEnd(const char* at) const;
   std::uint64_t WordMask(std::uint64_t bytes) const;
   FoundWord FindWordByBytes(const char* at) const;
