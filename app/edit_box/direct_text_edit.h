@@ -157,6 +157,9 @@ class CDirectTextEdit : public QPlainTextEdit {
 
   // Selects the whole untouched hint, so that what comes in next replaces it.
   void SelectUntouchedHint();
+  // Whether a replacement of the whole text would keep every undo step there is: none of the
+  // user's edits to undo, and nothing an undo brings back that the replacement would drop.
+  bool LosesNoHistoryWhenReplaced() const;
   // A paste of more than one piece in place of the whole text.
   void PasteInPieces(const QString& text);
 
