@@ -343,7 +343,7 @@ void CDirectTextEdit::SelectUntouchedHint() {
 void CDirectTextEdit::insertFromMimeData(const QMimeData* source) {
   // The hint is passed over as a replacement passes over it: an undo does not bring it back as
   // a text of the user's.
-  if (source != nullptr && source->hasText() &&
+  if (source != nullptr && source->hasText() && LosesNoHistoryWhenReplaced() &&
       (HoldsUntouchedHint() || SelectsAll(textCursor(), *document()))) {
     const QString text = source->text();
     if (PieceEnd(text, 0) != text.size()) {
@@ -353,6 +353,14 @@ void CDirectTextEdit::insertFromMimeData(const QMimeData* source) {
   }
   SelectUntouchedHint();
   QPlainTextEdit::insertFromMimeData(source);
+}
+
+bool CDirectTextEdit::LosesNoHistoryWhenReplaced() const {
+  // A replacement keeps one step of undo: what the box holds, and none of the user's edits
+  // before it. An untouched hint or an empty box is passed over, and what an undo would bring
+  // back stays.
+  if (document()->isUndoAvailable()) return false;
+  return HoldsNothingOfTheUser() || !replaced_.has_value();
 }
 
 void CDirectTextEdit::PasteInPieces(const QString& text) {

@@ -10,9 +10,10 @@
 // A big text reaches the document in pieces (text_pieces.h): the first at once, so that the box
 // paints without waiting, the rest from the event loop. Whatever needs the whole text first
 // finishes the filling at once: reading the text, copying or dragging, every key that acts on
-// the text, every mouse, input-method and drop event, a new text. Escape, which ends the dialog,
-// and a modifier pressed alone do not wait for it. So the user never reads, copies, edits or converts a
-// part; only the lines in view come sooner, and the view can be scrolled while the rest comes.
+// the text, every mouse, input-method and drop event, a new text. Escape, which ends the
+// dialog, and a modifier pressed alone do not wait for it. So the user never reads, copies,
+// edits or converts a part; only the lines in view come sooner, and the view can be scrolled
+// while the rest comes.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -156,6 +157,9 @@ class CDirectTextEdit : public QPlainTextEdit {
 
   // Selects the whole untouched hint, so that what comes in next replaces it.
   void SelectUntouchedHint();
+  // Whether a replacement of the whole text would keep every undo step there is: none of the
+  // user's edits to undo, and nothing an undo brings back that the replacement would drop.
+  bool LosesNoHistoryWhenReplaced() const;
   // A paste of more than one piece in place of the whole text.
   void PasteInPieces(const QString& text);
 

@@ -93,6 +93,9 @@ QString LongLines(int lines, int length) {
   return text;
 }
 
+// What the box holds before a big paste replaces all of it, and what lies under that.
+enum class BoxHistory { Hint, PasteBroughtBack, Markup, MarkupTypedInto };
+
 }  // namespace
 
 class UndoConversionTest : public QObject {
@@ -259,29 +262,49 @@ class UndoConversionTest : public QObject {
   }
 
   // A paste of more than a piece in place of all the box holds comes in as the box's own texts
-  // do, a piece at a time, so that the dialog answers at once; it is the user's text all the
-  // same: converted, copied and undone as a paste, and edited after it.
-  void BigPasteInPlaceOfEverythingComesInPieces_data() {
-    QTest::addColumn<bool>("over_markup");
-    QTest::newRow("over the hint") << false;
-    QTest::newRow("over the markup of a conversion") << true;
+  // do, a piece at a time, so that the dialog answers at once, wherever that keeps every undo
+  // step there is; a replacement keeps one, so over a deeper history the paste is the widget's
+  // own. It is the user's text all the same: converted, copied and undone as a paste, and
+  // edited after it.
+
+  void BigPasteInPlaceOfEverythingKeepsTheHistory_data() {
+    QTest::addColumn<BoxHistory>("history");
+    QTest::addColumn<bool>("in_pieces");
+    QTest::newRow("over the hint") << BoxHistory::Hint << true;
+    QTest::newRow("over a paste an undo brought back") << BoxHistory::PasteBroughtBack << true;
+    QTest::newRow("over the markup of a conversion") << BoxHistory::Markup << false;
+    QTest::newRow("over markup typed into") << BoxHistory::MarkupTypedInto << false;
   }
 
-  void BigPasteInPlaceOfEverythingComesInPieces() {
-    QFETCH(bool, over_markup);
+  void BigPasteInPlaceOfEverythingKeepsTheHistory() {
+    QFETCH(BoxHistory, history);
+    QFETCH(bool, in_pieces);
     RunningDialog run;
     CDirectTextEdit* box = run.Box();
     run.Click(ControlId::ModeDirect);
-    if (over_markup) {
+    // What the undos after the paste bring back, the latest first; the hint is not the
+    // user's, and the paste stays.
+    QList<BoxState> earlier;
+    if (history != BoxHistory::Hint) {
       Paste(box, QStringLiteral("int a;\n"));
+      earlier.prepend(StateOf(box));
       run.Click(ControlId::Convert);
+      earlier.prepend(StateOf(box));
     }
-    const BoxState before = StateOf(box);
+    if (history == BoxHistory::PasteBroughtBack) {
+      Undo(box);
+      earlier.removeFirst();
+    }
+    if (history == BoxHistory::MarkupTypedInto) {
+      QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClicks(box, QStringLiteral("y"));
+      earlier.prepend(StateOf(box));
+    }
     const QString source = LongLines(3 * tintra::kPieceLines, 10) + QStringLiteral("\tend\r\n");
     // Focused, the box selects all it holds, and the hint is replaced wherever the caret is.
-    if (over_markup) box->selectAll();
+    if (history != BoxHistory::Hint) box->selectAll();
     Paste(box, source);
-    QVERIFY(box->IsFilling());
+    QCOMPARE(box->IsFilling(), in_pieces);
     // The caret stands after the paste, where the user goes on typing.
     QTest::keyClicks(box, QStringLiteral("x"));
     QCOMPARE(box->CodePageText(), AsConverted(source + QStringLiteral("x")));
@@ -292,20 +315,24 @@ class UndoConversionTest : public QObject {
     QCOMPARE(pasted.copied_text,
              QString(source).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QVERIFY(pasted.copied_html.isEmpty());
-    // Under the paste: the markup, and the paste again with a redo; the hint is not the
-    // user's, and the paste stays.
+    for (const BoxState& state : earlier) {
+      Undo(box);
+      QCOMPARE(StateOf(box), state);
+    }
+    // Once more does nothing, and a redo brings back the step after the oldest.
     Undo(box);
-    QCOMPARE(StateOf(box), over_markup ? before : pasted);
+    QCOMPARE(StateOf(box), earlier.isEmpty() ? pasted : earlier.last());
     QVERIFY(!box->HoldsUntouchedHint());
-    if (over_markup) {
+    const BoxState redone = earlier.size() < 2 ? pasted : earlier[earlier.size() - 2];
+    if (!earlier.isEmpty()) {
       QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
-      QCOMPARE(StateOf(box), pasted);
+      QCOMPARE(StateOf(box), redone);
     }
     run.Click(ControlId::Convert);
     const BoxState markup = StateOf(box);
     QVERIFY(!markup.copied_html.isEmpty());
     Undo(box);
-    QCOMPARE(StateOf(box), pasted);
+    QCOMPARE(StateOf(box), redone);
   }
 
   // A big paste comes back with an undo, and while it still comes into the box a mode click

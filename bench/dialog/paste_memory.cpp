@@ -1,7 +1,7 @@
-// The memory and time of a direct conversion of a big paste (not a test): paste_memory [MB],
-// offscreen. The source is pasted with Ctrl+V as a user pastes it, then Convert is clicked once
-// the paste is all in the box; the peak resident memory is counted from the click (the paste's
-// own peak is set aside), until the markup is wholly in the box.
+// The memory and time of a direct conversion of a big paste: paste_memory [MB], offscreen.
+// The source is pasted with Ctrl+V as a user pastes it, then Convert is clicked once the paste
+// is all in the box; the peak resident memory is counted from the click (the paste's own peak
+// is set aside), until the markup is wholly in the box.
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "main_dialog_support.h"
+#include "tests/app/main_dialog_support.h"
 
 namespace {
 
