@@ -176,6 +176,19 @@ class RuleScanner {
     EmitByte(at);
     return at + 1;
   }
+  // True when the escape of `string` whose first byte stands at `at` is whole there.
+  bool EscapeAt(const char* at, const StringForm& string) const {
+    return string.escape_tail.empty() || MatchesAt(at + 1, string.escape_tail, false);
+  }
+  // The escape of `string` at `at`, whole, and the byte it protects.
+  const char* EscapedBy(const char* at, const StringForm& string) {
+    return string.escape_tail.empty() ? Escaped(at) : LongEscaped(at, string);
+  }
+  // A one-line string's byte that continues it, when its line ends right after it.
+  bool ContinuesAt(const char* at, const StringForm& string) const {
+    return string.continued != 0 && *at == string.continued && at + 1 < end_ &&
+           IsLineBreak(at + 1);
+  }
 
   // rule_scanner_setup.cpp: the tables, built once before the scan.
   std::vector<unsigned char> TopLevelStops() const;
@@ -248,6 +261,7 @@ class RuleScanner {
                                                     const StringForm& string);
   [[gnu::always_inline]] const char* QuotedString(const char* at, std::size_t opener_length,
                                                   std::size_t form);
+  [[gnu::noinline, gnu::cold]] const char* LongEscaped(const char* at, const StringForm& string);
   [[gnu::noinline, gnu::cold]] const char* RichString(const char* at, std::size_t opener_length,
                                                       std::size_t form, bool holes);
   // Each form inside its one caller (QuotedString, RichString), and the plain one inside Opened:
