@@ -80,6 +80,12 @@ std::optional<std::string_view> OptionValue(std::string_view option, std::string
   return option.substr(name.size());
 }
 
+// The same, with an empty value too: for options whose empty value has a fault of its own.
+std::optional<std::string_view> OptionOrEmpty(std::string_view option, std::string_view name) {
+  if (option.substr(0, name.size()) != name) return std::nullopt;
+  return option.substr(name.size());
+}
+
 // The value of `name=X` when X is one byte.
 std::optional<char> OptionByte(std::string_view option, std::string_view name) {
   const std::optional<std::string_view> value = OptionValue(option, name);
@@ -542,7 +548,7 @@ class SectionReader {
       form.variable_code = true;
     } else if (OptionValue(option, "codevar=")) {
       return "codevar= takes one byte or two, not \"" + std::string(option.substr(8)) + "\"";
-    } else if (auto escape = OptionValue(option, "escape=")) {
+    } else if (auto escape = OptionOrEmpty(option, "escape=")) {
       if (!IsStringEscape(*escape)) {
         return "an escape is one byte or up to " + std::to_string(kMaxEscapeBytes) +
                " printable ASCII bytes, not \"" + std::string(*escape) + "\"";
@@ -550,7 +556,7 @@ class SectionReader {
       form.escapes = true;
       form.escape = static_cast<unsigned char>(escape->front());
       form.escape_tail = escape->substr(1);
-    } else if (auto continued = OptionValue(option, "continued=")) {
+    } else if (auto continued = OptionOrEmpty(option, "continued=")) {
       if (continued->size() != 1) {
         return "continued= takes one byte, not \"" + std::string(*continued) + "\"";
       }
