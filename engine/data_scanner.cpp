@@ -730,7 +730,8 @@ const char* RuleScanner::HoleCode(const char* at, char open, char close, const S
 
 // From the opener (with its prefix) to the closer. A string that may not run past its line
 // ends before the line break, which is left to the top level; an escaped line break keeps any
-// string open, and so does a break right after the form's `continued` byte. An unterminated string is closed at the end of the text.
+// string open, and so does a break right after the form's `continued` byte. An unterminated
+// string is closed at the end of the text.
 inline const char* RuleScanner::QuotedString(const char* at, std::size_t opener_length,
                                              std::size_t form) {
   const StringForm& string = rules_.strings[form];
