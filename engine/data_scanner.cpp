@@ -746,6 +746,12 @@ const char* RuleScanner::LongEscaped(const char* at, const StringForm& string) {
   return Escaped(at + string.escape_tail.size());
 }
 
+// The byte that carries a one-line string on, and the line break after it.
+const char* RuleScanner::ContinuedLine(const char* at) {
+  EmitByte(at);
+  return CarriageReturn<&MarkupWriter::LineBreak>(at + 1);
+}
+
 // A string with holes or levels, kept out of the plain strings' loop.
 const char* RuleScanner::RichString(const char* at, std::size_t opener_length, std::size_t form,
                                     bool holes) {
@@ -762,8 +768,9 @@ inline const char* RuleScanner::StringText(const char* at, std::size_t opener_le
   const StringForm& string = rules_.strings[form];
   const ByteSet& stops = StringSet(form, holes);
   // An escape of several bytes goes before a closer that its first byte is.
+  const bool one_byte_escape = string.escape_tail.empty();
   const bool escape_first =
-      string.escapes && (string.escape != string.closer[0] || !string.escape_tail.empty());
+      string.escapes && (string.escape != string.closer[0] || !one_byte_escape);
   writer_.Open(RunClass::Quotation);
   EmitDelimiter(at, opener_length);
   at += opener_length;
@@ -781,8 +788,8 @@ inline const char* RuleScanner::StringText(const char* at, std::size_t opener_le
       if (!after.string_goes_on) return after.at;
       at = after.at;
     } else if (escape_first && static_cast<unsigned char>(*at) == string.escape &&
-               EscapeAt(at, string)) {
-      at = EscapedBy(at, string);
+               (one_byte_escape || EscapeAt(at, string))) {
+      at = one_byte_escape ? Escaped(at) : LongEscaped(at, string);
     } else if (const StringForm::EnclosedVariable* enclosed =
                    kRich && holes ? EnclosedSigil(string, *at) : nullptr) {
       at = EnclosedVariable(at, *enclosed, string);
@@ -800,14 +807,13 @@ inline const char* RuleScanner::StringText(const char* at, std::size_t opener_le
       writer_.Close();
       return at + size + label;
     } else if (string.escapes && static_cast<unsigned char>(*at) == string.escape &&
-               string.escape_tail.empty()) {
+               one_byte_escape) {
       at = Escaped(at);
     } else if (*at == '\r') {
       if (IsLineBreak(at) && !string.multiline) break;
       at = CarriageReturn<&MarkupWriter::LineBreak>(at);
     } else if (ContinuesAt(at, string)) {
-      EmitByte(at);
-      at = CarriageReturn<&MarkupWriter::LineBreak>(at + 1);
+      at = ContinuedLine(at);
     } else {
       EmitByte(at++);
     }
