@@ -19,5 +19,5 @@ set(TINTRA_SOURCE_MIME_TYPES
   text/x-vhdl text/x-tcl text/tcl text/x-adasrc text/x-vala text/x-glsl text/x-dockerfile
   text/x-fortran text/x-emacs-lisp text/x-common-lisp text/x-clojure text/x-verilog text/x-svsrc
   text/x-svhdr text/x-tex text/x-haxe text/x-fish application/xml application/xslt+xml text/x-vim
-  text/x-nim text/x-gettext-translation text/x-gettext-translation-template text/x-qml
+  text/x-nim text/x-nsis text/x-gettext-translation text/x-gettext-translation-template text/x-qml
   text/x-java-properties application/x-gnuplot text/x-groovy text/x-gradle text/x-sml)

@@ -1,8 +1,9 @@
 // One pass over the text. The top level stops at every word byte, at every byte that may begin
 // a comment or string, and at CR; everything between goes to the writer as one stretch. Inside a
 // comment or string the stretch stops only at the first byte of its closer (and of a nested
-// opener), at its escape byte and at CR. Every stop first asks whether the byte is the second of
-// a double-byte character: such a byte is part of its character and means nothing on its own.
+// opener), at its escape's first byte, at the byte that may carry a one-line string on and at
+// CR. Every stop first asks whether the byte is the second of a double-byte character: such a
+// byte is part of its character and means nothing on its own.
 // The rule kinds that few lines use live in files of their own (rule_scanner.h names them).
 #include "engine/data_scanner.h"
 
@@ -388,8 +389,8 @@ bool RuleScanner::CharacterFollows(const char* at, const StringForm& string) con
     return false;
   }
   const char* next = at;
-  if (string.escapes && static_cast<unsigned char>(*at) == string.escape) {
-    ++next;
+  if (string.escapes && static_cast<unsigned char>(*at) == string.escape && EscapeAt(at, string)) {
+    next += 1 + string.escape_tail.size();
     if (next == end_ || *next == '\r' || *next == '\n') return false;
     next += CharacterLength(next);
     // The digits or braces of \x41, \u{1F600}, \077.
@@ -655,6 +656,9 @@ inline const ByteSet& RuleScanner::StringSet(std::size_t form, bool holes) {
     const StringForm& string = rules_.strings[form];
     std::vector<unsigned char> stops{static_cast<unsigned char>(string.closer[0])};
     if (string.escapes) stops.push_back(string.escape);
+    if (string.continued != 0 && !string.multiline) {
+      stops.push_back(static_cast<unsigned char>(string.continued));
+    }
     if (holes) {
       for (const HoleForm& hole : string.holes)
         stops.push_back(static_cast<unsigned char>(hole.opener[0]));
@@ -726,13 +730,26 @@ const char* RuleScanner::HoleCode(const char* at, char open, char close, const S
 
 // From the opener (with its prefix) to the closer. A string that may not run past its line
 // ends before the line break, which is left to the top level; an escaped line break keeps any
-// string open. An unterminated string is closed at the end of the text.
+// string open, and so does a break right after the form's `continued` byte. An unterminated
+// string is closed at the end of the text.
 inline const char* RuleScanner::QuotedString(const char* at, std::size_t opener_length,
                                              std::size_t form) {
   const StringForm& string = rules_.strings[form];
   const bool holes = HolesOpen(at, opener_length, string);
   if (holes || string.levels) return RichString(at, opener_length, form, holes);
   return StringText<false>(at, opener_length, form, string.closer, false);
+}
+
+// An escape of several bytes, whole at `at`: its bytes, then the byte it protects.
+const char* RuleScanner::LongEscaped(const char* at, const StringForm& string) {
+  Emit(at, string.escape_tail.size());
+  return Escaped(at + string.escape_tail.size());
+}
+
+// The byte that carries a one-line string on, and the line break after it.
+const char* RuleScanner::ContinuedLine(const char* at) {
+  EmitByte(at);
+  return CarriageReturn<&MarkupWriter::LineBreak>(at + 1);
 }
 
 // A string with holes or levels, kept out of the plain strings' loop.
@@ -750,7 +767,10 @@ inline const char* RuleScanner::StringText(const char* at, std::size_t opener_le
                                            std::size_t form, std::string_view closer, bool holes) {
   const StringForm& string = rules_.strings[form];
   const ByteSet& stops = StringSet(form, holes);
-  const bool escape_first = string.escapes && string.escape != string.closer[0];
+  // An escape of several bytes goes before a closer that its first byte is.
+  const bool one_byte_escape = string.escape_tail.empty();
+  const bool escape_first =
+      string.escapes && (string.escape != string.closer[0] || !one_byte_escape);
   writer_.Open(RunClass::Quotation);
   EmitDelimiter(at, opener_length);
   at += opener_length;
@@ -767,8 +787,9 @@ inline const char* RuleScanner::StringText(const char* at, std::size_t opener_le
       const HoleEnd after = Hole(at, *hole, string);
       if (!after.string_goes_on) return after.at;
       at = after.at;
-    } else if (escape_first && static_cast<unsigned char>(*at) == string.escape) {
-      at = Escaped(at);
+    } else if (escape_first && static_cast<unsigned char>(*at) == string.escape &&
+               (one_byte_escape || EscapeAt(at, string))) {
+      at = one_byte_escape ? Escaped(at) : LongEscaped(at, string);
     } else if (const StringForm::EnclosedVariable* enclosed =
                    kRich && holes ? EnclosedSigil(string, *at) : nullptr) {
       at = EnclosedVariable(at, *enclosed, string);
@@ -785,11 +806,14 @@ inline const char* RuleScanner::StringText(const char* at, std::size_t opener_le
       EmitDelimiter(at, size + label);
       writer_.Close();
       return at + size + label;
-    } else if (string.escapes && static_cast<unsigned char>(*at) == string.escape) {
+    } else if (string.escapes && static_cast<unsigned char>(*at) == string.escape &&
+               one_byte_escape) {
       at = Escaped(at);
     } else if (*at == '\r') {
       if (IsLineBreak(at) && !string.multiline) break;
       at = CarriageReturn<&MarkupWriter::LineBreak>(at);
+    } else if (ContinuesAt(at, string)) {
+      at = ContinuedLine(at);
     } else {
       EmitByte(at++);
     }

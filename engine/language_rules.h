@@ -79,7 +79,13 @@ struct StringForm {
   std::string opener;
   std::string closer;
   bool escapes = true;
+  // The escape's first byte, and the bytes that must follow it for it to escape: NSIS's "$\"
+  // takes the byte after it as text, while a "$" before anything else is text itself.
   unsigned char escape = '\\';
+  std::string escape_tail;
+  // A one-line string whose line ends right after this byte goes on in the next line, though
+  // the byte escapes nothing (NSIS's "\" at a line's end).
+  char continued = 0;
   bool multiline = false;  // otherwise the string ends at the end of its line
   bool doubled = false;    // a doubled closer stands for one closer inside the string
   std::string prefix;      // bytes that may glue to the opener, coloured with it

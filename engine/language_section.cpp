@@ -10,6 +10,8 @@ namespace tintra {
 namespace {
 
 constexpr std::string_view kSectionHeader = "[Language]";
+// The longest escape a string may have (NSIS's "$\" is two bytes).
+constexpr std::size_t kMaxEscapeBytes = 4;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -75,6 +77,12 @@ std::string_view Lower(std::string_view text, std::array<char, kSize>& buffer) {
 // option or an empty value.
 std::optional<std::string_view> OptionValue(std::string_view option, std::string_view name) {
   if (option.size() <= name.size() || option.substr(0, name.size()) != name) return std::nullopt;
+  return option.substr(name.size());
+}
+
+// The same, with an empty value too: for options whose empty value has a fault of its own.
+std::optional<std::string_view> OptionOrEmpty(std::string_view option, std::string_view name) {
+  if (option.substr(0, name.size()) != name) return std::nullopt;
   return option.substr(name.size());
 }
 
@@ -481,6 +489,13 @@ class SectionReader {
     if (!value || value->size() != 2) return std::nullopt;
     return std::pair{(*value)[0], (*value)[1]};
   }
+  // One byte of any kind, as ever; a longer escape is matched byte for byte, so its bytes are
+  // ones that no double-byte character or line break can hold.
+  static bool IsStringEscape(std::string_view escape) {
+    if (escape.size() == 1) return true;
+    if (escape.empty() || escape.size() > kMaxEscapeBytes) return false;
+    return std::all_of(escape.begin(), escape.end(), [](char c) { return c > ' ' && c < 0x7F; });
+  }
   static std::optional<std::string> StringOption(std::string_view option, StringForm& form) {
     if (option == "noescape") {
       form.escapes = false;
@@ -533,9 +548,19 @@ class SectionReader {
       form.variable_code = true;
     } else if (OptionValue(option, "codevar=")) {
       return "codevar= takes one byte or two, not \"" + std::string(option.substr(8)) + "\"";
-    } else if (auto escape = OptionByte(option, "escape=")) {
+    } else if (auto escape = OptionOrEmpty(option, "escape=")) {
+      if (!IsStringEscape(*escape)) {
+        return "an escape is one byte or up to " + std::to_string(kMaxEscapeBytes) +
+               " printable ASCII bytes, not \"" + std::string(*escape) + "\"";
+      }
       form.escapes = true;
-      form.escape = static_cast<unsigned char>(*escape);
+      form.escape = static_cast<unsigned char>(escape->front());
+      form.escape_tail = escape->substr(1);
+    } else if (auto continued = OptionOrEmpty(option, "continued=")) {
+      if (continued->size() != 1) {
+        return "continued= takes one byte, not \"" + std::string(*continued) + "\"";
+      }
+      form.continued = continued->front();
     } else if (auto prefix = OptionValue(option, "prefix=")) {
       form.prefix = *prefix;
     } else {

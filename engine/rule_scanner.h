@@ -176,6 +176,15 @@ class RuleScanner {
     EmitByte(at);
     return at + 1;
   }
+  // True when the escape of `string` whose first byte stands at `at` is whole there.
+  bool EscapeAt(const char* at, const StringForm& string) const {
+    return string.escape_tail.empty() || MatchesAt(at + 1, string.escape_tail, false);
+  }
+  // A one-line string's byte that continues it, when its line ends right after it.
+  bool ContinuesAt(const char* at, const StringForm& string) const {
+    return string.continued != 0 && *at == string.continued && at + 1 < end_ &&
+           IsLineBreak(at + 1);
+  }
 
   // rule_scanner_setup.cpp: the tables, built once before the scan.
   std::vector<unsigned char> TopLevelStops() const;
@@ -207,7 +216,8 @@ class RuleScanner {
                                                     const LineCommentForm& form) const;
   [[gnu::always_inline]] OpenerMatch MatchOpener(const char* at) const;
   std::size_t OpenerLength(const char* at, const Opener& opener, bool fold) const;
-  std::array<std::size_t, 2> CandidateLengths(const char* at, const Opener& opener) const;
+  [[gnu::always_inline]] std::array<std::size_t, 2> CandidateLengths(const char* at,
+                                                                     const Opener& opener) const;
   bool OpenerAt(const char* at, const Opener& opener, bool fold) const;
   std::size_t PrefixRun(const char* at, std::size_t form) const;
   [[gnu::noinline, gnu::cold]] std::array<std::size_t, 2> CheckedLengths(
@@ -248,6 +258,8 @@ class RuleScanner {
                                                     const StringForm& string);
   [[gnu::always_inline]] const char* QuotedString(const char* at, std::size_t opener_length,
                                                   std::size_t form);
+  [[gnu::noinline, gnu::cold]] const char* LongEscaped(const char* at, const StringForm& string);
+  [[gnu::noinline, gnu::cold]] const char* ContinuedLine(const char* at);
   [[gnu::noinline, gnu::cold]] const char* RichString(const char* at, std::size_t opener_length,
                                                       std::size_t form, bool holes);
   // Each form inside its one caller (QuotedString, RichString), and the plain one inside Opened:

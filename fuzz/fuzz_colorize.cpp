@@ -92,8 +92,9 @@ const SyntaxTables& Tables() {
   return tables;
 }
 
-// Rule sets with each kind of rule: nesting, prefixes, escapes of their own, doubled closers,
-// word bytes, word-like markers, markers bound to their place and argument lists.
+// Rule sets with each kind of rule: nesting, prefixes, escapes of their own (of several bytes,
+// one led by its closer), bytes that carry a string over its line break, doubled closers, word
+// bytes, word-like markers, markers bound to their place and argument lists.
 LanguageRules RulesOf(const char* section) {
   const ParsedLanguageSection parsed =
       ParseLanguageSection(std::string("[Language]\nLabel=Fuzz\n") + section);
@@ -118,7 +119,8 @@ std::string ColorizeWordy(std::string_view text, const ConversionSettings& setti
       "WordBytes=$@\nLineComment=% afterblank\nLineComment=REM\nLineComment=; linestart\n"
       "LineComment=# commandstart notafter=$\nCodeEscape=\\\nBlockComment={+ +} nested\n"
       "BlockComment=(* *)\nString=@\" \" noescape doubled multiline\n"
-      "String=' ' noescape doubled\nString=$( ) multiline notbefore='\n");
+      "String=' ' noescape doubled\nString=$( ) multiline notbefore='\n"
+      "String=` ` escape=$\\ continued=\\\nString=~ ~ escape=~%% continued=^\n");
   ColorizeOptions with_rules = options;
   with_rules.rules = &rules;
   return Colorize(SourceKind::Rules, text, settings, with_rules, tables);

@@ -238,6 +238,11 @@ LANGUAGES = {
                             "/usr/share/sgml/**/*.xsl"],
                     debs=[("gsettings-desktop-schemas", "usr/share/glib-2.0/schemas/*.xml"),
                           ("docbook-xsl", "usr/share/xml/docbook/stylesheet/docbook-xsl/**/*.xsl")]),
+    # NSIS's own include files and Modern UI, and the examples its manual comes with.
+    "nsis": Language("nsis", ["/usr/share/nsis/Include/**/*.nsh", "/usr/share/doc/nsis/Examples/**/*.nsi"],
+                     debs=[("nsis-common", "usr/share/nsis/Include/**/*.nsh"),
+                           ("nsis-common", "usr/share/nsis/Contrib/Modern UI 2/**/*.nsh"),
+                           ("nsis-doc", "usr/share/doc/nsis/Examples/**/*.nsi")]),
     # Django's message catalogs, in every language it is translated into.
     "po": Language("po", ["/usr/lib/python3/dist-packages/django/**/*.po"],
                    debs=[("python3-django", "usr/lib/python3/dist-packages/django/**/*.po")]),

@@ -149,6 +149,12 @@ const std::string kChar = "LineComment=//\nString=\" \"\nString=' ' char prefix=
 const std::string kTranspose =
     "LineComment=%\nString=\" \" noescape doubled\nString=' ' noescape doubled notafter=)]}.' "
     "notafterword";
+// NSIS: "$\\" escapes the byte after it, "\\" escapes nothing but carries a line on.
+const std::string kNsis =
+    "LineComment=;\nString=\" \" escape=$\\ continued=\\\nString=' ' escape=$\\ continued=\\";
+const std::string kEscapeBesideVariables = "String=\" \" escape=$\\ var=$";
+// An escape whose first byte is the closer goes before it: "'!" keeps the string open.
+const std::string kCloserLedEscape = "String=' ' escape='!";
 
 struct RuleCase {
   const char* name;
@@ -298,6 +304,39 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"DoubledQuoteInSql", &kSql, nullptr, "'O''Brien' -- x", "S{'O''Brien'} C{-- x}"},
         RuleCase{"EmptyDoubledString", &kSql, nullptr, "'' x", "S{''} x"},
         RuleCase{"LongBracketString", &kLua, nullptr, "[[a ' \"]] b", "S{[[a ' \"]]} b"}),
+    CaseName);
+
+// An escape of several bytes escapes only when it is whole; a byte that carries a one-line
+// string over its line break escapes nothing else.
+INSTANTIATE_TEST_SUITE_P(
+    EscapesAndContinuedLines, RuleCases,
+    ::testing::Values(
+        RuleCase{"QuoteAfterTheTwoByteEscape", &kNsis, nullptr, "\"a$\\\"b\" c",
+                 "S{\"a$\\\"b\"} c"},
+        RuleCase{"BackslashBeforeTheQuoteEscapesNothing", &kNsis, nullptr, "\"C:\\d\\\" x",
+                 "S{\"C:\\d\\\"} x"},
+        RuleCase{"EscapeAtTheTextEnd", &kNsis, nullptr, "'a$\\", "S{'a$\\}"},
+        RuleCase{"EscapeCutAtTheTextEnd", &kNsis, nullptr, "'a$", "S{'a$}"},
+        RuleCase{"FirstByteAloneIsText", &kNsis, nullptr, "\"$x\" \"$\" y", "S{\"$x\"} S{\"$\"} y"},
+        RuleCase{"FirstByteAloneStaysASigil", &kEscapeBesideVariables, nullptr,
+                 "\"$\\\"$x$\"", "S{\"$\\\"$}xS{$\"}"},
+        RuleCase{"EscapedLineBreak", &kNsis, nullptr, "\"a$\\\r\nb\" c", "S{\"a$\\\nb\"} c"},
+        RuleCase{"ContinuedOverCrLf", &kNsis, nullptr, "\"a \\\r\n\\\r\nb\" c ; d",
+                 "S{\"a \\\n\\\nb\"} c C{; d}"},
+        // The edge turns a lone LF into CR LF; one that reaches the scanner ends no line, nor
+        // does a lone CR, so the string runs on past either with the backslash as text.
+        RuleCase{"ALoneLfOrCrIsNoLineEnd", &kNsis, nullptr, "\"a \\\nb\" \"c \\\rd\" e",
+                 "S{\"a \\\nb\"} S{\"c \\\rd\"} e"},
+        RuleCase{"BackslashInsideTheLineCarriesNothing", &kNsis, nullptr, "\"a \\ b\r\nc\" d",
+                 "S{\"a \\ b}\ncS{\" d}"},
+        RuleCase{"UnterminatedContinuedAtTheTextEnd", &kNsis, nullptr, "x \"a \\\r\n",
+                 "x S{\"a \\\n}"},
+        RuleCase{"ContinuedIntoTheTextEnd", &kNsis, nullptr, "'a \\\r\nb", "S{'a \\\nb}"},
+        // A GBK character whose second byte is "\\" carries nothing on.
+        RuleCase{"DoubleByteBackslashBeforeTheLineEnd", &kNsis, nullptr, "\"\xD6\x5C\r\nx\"",
+                 "S{\"\xD6\x5C}\nxS{\"}", TextEncoding::CodePage},
+        RuleCase{"EscapeLedByTheCloser", &kCloserLedEscape, nullptr, "'a'!'b' 'c' !",
+                 "S{'a'!'b'} S{'c'} !"}),
     CaseName);
 
 // Long brackets of any level: the closer takes as many "=" as its opener.
@@ -865,6 +904,11 @@ TEST(LanguageSection, ErrorsNameTheLine) {
       {"ArgumentList=(( ))", 3, "two different bytes"},
       {"ArgumentList=( ) hole=$<", 3, "a hole's opener ends in {, ( or ["},
       {"ArgumentList=( ) holes", 3, "unknown option \"holes\""},
+      {"String=\" \" escape=", 3, "an escape is one byte or up to 4 printable ASCII bytes"},
+      {"String=\" \" escape=$$$$\\", 3, "up to 4 printable ASCII bytes, not \"$$$$\\\""},
+      {"String=\" \" escape=\xC3\xA9", 3, "up to 4 printable ASCII bytes"},
+      {"String=\" \" continued=", 3, "continued= takes one byte, not \"\""},
+      {"String=\" \" continued=\\\\", 3, "continued= takes one byte, not \"\\\\\""},
   };
   for (const ParseErrorCase& c : cases) {
     const ParsedLanguageSection parsed =

@@ -66,6 +66,7 @@ const languageFixtures = [
   utf8('make/Makefile', 'make'),
   utf8('lang_matlab.m', 'matlab', { type: 'matlab' }),
   utf8('lang_nim.nim', 'nim'),
+  utf8('lang_nsis.nsi', 'nsis'),
   utf8('lang_objc.m', 'objc'),
   utf8('lang_ocaml.ml', 'ocaml'),
   utf8('lang_pascal.pas', 'pascal'),

@@ -60,7 +60,7 @@ for f in stx/*.stx; do
         if (n < 2) problem("String without a closer")
         marker(item[1]); marker(item[2])
         for (i = 3; i <= n; i++)
-          if (item[i] !~ /^(noescape|multiline|doubled|levels|char|escape=.|prefix=[A-Za-z$@]+|(code)?hole=[^ ]*[[({]|holeprefix=[A-Za-z$@]+|format=.|(code)?var=.|codevar=..|codeargs=.|after=[^ ]+|notafter=[^ ]+|notbefore=[^ ]+|notafterword)$/) problem("unknown option \"" item[i] "\"")
+          if (item[i] !~ /^(noescape|multiline|doubled|levels|char|escape=(.|[!-~][!-~]|[!-~][!-~][!-~]|[!-~][!-~][!-~][!-~])|continued=.|prefix=[A-Za-z$@]+|(code)?hole=[^ ]*[[({]|holeprefix=[A-Za-z$@]+|format=.|(code)?var=.|codevar=..|codeargs=.|after=[^ ]+|notafter=[^ ]+|notbefore=[^ ]+|notafterword)$/) problem("unknown option \"" item[i] "\"")
       }
       else if (k == "regex") {
         if (n < 2) problem("Regex without a closer")
