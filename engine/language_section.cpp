@@ -557,8 +557,11 @@ class SectionReader {
       form.escape = static_cast<unsigned char>(escape->front());
       form.escape_tail = escape->substr(1);
     } else if (auto continued = OptionOrEmpty(option, "continued=")) {
-      if (continued->size() != 1) {
-        return "continued= takes one byte, not \"" + std::string(*continued) + "\"";
+      // Printable ASCII only: a UTF-8 character's last byte before a line end must not carry
+      // the string on.
+      if (continued->size() != 1 || continued->front() <= ' ' || continued->front() >= 0x7F) {
+        return "continued= takes one printable ASCII byte, not \"" + std::string(*continued) +
+               "\"";
       }
       form.continued = continued->front();
     } else if (auto prefix = OptionValue(option, "prefix=")) {

@@ -907,8 +907,10 @@ TEST(LanguageSection, ErrorsNameTheLine) {
       {"String=\" \" escape=", 3, "an escape is one byte or up to 4 printable ASCII bytes"},
       {"String=\" \" escape=$$$$\\", 3, "up to 4 printable ASCII bytes, not \"$$$$\\\""},
       {"String=\" \" escape=\xC3\xA9", 3, "up to 4 printable ASCII bytes"},
-      {"String=\" \" continued=", 3, "continued= takes one byte, not \"\""},
-      {"String=\" \" continued=\\\\", 3, "continued= takes one byte, not \"\\\\\""},
+      {"String=\" \" continued=", 3, "continued= takes one printable ASCII byte, not \"\""},
+      {"String=\" \" continued=\\\\", 3,
+       "continued= takes one printable ASCII byte, not \"\\\\\""},
+      {"String=\" \" continued=\xA5", 3, "continued= takes one printable ASCII byte, not \"\xA5\""},
   };
   for (const ParseErrorCase& c : cases) {
     const ParsedLanguageSection parsed =
