@@ -73,17 +73,18 @@ std::string_view Lower(std::string_view text, std::array<char, kSize>& buffer) {
   return {buffer.data(), text.size()};
 }
 
-// The value of an option written `name=value` (`name` given with its "="); nothing for another
-// option or an empty value.
-std::optional<std::string_view> OptionValue(std::string_view option, std::string_view name) {
-  if (option.size() <= name.size() || option.substr(0, name.size()) != name) return std::nullopt;
-  return option.substr(name.size());
-}
-
-// The same, with an empty value too: for options whose empty value has a fault of its own.
+// The value of an option written `name=value` (`name` given with its "="), an empty one too:
+// for options whose empty value has a fault of its own; nothing for another option.
 std::optional<std::string_view> OptionOrEmpty(std::string_view option, std::string_view name) {
   if (option.substr(0, name.size()) != name) return std::nullopt;
   return option.substr(name.size());
+}
+
+// The same, nothing for an empty value either.
+std::optional<std::string_view> OptionValue(std::string_view option, std::string_view name) {
+  const std::optional<std::string_view> value = OptionOrEmpty(option, name);
+  if (!value || value->empty()) return std::nullopt;
+  return value;
 }
 
 // The value of `name=X` when X is one byte.
