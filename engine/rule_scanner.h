@@ -1,7 +1,9 @@
 // The scanner of the languages whose rules come from their syntax files, as its parts share it.
 // Each group of members below names the file that defines them: data_scanner.cpp the hot path
-// (the top level, words and their lookup, openers, comments and strings), one file for each rule
-// kind that few languages have and few lines use. Nothing outside those files sees the class.
+// (the top level, finding words, openers, comments and strings; the word lookup they share with
+// the argument lists is defined below the class), one file for each rule kind that few
+// languages have and few lines use. Nothing outside those files sees the class. Its shape
+// depends on __SSE2__: every file that includes it must be built with the same target flags.
 #pragma once
 
 #include <array>

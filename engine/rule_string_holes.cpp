@@ -1,5 +1,6 @@
-// Holes and variables inside strings: the code of a hole between its opener and closer, a
-// sigil's name, a variable between two bytes as cmd reads it.
+// Holes and variables inside strings: a hole's opener and closer (its code is read by the top
+// level, HoleCode in data_scanner.cpp), a sigil's name, a variable between two bytes as cmd
+// reads it.
 #include "engine/rule_scanner.h"
 
 namespace tintra::rule_scanning {
